@@ -1,0 +1,8 @@
+// (being written)
+#include "content/MenuContext.h"
+
+namespace content {
+
+void buildMenuExtras(MenuContext& /*menu*/) {}
+
+}  // namespace content

@@ -1,0 +1,229 @@
+// Animation controller: parameters, state transitions, clip sampling and clip events.
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Ui.h"
+
+namespace eng {
+
+namespace {
+// Linear sample of a key list at time t (clamped at both ends).
+AnimKey sample(const std::vector<AnimKey>& keys, float t) {
+    if (keys.empty()) return {};
+    if (t <= keys.front().time) return keys.front();
+    if (t >= keys.back().time) return keys.back();
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const AnimKey& b = keys[i];
+        if (t > b.time) continue;
+        const AnimKey& a = keys[i - 1];
+        float span = b.time - a.time;
+        float u = span > 0.0f ? (t - a.time) / span : 1.0f;
+        return {t, a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
+    }
+    return keys.back();
+}
+}  // namespace
+
+Animator::Param* Animator::param(std::string_view name) {
+    for (auto& p : params_)
+        if (p.name == name) return &p;
+    params_.push_back({std::string(name), false, false});
+    return &params_.back();
+}
+
+const Animator::Param* Animator::param(std::string_view name) const {
+    for (auto& p : params_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+void Animator::setBool(std::string_view name, bool value) { param(name)->value = value; }
+
+bool Animator::getBool(std::string_view name) const {
+    const Param* p = param(name);
+    return p && p->value;
+}
+
+void Animator::setTrigger(std::string_view name) { param(name)->trigger = true; }
+void Animator::resetTrigger(std::string_view name) { param(name)->trigger = false; }
+
+bool Animator::hasTrigger(std::string_view name) const {
+    const Param* p = param(name);
+    return p && p->trigger;
+}
+
+void Animator::setOperation(std::string name, std::function<void()> fn) {
+    for (auto& op : operations_)
+        if (op.name == name) {
+            op.fn = std::move(fn);
+            return;
+        }
+    operations_.push_back({std::move(name), std::move(fn)});
+}
+
+const AnimClip* Animator::clipOf(std::string_view state) const {
+    for (const auto& c : clips)
+        if (c.name == state) return &c;
+    return nullptr;
+}
+
+GameObject* Animator::resolve(const std::string& path) {
+    GameObject* o = &gameObject();
+    size_t start = 0;
+    while (o && start < path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+        o = o->findChild(part);
+        start = slash == std::string::npos ? path.size() : slash + 1;
+    }
+    return o;
+}
+
+Animator::BindPose* Animator::poseOf(GameObject* obj) {
+    for (auto& p : poses_)
+        if (p.object == obj) return &p;
+    return nullptr;
+}
+
+void Animator::captureBindPose() {
+    poses_.clear();
+    for (const auto& clip : clips)
+        for (const auto& curve : clip.curves) {
+            GameObject* o = resolve(curve.target);
+            if (!o || poseOf(o)) continue;
+            poses_.push_back({o, o->localPosition(), o->localEuler(), o->localScale()});
+        }
+    posesCaptured_ = true;
+}
+
+void Animator::onCreate() {
+    captureBindPose();
+    enterState(initialState.empty() && !clips.empty() ? clips.front().name : initialState);
+}
+
+void Animator::onEnable() {
+    if (!posesCaptured_) captureBindPose();
+}
+
+void Animator::rebind() {
+    for (auto& p : params_) {
+        p.value = false;
+        p.trigger = false;
+    }
+    for (auto& p : poses_) {
+        p.object->setLocalPosition(p.position);
+        p.object->setLocalEuler(p.euler);
+        p.object->setLocalScale(p.scale);
+    }
+    enterState(initialState.empty() && !clips.empty() ? clips.front().name : initialState);
+}
+
+void Animator::enterState(const std::string& state) {
+    state_ = state;
+    stateTime_ = 0.0f;
+    if (const AnimClip* c = clipOf(state_)) evaluate(*c, 0.0f);
+}
+
+bool Animator::conditionsHold(const AnimTransition& tr, const AnimClip* clip) const {
+    if (tr.hasExitTime) {
+        float len = clip && clip->length > 0.0f ? clip->length : 0.0f;
+        if (stateTime_ < tr.exitTime * len) return false;
+    } else if (tr.conditions.empty()) {
+        return false;
+    }
+    for (const auto& c : tr.conditions) {
+        const Param* p = param(c.parameter);
+        bool v = p && p->value;
+        switch (c.kind) {
+            case AnimCondition::Kind::IfTrue: if (!v) return false; break;
+            case AnimCondition::Kind::IfFalse: if (v) return false; break;
+            case AnimCondition::Kind::Trigger: if (!p || !p->trigger) return false; break;
+        }
+    }
+    return true;
+}
+
+void Animator::onFrame() {
+    const AnimClip* clip = clipOf(state_);
+    // Transitions first, so a trigger set this frame shows this frame.
+    for (const auto& tr : transitions) {
+        if (!tr.from.empty() && tr.from != state_) continue;
+        if (tr.to == state_ && tr.from.empty()) continue;  // "any state" does not re-enter itself
+        if (!conditionsHold(tr, clip)) continue;
+        for (const auto& c : tr.conditions)
+            if (c.kind == AnimCondition::Kind::Trigger) param(c.parameter)->trigger = false;
+        enterState(tr.to);
+        clip = clipOf(state_);
+        break;
+    }
+    if (!clip) return;
+    float before = stateTime_;
+    stateTime_ += engine().deltaTime() * speed;
+    float t = stateTime_;
+    if (clip->loop && clip->length > 0.0f) {
+        if (stateTime_ >= clip->length) {
+            fireEvents(*clip, before, clip->length + 1e-6f);
+            before = 0.0f;
+            while (stateTime_ >= clip->length) stateTime_ -= clip->length;
+            t = stateTime_;
+        }
+    } else if (t > clip->length) {
+        t = clip->length;
+    }
+    Ref<Animator> self = this;
+    fireEvents(*clip, before, t);
+    if (!self || !gameObject().activeInHierarchy()) return;
+    evaluate(*clip, t);
+}
+
+void Animator::fireEvents(const AnimClip& clip, float from, float to) {
+    if (to <= from && !(from == 0.0f && to == 0.0f)) return;
+    for (const auto& ev : clip.events) {
+        bool inside = (ev.time > from && ev.time <= to) || (from == 0.0f && ev.time == 0.0f && to > 0.0f);
+        if (!inside) continue;
+        for (auto& op : operations_)
+            if (op.name == ev.operation && op.fn) {
+                auto fn = op.fn;  // the call may rebind or change operations
+                fn();
+                break;
+            }
+    }
+}
+
+void Animator::evaluate(const AnimClip& clip, float t) {
+    for (const auto& curve : clip.curves) {
+        GameObject* o = resolve(curve.target);
+        if (!o) continue;
+        AnimKey k = sample(curve.keys, t);
+        switch (curve.property) {
+            case AnimProperty::PositionOffset: {
+                BindPose* p = poseOf(o);
+                Vec3 base = p ? p->position : o->localPosition();
+                o->setLocalPosition({base.x + k.x, base.y + k.y, base.z});
+                break;
+            }
+            case AnimProperty::RotationZ: {
+                Vec3 e = o->localEuler();
+                e.z = k.x;
+                o->setLocalEuler(e);
+                break;
+            }
+            case AnimProperty::Scale: o->setLocalScale({k.x, k.y, k.x}); break;
+            case AnimProperty::Alpha:
+                if (auto* s = o->getComponent<SpriteRenderer>()) s->color.a = k.x;
+                else if (auto* img = o->getComponent<UiImage>()) img->color.a = k.x;
+                else if (auto* l = o->getComponent<UiLabel>()) l->setColor(l->color().withAlpha(k.x));
+                break;
+            case AnimProperty::RendererEnabled:
+                if (auto* s = o->getComponent<SpriteRenderer>()) s->setEnabled(k.x > 0.5f);
+                break;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+// Animation controllers: boolean flags and triggers drive transitions between states;
+// each state plays a clip of keyframes on the object or its children; clip events call
+// named operations at a clip time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class AnimProperty {
+    PositionOffset,   // x, y added to the local position held at bind time
+    RotationZ,        // local z rotation in degrees (absolute)
+    Scale,            // local x, y scale (absolute); z follows x
+    Alpha,            // sprite (or label/image) colour alpha
+    RendererEnabled,  // > 0.5 enabled
+};
+
+struct AnimKey {
+    float time = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct AnimCurve {
+    std::string target;  // path of a descendant ("Body" or "Body/Eye"), empty for the object itself
+    AnimProperty property = AnimProperty::PositionOffset;
+    std::vector<AnimKey> keys;  // sorted by time, linear in between
+};
+
+struct AnimEvent {
+    float time = 0.0f;
+    std::string operation;  // name registered with Animator::setOperation
+};
+
+struct AnimClip {
+    std::string name;
+    float length = 1.0f;
+    bool loop = false;
+    std::vector<AnimCurve> curves;
+    std::vector<AnimEvent> events;
+};
+
+struct AnimCondition {
+    enum class Kind { IfTrue, IfFalse, Trigger };
+    Kind kind = Kind::IfTrue;
+    std::string parameter;
+};
+
+struct AnimTransition {
+    std::string from;   // empty: from any state
+    std::string to;
+    std::vector<AnimCondition> conditions;  // all must hold; an empty list needs exitTime
+    bool hasExitTime = false;               // also wait until the clip has played this far
+    float exitTime = 1.0f;                  // in clip lengths
+};
+
+class Animator : public Component {
+public:
+    const char* className() const override { return "Animator"; }
+
+    std::vector<AnimClip> clips;            // one state per clip, named after it
+    std::vector<AnimTransition> transitions; // tested in order, first match wins
+    std::string initialState;
+    float speed = 1.0f;
+
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    bool hasTrigger(std::string_view name) const;
+    // Back to the initial state with every parameter cleared and the bind pose restored.
+    void rebind();
+    // Registers the operation an event calls by name.
+    void setOperation(std::string name, std::function<void()> fn);
+
+    const std::string& currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }
+
+    void onCreate() override;
+    void onEnable() override;
+    void onFrame() override;
+
+private:
+    struct Param {
+        std::string name;
+        bool value = false;
+        bool trigger = false;
+    };
+    struct Operation {
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct BindPose {
+        GameObject* object = nullptr;
+        Vec3 position{};
+        Vec3 euler{};
+        Vec3 scale{1, 1, 1};
+    };
+    Param* param(std::string_view name);
+    const Param* param(std::string_view name) const;
+    const AnimClip* clipOf(std::string_view state) const;
+    void enterState(const std::string& state);
+    void evaluate(const AnimClip& clip, float t);
+    void fireEvents(const AnimClip& clip, float from, float to);
+    GameObject* resolve(const std::string& path);
+    BindPose* poseOf(GameObject* obj);
+    void captureBindPose();
+    bool conditionsHold(const AnimTransition& tr, const AnimClip* clip) const;
+
+    std::vector<Param> params_;
+    std::vector<Operation> operations_;
+    std::vector<BindPose> poses_;
+    std::string state_;
+    float stateTime_ = 0.0f;
+    bool posesCaptured_ = false;
+};
+
+}  // namespace eng

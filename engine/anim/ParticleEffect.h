@@ -1,0 +1,77 @@
+// Particle effects: bursts and continuous emission of pooled particles in world space,
+// with lifetime, speed, spread, size and alpha over life.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+struct Particle {
+    Vec3 position{};
+    Vec2 velocity{};
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float rotation = 0.0f;
+    float spin = 0.0f;
+    float sizeScale = 1.0f;
+    Color color{};
+    bool alive = false;
+};
+
+class ParticleEffect : public Component {
+public:
+    const char* className() const override { return "ParticleEffect"; }
+
+    // Look and motion (set when the effect is built).
+    SpriteShape shape{ShapeKind::Circle, {0.2f, 0.2f}};
+    int sortOrder = 5;
+    int maxParticles = 64;        // the pool's size, fixed at creation
+    int burstCount = 0;           // particles emitted at once by play()
+    float emissionRate = 0.0f;    // particles per second while playing
+    float duration = 1.0f;        // seconds of emission after play(); <= 0: until stop()
+    float lifetime = 0.6f;
+    float lifetimeJitter = 0.2f;  // +- fraction of lifetime
+    float speed = 2.0f;
+    float speedJitter = 0.5f;     // +- fraction of speed
+    float direction = 90.0f;      // degrees, 0 = +x
+    float spread = 360.0f;        // degrees around `direction`
+    float startSize = 1.0f;       // multiplies shape.size
+    float endSize = 0.2f;
+    float startAlpha = 1.0f;
+    float endAlpha = 0.0f;
+    float gravity = 0.0f;         // world units / s^2, downwards
+    float spinSpeed = 0.0f;       // degrees per second
+    bool playOnEnable = false;
+    // Emit from the object's position each frame (true) or only where play() was called.
+    bool followObject = true;
+
+    Color startColor() const { return startColor_; }
+    void setStartColor(Color c) { startColor_ = c; }
+    void play();
+    void stop();  // stops emitting; live particles finish their lives
+    bool isPlaying() const { return emitting_; }
+    bool isAlive() const;  // emitting or any particle still alive
+    const std::vector<Particle>& particles() const { return particles_; }
+    size_t liveCount() const;
+
+    void onCreate() override;
+    void onEnable() override;
+    void onFrame() override;
+    void onDisable() override;
+    static const std::vector<ParticleEffect*>& all();
+
+private:
+    void emit(int count);
+    Color startColor_ = Color::white();
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    float emitTime_ = 0.0f;
+    float emitCarry_ = 0.0f;
+    Vec3 origin_{};
+};
+
+}  // namespace eng

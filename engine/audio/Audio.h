@@ -1,0 +1,93 @@
+// Audio clips and audio players. Players keep their state (clip, loop, pitch, mute,
+// playing, paused) whether or not a device exists, so the game behaves the same headless;
+// the backend turns that state into sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class AudioClip {
+public:
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;  // interleaved
+    float duration() const {
+        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size() / static_cast<size_t>(channels)) / sampleRate : 0.0f;
+    }
+    uint32_t backendBuffer = 0;  // the backend's handle once uploaded
+};
+
+// Owns every loaded clip for the life of the process.
+class AudioLibrary {
+public:
+    // Loads a WAV or OGG file (libsndfile). On failure returns nullptr and fills `error`.
+    static const AudioClip* load(const std::string& path, std::string* error = nullptr);
+    // Adds a clip made in memory (tests, generated sounds).
+    static const AudioClip* add(AudioClip clip);
+    static void clear();
+};
+
+class AudioSource;
+
+// What makes sound. The null backend (no device, --headless) makes none.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool hasDevice() const = 0;
+    // Called when a player's state changes and once per frame for every player.
+    virtual void sync(AudioSource& source) = 0;
+    virtual void release(AudioSource& source) = 0;
+    // True while the device still plays the source's clip (false for the null backend).
+    virtual bool devicePlaying(const AudioSource& source) const = 0;
+};
+
+class AudioSource : public Component {
+public:
+    const char* className() const override { return "AudioSource"; }
+    ~AudioSource() override;
+
+    const AudioClip* clip = nullptr;
+    bool loop = false;
+    float volume = 1.0f;
+
+    float pitch() const { return pitch_; }
+    void setPitch(float p);
+    bool mute() const { return mute_; }
+    void setMute(bool m);
+
+    void play();     // from the beginning
+    void stop();
+    void pause();
+    void unpause();
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    // Seconds into the clip (advanced by unscaled frame time times pitch).
+    float position() const { return position_; }
+
+    void onFrame() override;
+    void onDestroy() override;
+
+    uint32_t backendSource = 0;   // the backend's handle
+    uint32_t stateVersion = 0;    // bumped at every change the backend must apply
+    bool restart = false;         // play() asked for a restart since the last sync
+
+    static void setBackend(std::unique_ptr<AudioBackend> backend);
+    static AudioBackend& backend();
+
+private:
+    void changed();
+    float pitch_ = 1.0f;
+    bool mute_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+    float position_ = 0.0f;
+};
+
+}  // namespace eng

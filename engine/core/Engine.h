@@ -1,0 +1,211 @@
+// The engine: owns the scene objects, runs the frame loop, keeps time, loads scenes and
+// schedules timed sequences and deferred calls.
+//
+// Frame order (Engine::frame):
+//   input (the caller presses controls before calling frame)
+//   -> pending starts
+//   -> physics steps of fixed length in scaled time, each: every-physics-step hooks,
+//      the Box2D step, contact events
+//   -> pending starts -> every-frame hooks
+//   -> timed sequences and due deferred calls resume
+//   -> queued destruction, then a queued scene load
+// Rendering is the caller's business after frame() returns.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Physics;
+class Controls;
+
+// Builds an object tree under a freshly made root. Lifecycle hooks wait until the whole
+// tree is built, so a component's onCreate sees its children and its configured fields.
+struct ObjectTemplate {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    bool startActive = true;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// A callback that lives as long as its owner (a component or an object).
+struct SceneLoadedListener {
+    Ref<Tracked> owner;
+    std::function<void(int index, const std::string& name)> fn;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (the last one constructed and not yet destroyed).
+    static Engine& current();
+    static bool exists();
+
+    // ---- time ------------------------------------------------------------------------
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    // Scaled frame time; inside a physics step, the step length.
+    float deltaTime() const { return inPhysics_ ? fixedStep_ : frameDelta_ * timeScale_; }
+    float unscaledDeltaTime() const { return frameDelta_; }
+    float fixedStep() const { return fixedStep_; }   // unscaled physics step length (1/60 s)
+    double time() const { return time_; }             // scaled seconds since the engine began
+    double unscaledTime() const { return unscaledTime_; }
+    uint64_t frameCount() const { return frameCount_; }
+    bool inPhysicsStep() const { return inPhysics_; }
+
+    // ---- objects ---------------------------------------------------------------------
+    // A new root (or child) object. Outside a build it is live at once.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    GameObject& instantiate(const ObjectTemplate& tpl, GameObject* parent, Vec3 worldPosition, Vec3 worldEuler = {});
+    GameObject& instantiate(const ObjectTemplate& tpl, GameObject* parent = nullptr);
+    // Queued; applied at the end of the frame.
+    void destroy(GameObject* obj);
+    void destroy(Component* c);
+    // Marks a root object to survive scene loads (a child is moved to the root first).
+    void keepAcrossLoads(GameObject& obj);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Depth-first search by name over the whole world (tests and tools, not per frame).
+    GameObject* find(std::string_view name) const;
+    template <class T>
+    T* findComponent() const {
+        for (GameObject* r : roots_)
+            if (T* t = r->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (GameObject* r : roots_) r->getComponentsInChildren(out);
+        return out;
+    }
+
+    // ---- scenes ----------------------------------------------------------------------
+    void registerScene(int index, std::string name, SceneBuilder builder);
+    bool hasScene(int index) const;
+    bool hasScene(const std::string& name) const;
+    // Queued to the end of the frame; the new scene replaces every object not kept.
+    void loadScene(int index);
+    void loadScene(const std::string& name);
+    // Applies a queued load now (used between frames by the runner and tests).
+    void applyPendingLoad();
+    int activeSceneIndex() const { return sceneIndex_; }
+    const std::string& activeSceneName() const { return sceneName_; }
+    void addSceneLoadedListener(Ref<Tracked> owner, std::function<void(int, const std::string&)> fn);
+    void removeSceneLoadedListeners(const Tracked* owner);
+    uint64_t sceneGeneration() const { return sceneGeneration_; }
+
+    // ---- the frame -------------------------------------------------------------------
+    void frame(float unscaledDt);
+    // Runs queued starts and destruction outside a frame (tests that poke between frames).
+    void flush();
+
+    Physics& physics() { return *physics_; }
+    Controls& controls() { return *controls_; }
+
+    // ---- used by Component and GameObject ----------------------------------------------
+    void startRoutine(Component& owner, Routine routine);
+    void stopAllRoutines(const Component& owner);
+    void invokeAfter(Component& owner, std::string_view name, float seconds, std::function<void()> fn);
+    void suspendCurrentFor(float seconds);
+    void suspendCurrentToNextFrame();
+    size_t runningRoutineCount() const;
+    void onComponentAdded(GameObject& obj, Component& c);
+    void propagateActive(GameObject& obj);
+    void setComponentEnabled(Component& c, bool on);
+
+private:
+    struct RoutineEntry {
+        std::coroutine_handle<> handle;
+        Ref<Component> owner;
+        const Component* ownerPtr = nullptr;
+        double resumeAt = 0.0;       // time-based waits
+        uint64_t resumePhase = 0;    // earliest resume phase
+        bool timed = false;
+        bool running = false;
+        bool dead = false;
+    };
+    struct Deferred {
+        Ref<Component> owner;
+        double at = 0.0;
+        uint64_t minPhase = 0;
+        std::function<void()> fn;
+        bool done = false;
+    };
+    struct SceneEntry {
+        int index;
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void runStarts();
+    void physicsPhase();
+    void framePhase();
+    void resumePhase();
+    void flushDestroyed();
+    void doLoad(const SceneEntry& entry);
+    void finishBuild(GameObject& root);
+    void markReady(GameObject& obj);
+    void activateSubtree(GameObject& obj, bool parentActive);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void destroyNow(GameObject* obj);
+    void destroyComponentNow(Component* c);
+    void resumeEntry(size_t index);
+    void removeRoot(GameObject* obj);
+    void finishPendingBuilds();
+    void compactLive();
+    friend class GameObject;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> live_;       // components whose onEnable ran, in enable order
+    bool liveDirty_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<Deferred> deferred_;
+    std::vector<SceneEntry> scenes_;
+    std::vector<SceneLoadedListener> sceneLoaded_;
+    int pendingLoad_ = -1;  // index into scenes_
+    std::vector<Ref<GameObject>> buildCreated_;
+    std::vector<Ref<Component>> componentScratch_;
+    std::vector<Ref<GameObject>> objectScratch_;
+
+    int buildDepth_ = 0;
+    int currentRoutine_ = -1;
+    bool inResume_ = false;
+    bool inPhysics_ = false;
+    uint64_t phase_ = 0;
+
+    float timeScale_ = 1.0f;
+    float frameDelta_ = 0.0f;
+    float fixedStep_ = 1.0f / 60.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double physicsAccumulator_ = 0.0;
+    uint64_t frameCount_ = 0;
+    int sceneIndex_ = -1;
+    std::string sceneName_;
+    uint64_t sceneGeneration_ = 0;
+
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Controls> controls_;
+};
+
+}  // namespace eng

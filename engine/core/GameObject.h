@@ -1,0 +1,115 @@
+// Scene objects: name, tag, activation, a place in the tree and a transform.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Engine;
+
+class GameObject : public Tracked {
+public:
+    std::string name;
+    std::string tag;
+
+    // ---- activation ------------------------------------------------------------------
+    bool activeSelf() const { return activeSelf_; }
+    // True when this object and all its ancestors are active.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // ---- tree ------------------------------------------------------------------------
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    GameObject* findChild(std::string_view childName) const;  // direct children only
+    // Reparents; with keepWorld the world position, rotation and scale are kept.
+    void setParent(GameObject* newParent, bool keepWorld = true);
+
+    // ---- transform -------------------------------------------------------------------
+    // Local values are relative to the parent. Rotation is Euler degrees; in the 2D world
+    // only z turns things, x and y are kept so that "reset the rotation" means all three.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEuler() const { return localEuler_; }
+    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;            // world position
+    void setPosition(Vec3 world);
+    float worldRotationZ() const;     // world z rotation in degrees
+    Vec3 eulerAngles() const;         // world Euler angles
+    void setEulerAngles(Vec3 world);
+    void rotateZ(float degrees) { localEuler_.z += degrees; }
+    Vec3 lossyScale() const;          // world scale, ignoring skew
+    // Maps a point from this object's local space into world space.
+    Vec3 transformPoint(Vec3 local) const;
+
+    // ---- components ------------------------------------------------------------------
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+        return nullptr;
+    }
+    // This object first, then its descendants depth first; inactive ones included.
+    template <class T>
+    T* getComponentInChildren() const {
+        if (T* t = getComponent<T>()) return t;
+        for (GameObject* ch : children_)
+            if (T* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (GameObject* ch : children_) ch->getComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool keptAcrossLoads() const { return kept_; }
+    bool isBeingDestroyed() const { return destroyQueued_; }
+    Engine& engine() const { return *engine_; }
+
+    ~GameObject() override;
+
+private:
+    friend class Engine;
+    explicit GameObject(Engine& engine) : engine_(&engine) {}
+    void attach(std::unique_ptr<Component> c);
+
+    Engine* engine_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // kept up to date by the engine
+    bool ready_ = false;              // built: lifecycle hooks may run
+    bool kept_ = false;
+    bool destroyQueued_ = false;
+    size_t storeIndex_ = 0;  // place in the engine's ownership list
+};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+// One seedable random generator for the whole game, so a seed replays a run exactly.
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+class Random {
+public:
+    static void seed(uint64_t seed);
+    static uint64_t currentSeed();
+    // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    static int range(int minInclusive, int maxExclusive);
+    // Uniform float in [minInclusive, maxInclusive].
+    static float range(float minInclusive, float maxInclusive);
+    // Uniform float in [0, 1).
+    static float value();
+
+private:
+    static uint32_t next();
+};
+
+}  // namespace eng

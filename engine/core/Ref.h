@@ -1,0 +1,70 @@
+// Generation-checked references to scene objects and components.
+//
+// Every object and component takes a slot in one table when it is made and gives it back
+// when it is destroyed; the slot's generation then moves on, so any Ref still holding the
+// old generation reads as empty. This is what lets a stage keep `GameManager::instance`
+// in a static without dangling once the stage's objects are gone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class Tracked {
+public:
+    Tracked();
+    virtual ~Tracked();
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked&) = delete;
+
+    uint32_t slotIndex() const { return slot_; }
+    uint32_t slotGeneration() const { return generation_; }
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+namespace detail {
+struct Slot {
+    Tracked* ptr = nullptr;
+    uint32_t generation = 1;
+};
+// The one table. Slot 0 is never handed out, so a default Ref is empty.
+std::vector<Slot>& slotTable();
+inline Tracked* lookup(uint32_t index, uint32_t generation) {
+    auto& t = slotTable();
+    if (index == 0 || index >= t.size()) return nullptr;
+    const Slot& s = t[index];
+    return s.generation == generation ? s.ptr : nullptr;
+}
+}  // namespace detail
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {  // NOLINT: implicit on purpose, refs are taken from plain pointers everywhere
+        if (p) {
+            index_ = p->slotIndex();
+            generation_ = p->slotGeneration();
+        }
+    }
+    template <class U>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    T* get() const { return static_cast<T*>(detail::lookup(index_, generation_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+    void reset() { index_ = generation_ = 0; }
+
+private:
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+}  // namespace eng

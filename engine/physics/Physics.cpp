@@ -1,0 +1,399 @@
+// Box2D world, pose syncing and contact bookkeeping.
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr float kRadToDeg = 57.295779513082320876f;
+constexpr float kDegToRad = 1.0f / kRadToDeg;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+b2BodyType toBox2D(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
+// Box2D asserts on degenerate outlines; check the points first (no three in a line,
+// one turning direction).
+bool isConvexOutline(const b2Vec2* pts, int n) {
+    int sign = 0;
+    for (int i = 0; i < n; ++i) {
+        b2Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[(i + 2) % n];
+        float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::fabs(cross) < 1e-6f) return false;
+        int s = cross > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
+}
+
+GameObject* objectOf(b2Fixture* f) {
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    return c ? &c->gameObject() : nullptr;
+}
+}  // namespace
+
+void PhysicsBody::applyMass() {
+    if (!body || body->GetType() != b2_dynamicBody || mass <= 0.0f) return;
+    b2MassData md;
+    body->GetMassData(&md);
+    md.mass = mass;
+    md.center = b2Vec2(0, 0);
+    md.I = std::max(md.I, 0.01f);
+    body->SetMassData(&md);
+}
+
+Physics::Physics(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, -9.81f)) {
+    world_.SetContactListener(this);
+    // Bodies moved through their transform must wake what they touch; simplest is to
+    // never let anything sleep (the game has a few dozen bodies at most).
+    world_.SetAllowSleeping(false);
+    pairs_.reserve(64);
+}
+
+Physics::~Physics() {
+    world_.SetContactListener(nullptr);
+    for (auto& b : bodies_)
+        if (b->body) world_.DestroyBody(b->body);
+}
+
+Vec2 Physics::gravity() const {
+    b2Vec2 g = world_.GetGravity();
+    return {g.x, g.y};
+}
+
+void Physics::setGravity(Vec2 g) { world_.SetGravity(b2Vec2(g.x, g.y)); }
+
+PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
+    auto pb = std::make_unique<PhysicsBody>();
+    pb->object = &obj;
+    b2BodyDef def;
+    def.type = toBox2D(type);
+    Vec3 p = obj.position();
+    def.position.Set(p.x, p.y);
+    def.angle = obj.worldRotationZ() * kDegToRad;
+    def.fixedRotation = true;
+    def.bullet = false;
+    pb->body = world_.CreateBody(&def);
+    pb->syncedPosition = p;
+    pb->syncedRotation = obj.worldRotationZ();
+    pb->builtScale = obj.lossyScale();
+    PhysicsBody* raw = pb.get();
+    bodies_.push_back(std::move(pb));
+    return raw;
+}
+
+void Physics::destroyBody(PhysicsBody* body) {
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == body; });
+    if (it == bodies_.end()) return;
+    if (body->body) world_.DestroyBody(body->body);  // EndContact runs for its touching contacts
+    bodies_.erase(it);
+}
+
+void Physics::pushPose(PhysicsBody& pb) {
+    Vec3 p = pb.object->position();
+    float rot = pb.object->worldRotationZ();
+    pb.body->SetTransform(b2Vec2(p.x, p.y), rot * kDegToRad);
+    pb.body->SetAwake(true);
+    pb.syncedPosition = p;
+    pb.syncedRotation = rot;
+}
+
+void Physics::setBodyEnabled(PhysicsBody* body, bool enabled) {
+    if (!body || !body->body || body->enabled == enabled) return;
+    body->enabled = enabled;
+    if (enabled) pushPose(*body);
+    body->body->SetEnabled(enabled);
+}
+
+void Physics::step(float dt) {
+    for (auto& pbp : bodies_) {
+        PhysicsBody& pb = *pbp;
+        if (!pb.enabled || !pb.body) continue;
+        Vec3 s = pb.object->lossyScale();
+        if (!(s == pb.builtScale)) {
+            pb.builtScale = s;
+            for (Collider2D* c : pb.colliders) c->rebuild();
+        }
+        Vec3 p = pb.object->position();
+        float rot = pb.object->worldRotationZ();
+        if (!(p == pb.syncedPosition) || rot != pb.syncedRotation) pushPose(pb);
+    }
+    world_.Step(dt, kVelocityIterations, kPositionIterations);
+    for (auto& pbp : bodies_) {
+        PhysicsBody& pb = *pbp;
+        if (!pb.enabled || !pb.body || pb.body->GetType() != b2_dynamicBody) continue;
+        b2Vec2 bp = pb.body->GetPosition();
+        Vec3 p = pb.object->position();
+        p.x = bp.x;
+        p.y = bp.y;
+        pb.object->setPosition(p);
+        if (!pb.body->IsFixedRotation()) {
+            float rot = pb.body->GetAngle() * kRadToDeg;
+            Vec3 e = pb.object->eulerAngles();
+            e.z = rot;
+            pb.object->setEulerAngles(e);
+        }
+        pb.syncedPosition = pb.object->position();
+        pb.syncedRotation = pb.object->worldRotationZ();
+    }
+}
+
+Physics::Pair* Physics::findPair(const GameObject* a, const GameObject* b) {
+    if (a > b) std::swap(a, b);
+    for (auto& p : pairs_)
+        if (!p.remove && p.aPtr == a && p.bPtr == b && p.a && p.b) return &p;
+    return nullptr;
+}
+
+void Physics::BeginContact(b2Contact* contact) {
+    GameObject* a = objectOf(contact->GetFixtureA());
+    GameObject* b = objectOf(contact->GetFixtureB());
+    if (!a || !b || a == b) return;
+    if (a > b) std::swap(a, b);
+    Pair* p = findPair(a, b);
+    if (!p) {
+        Pair np;
+        np.a = a;
+        np.b = b;
+        np.aPtr = a;
+        np.bPtr = b;
+        pairs_.push_back(np);
+        p = &pairs_.back();
+    }
+    ++p->count;
+    p->touched = true;
+    p->trigger = p->trigger || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+}
+
+void Physics::EndContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    GameObject* a = objectOf(fa);
+    GameObject* b = objectOf(fb);
+    if (!a || !b || a == b) return;
+    if (Pair* p = findPair(a, b)) --p->count;
+}
+
+void Physics::dispatch(Kind kind, GameObject* a, GameObject* b) {
+    auto send = [kind](GameObject* self, GameObject* other) {
+        if (!self || !other) return;
+        Ref<GameObject> selfRef = self;
+        Ref<GameObject> otherRef = other;
+        for (size_t i = 0; i < self->components().size(); ++i) {
+            if (!selfRef || !otherRef) return;
+            Component* c = self->components()[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            switch (kind) {
+                case Kind::TriggerBegin: c->onTriggerBegin(*other); break;
+                case Kind::TriggerEnd: c->onTriggerEnd(*other); break;
+                case Kind::CollisionBegin: c->onCollisionBegin(*other); break;
+                case Kind::CollisionContinue: c->onCollisionContinue(*other); break;
+                case Kind::CollisionEnd: c->onCollisionEnd(*other); break;
+            }
+        }
+    };
+    Ref<GameObject> bRef = b;
+    send(a, b);
+    send(bRef.get(), a);
+}
+
+void Physics::deliverContacts() {
+    // Index loop: handlers may deactivate bodies, which ends contacts (counts drop) but
+    // never adds pairs outside the Box2D step.
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        GameObject* a = p.a.get();
+        GameObject* b = p.b.get();
+        if (!a || !b) {
+            p.remove = true;
+            continue;
+        }
+        bool trigger = p.trigger;
+        if (p.count > 0 && !p.begun) {
+            p.begun = true;
+            dispatch(trigger ? Kind::TriggerBegin : Kind::CollisionBegin, a, b);
+        } else if (p.count > 0 && !trigger) {
+            dispatch(Kind::CollisionContinue, a, b);
+        } else if (p.count <= 0) {
+            Pair& q = pairs_[i];
+            q.remove = true;
+            if (!q.begun && q.touched) {  // began and ended within one step
+                q.begun = true;
+                dispatch(trigger ? Kind::TriggerBegin : Kind::CollisionBegin, a, b);
+            }
+            if (pairs_[i].begun && pairs_[i].a && pairs_[i].b)
+                dispatch(trigger ? Kind::TriggerEnd : Kind::CollisionEnd, pairs_[i].a.get(), pairs_[i].b.get());
+        }
+    }
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.remove; }),
+                 pairs_.end());
+}
+
+// ---- Rigidbody2D ---------------------------------------------------------------------
+
+PhysicsBody* Rigidbody2D::ensureBody() {
+    if (body_) return body_;
+    body_ = engine().physics().createBody(gameObject(), bodyType);
+    body_->mass = mass;
+    body_->body->SetFixedRotation(fixedRotation);
+    body_->body->SetGravityScale(gravityScale_);
+    body_->body->SetLinearVelocity(b2Vec2(velocity_.x, velocity_.y));
+    body_->body->SetLinearDamping(linearDamping);
+    body_->applyMass();
+    return body_;
+}
+
+void Rigidbody2D::onEnable() {
+    bool fresh = body_ == nullptr;
+    ensureBody();
+    if (!fresh) engine().physics().setBodyEnabled(body_, true);
+}
+
+void Rigidbody2D::onDisable() {
+    if (body_) {
+        b2Vec2 v = body_->body->GetLinearVelocity();
+        velocity_ = {v.x, v.y};
+        engine().physics().setBodyEnabled(body_, false);
+    }
+}
+
+void Rigidbody2D::onDestroy() {
+    if (!body_) return;
+    for (Collider2D* c : body_->colliders) c->detach();
+    engine().physics().destroyBody(body_);
+    body_ = nullptr;
+}
+
+float Rigidbody2D::gravityScale() const { return body_ ? body_->body->GetGravityScale() : gravityScale_; }
+
+void Rigidbody2D::setGravityScale(float s) {
+    gravityScale_ = s;
+    if (body_) body_->body->SetGravityScale(s);
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (!body_) return velocity_;
+    b2Vec2 v = body_->body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::setVelocity(Vec2 v) {
+    velocity_ = v;
+    if (body_) body_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+void Rigidbody2D::addImpulse(Vec2 impulse) {
+    if (!body_) {
+        velocity_ = velocity_ + impulse * (mass > 0.0f ? 1.0f / mass : 1.0f);
+        return;
+    }
+    body_->body->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+}
+
+// ---- colliders ---------------------------------------------------------------------------
+
+void Collider2D::attach() {
+    if (fixture_) return;
+    if (!body_) {
+        if (auto* rb = gameObject().getComponent<Rigidbody2D>()) {
+            body_ = rb->ensureBody();
+            ownsBody_ = false;
+        } else {
+            body_ = engine().physics().createBody(gameObject(), BodyType::Static);
+            ownsBody_ = true;
+        }
+        body_->colliders.push_back(this);
+    }
+    rebuild();
+}
+
+void Collider2D::rebuild() {
+    if (!body_ || !body_->body) return;
+    if (fixture_) {
+        body_->body->DestroyFixture(fixture_);
+        fixture_ = nullptr;
+    }
+    b2FixtureDef def;
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    makeShape(gameObject().lossyScale(), def, poly, circle);
+    def.isSensor = isTrigger;
+    def.friction = friction;
+    def.restitution = restitution;
+    def.density = density;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fixture_ = body_->body->CreateFixture(&def);
+    body_->applyMass();
+}
+
+void Collider2D::detach() {
+    if (body_ && body_->body && fixture_) body_->body->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    if (body_) {
+        auto& v = body_->colliders;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+        if (ownsBody_) engine().physics().destroyBody(body_);
+    }
+    body_ = nullptr;
+    ownsBody_ = false;
+}
+
+void Collider2D::onEnable() {
+    if (!fixture_) attach();
+    if (ownsBody_) engine().physics().setBodyEnabled(body_, true);
+}
+
+void Collider2D::onDisable() {
+    // A collider switched off alone leaves the body; with its object it goes with the body.
+    if (ownsBody_) {
+        engine().physics().setBodyEnabled(body_, false);
+    } else if (gameObject().activeInHierarchy() && body_ && fixture_) {
+        body_->body->DestroyFixture(fixture_);
+        fixture_ = nullptr;
+    }
+}
+
+void Collider2D::onDestroy() { detach(); }
+
+void BoxCollider2D::makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape&) const {
+    float hx = std::max(0.001f, std::fabs(size.x * scale.x) * 0.5f);
+    float hy = std::max(0.001f, std::fabs(size.y * scale.y) * 0.5f);
+    poly.SetAsBox(hx, hy, b2Vec2(offset.x * scale.x, offset.y * scale.y), 0.0f);
+    def.shape = &poly;
+}
+
+void CircleCollider2D::makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape&, b2CircleShape& circle) const {
+    circle.m_radius = std::max(0.001f, radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    circle.m_p.Set(offset.x * scale.x, offset.y * scale.y);
+    def.shape = &circle;
+}
+
+void PolygonCollider2D::makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const {
+    b2Vec2 pts[b2_maxPolygonVertices];
+    int n = static_cast<int>(std::min<size_t>(points.size(), b2_maxPolygonVertices));
+    for (int i = 0; i < n; ++i) pts[i].Set((points[i].x + offset.x) * scale.x, (points[i].y + offset.y) * scale.y);
+    if (n < 3 || !isConvexOutline(pts, n)) {
+        Log::warn("PolygonCollider2D on \"" + gameObject().name + "\" has no valid convex outline; using a small circle.");
+        circle.m_radius = 0.1f;
+        def.shape = &circle;
+        return;
+    }
+    poly.Set(pts, n);
+    def.shape = &poly;
+}
+
+}  // namespace eng

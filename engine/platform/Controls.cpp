@@ -1,0 +1,79 @@
+// Named control registry and key/pad binding table.
+#include "engine/platform/Controls.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+void Controls::add(std::string name, Ref<GameObject> owner, Handler fn, Gate gate) {
+    // Forget entries whose owners are gone, so the list stays as long as one scene's.
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.owner; }),
+                   entries_.end());
+    entries_.push_back({std::move(name), owner, std::move(fn), std::move(gate)});
+}
+
+const Controls::Entry* Controls::findAvailable(std::string_view name) const {
+    for (const Entry& e : entries_) {
+        if (e.name != name) continue;
+        GameObject* o = e.owner.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (e.gate && !e.gate()) continue;
+        return &e;
+    }
+    return nullptr;
+}
+
+bool Controls::press(std::string_view name) {
+    const Entry* e = findAvailable(name);
+    if (!e) {
+        Log::warn("Control \"" + std::string(name) + "\" is absent or inactive; the press does nothing.");
+        return false;
+    }
+    Handler fn = e->fn;  // the handler may register or prune entries
+    fn();
+    return true;
+}
+
+bool Controls::available(std::string_view name) const { return findAvailable(name) != nullptr; }
+
+std::vector<std::string> Controls::availableNames() const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_)
+        if (findAvailable(e.name) && std::find(out.begin(), out.end(), e.name) == out.end()) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Controls::bindKey(int keycode, std::string control, int modifierMask) {
+    keys_.push_back({keycode, modifierMask, std::move(control)});
+}
+
+void Controls::bindPadButton(int button, std::string control) { pads_.push_back({button, std::move(control)}); }
+
+const std::string* Controls::controlForKey(int keycode, int modifiers) const {
+    const std::string* plain = nullptr;
+    for (const KeyBinding& k : keys_) {
+        if (k.keycode != keycode) continue;
+        if (k.modifiers != 0) {
+            if ((modifiers & k.modifiers) != 0) return &k.control;
+        } else if (!plain) {
+            plain = &k.control;
+        }
+    }
+    return plain;
+}
+
+const std::string* Controls::controlForPadButton(int button) const {
+    for (const PadBinding& p : pads_)
+        if (p.button == button) return &p.control;
+    return nullptr;
+}
+
+void Controls::clearBindings() {
+    keys_.clear();
+    pads_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// Named controls: on-screen buttons and game components register the operation they call
+// under a short name ("jump", "pause", ...). Keyboard, gamepad, scripted input and the
+// autopilot all press controls by name, so they pass exactly the gates a finger does.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Controls {
+public:
+    using Handler = std::function<void()>;
+    using Gate = std::function<bool()>;
+
+    // Registers `fn` under `name`. It can be pressed while `owner` is alive and active in
+    // the scene and `gate` (if any) says yes. Several entries may share a name; a press
+    // runs the first one that is available.
+    void add(std::string name, Ref<GameObject> owner, Handler fn, Gate gate = {});
+    // Presses a control. Returns false, with a warning in the log, when no entry is
+    // available (absent, inactive or gated).
+    bool press(std::string_view name);
+    bool available(std::string_view name) const;
+    // Names of the controls that can be pressed right now, sorted (for --help and tests).
+    std::vector<std::string> availableNames() const;
+
+    // Key and gamepad bindings: SDL keycodes (with an optional modifier mask) and SDL
+    // game-controller button numbers to control names.
+    void bindKey(int keycode, std::string control, int modifierMask = 0);
+    void bindPadButton(int button, std::string control);
+    // The control bound to a key, or nullptr. Modifier bindings win over plain ones.
+    const std::string* controlForKey(int keycode, int modifiers) const;
+    const std::string* controlForPadButton(int button) const;
+    void clearBindings();
+
+private:
+    struct Entry {
+        std::string name;
+        Ref<GameObject> owner;
+        Handler fn;
+        Gate gate;
+    };
+    struct KeyBinding {
+        int keycode;
+        int modifiers;
+        std::string control;
+    };
+    struct PadBinding {
+        int button;
+        std::string control;
+    };
+    const Entry* findAvailable(std::string_view name) const;
+    std::vector<Entry> entries_;
+    std::vector<KeyBinding> keys_;
+    std::vector<PadBinding> pads_;
+};
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+// Registration of renderers and cameras into the draw lists.
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+std::vector<SpriteRenderer*>& spriteList() {
+    static std::vector<SpriteRenderer*> v;
+    return v;
+}
+std::vector<Camera*>& cameraList() {
+    static std::vector<Camera*> v;
+    return v;
+}
+template <class T>
+void removeFrom(std::vector<T*>& v, T* p) {
+    auto it = std::find(v.begin(), v.end(), p);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
+void SpriteRenderer::onEnable() { spriteList().push_back(this); }
+void SpriteRenderer::onDisable() { removeFrom(spriteList(), this); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return spriteList(); }
+
+void Camera::onEnable() { cameraList().push_back(this); }
+void Camera::onDisable() { removeFrom(cameraList(), this); }
+Camera* Camera::main() { return cameraList().empty() ? nullptr : cameraList().front(); }
+const std::vector<Camera*>& Camera::all() { return cameraList(); }
+
+}  // namespace eng

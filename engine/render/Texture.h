@@ -1,0 +1,37 @@
+// Textures made by code (gradients, stripes, noise, patterns) and kept as RGBA pixels;
+// the renderer uploads each one once, the first time it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+using TextureId = int;  // 0 means "no texture"
+
+struct TextureData {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // RGBA8888, row-major, top row first
+    bool repeat = true;            // drawn tiled when the material offsets it
+    uint32_t version = 1;          // bumped when the pixels change (re-upload)
+};
+
+class TextureLibrary {
+public:
+    // Adds a texture and returns its id (ids start at 1 and are never reused).
+    static TextureId add(TextureData data);
+    static const TextureData* get(TextureId id);
+    static TextureData* getMutable(TextureId id);
+    static TextureId find(const std::string& name);
+    static size_t count();
+    static void clear();
+
+    static uint32_t pack(Color c);  // clamps each channel to 0..1
+};
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+// User-interface components: layout math, label caching, slider clamping, buttons.
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Controls.h"
+#include "engine/platform/Screen.h"
+#include <cmath>
+
+namespace eng {
+
+namespace {
+std::vector<Canvas*>& canvasList() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+}  // namespace
+
+float Canvas::scaleFactor(Vec2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // Logarithmic blend between matching width and matching height.
+    float w = screen.x / referenceResolution.x;
+    float h = screen.y / referenceResolution.y;
+    float t = matchWidthOrHeight;
+    return std::pow(2.0f, std::log2(w) * (1.0f - t) + std::log2(h) * t);
+}
+
+void Canvas::onEnable() { canvasList().push_back(this); }
+void Canvas::onDisable() {
+    auto& v = canvasList();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+const std::vector<Canvas*>& Canvas::all() { return canvasList(); }
+
+Rect UiRect::parentRectOf(const GameObject& obj) {
+    const GameObject* p = obj.parent();
+    if (!p) {
+        // A root: the canvas spans the whole screen, in canvas units.
+        if (auto* c = obj.getComponent<Canvas>()) {
+            float s = c->scaleFactor(Screen::size());
+            return {0, 0, Screen::size().x / s, Screen::size().y / s};
+        }
+        return {0, 0, 1920, 1080};
+    }
+    if (auto* pr = p->getComponent<UiRect>()) return pr->rect();
+    if (auto* c = p->getComponent<Canvas>()) {
+        float s = c->scaleFactor(Screen::size());
+        return {0, 0, Screen::size().x / s, Screen::size().y / s};
+    }
+    return parentRectOf(*p);
+}
+
+Rect UiRect::rect() const {
+    Rect pr = parentRectOf(gameObject());
+    float x0 = pr.x + pr.w * anchorMin.x;
+    float y0 = pr.y + pr.h * anchorMin.y;
+    float x1 = pr.x + pr.w * anchorMax.x;
+    float y1 = pr.y + pr.h * anchorMax.y;
+    float w = (x1 - x0) + size.x;
+    float h = (y1 - y0) + size.y;
+    // The reference point is the anchors' pivot-weighted point.
+    float refX = x0 + (x1 - x0) * pivot.x;
+    float refY = y0 + (y1 - y0) * pivot.y;
+    float px = refX + anchoredPosition.x;
+    float py = refY + anchoredPosition.y;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Vec2 UiRect::canvasPosition() const {
+    Rect r = rect();
+    return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+}
+
+void UiRect::setCanvasPosition(Vec2 p) {
+    Vec2 now = canvasPosition();
+    anchoredPosition = anchoredPosition + (p - now);
+}
+
+void UiLabel::setText(std::string_view t) {
+    if (t == text_) return;
+    text_.assign(t.data(), t.size());
+    ++version_;
+}
+
+void UiLabel::setColor(Color c) {
+    if (c == color_) return;
+    color_ = c;
+    ++version_;
+}
+
+void UiSlider::setValue(float v) { value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
+
+bool UiButton::press() {
+    if (!gameObject().activeInHierarchy() || !interactable || !onPress) return false;
+    auto fn = onPress;
+    fn();
+    return true;
+}
+
+void UiButton::onCreate() {
+    if (control.empty()) return;
+    Ref<UiButton> self = this;
+    engine().controls().add(control, &gameObject(), [self] { if (self) self->press(); },
+                            [self] { return self && self->interactable && static_cast<bool>(self->onPress); });
+}
+
+}  // namespace eng

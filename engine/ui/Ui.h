@@ -1,0 +1,123 @@
+// User interface on a screen-space canvas: rectangles with anchors, images, labels,
+// sliders and buttons. Layout is in canvas units; the canvas scales a reference
+// resolution (1920 x 1080) to the screen, matching height by default.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+// The root of a user-interface layer. Its children with a UiRect are laid out in it.
+class Canvas : public Component {
+public:
+    const char* className() const override { return "Canvas"; }
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 1.0f;  // 0 width, 1 height
+    int sortOrder = 0;                // canvases draw after the world, lower first
+
+    // Canvas units per screen pixel and back, for the current screen.
+    float scaleFactor(Vec2 screenPixels) const;
+    void onEnable() override;
+    void onDisable() override;
+    static const std::vector<Canvas*>& all();
+};
+
+// A rectangle relative to its parent rectangle (or the canvas).
+class UiRect : public Component {
+public:
+    const char* className() const override { return "UiRect"; }
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size{100, 100};            // added to the anchors' span
+    Vec2 anchoredPosition{0, 0};    // pivot offset from the anchor reference point
+
+    // The laid-out rectangle in canvas units (origin lower-left of the canvas), as of the
+    // last layout pass; layout() recomputes it from the parents on demand.
+    Rect rect() const;
+    // The pivot point in canvas units.
+    Vec2 canvasPosition() const;
+    // Moves the rectangle so its pivot lands on a canvas point.
+    void setCanvasPosition(Vec2 p);
+    bool contains(Vec2 canvasPoint) const { Rect r = rect(); return canvasPoint.x >= r.x && canvasPoint.x <= r.x + r.w && canvasPoint.y >= r.y && canvasPoint.y <= r.y + r.h; }
+    // Size of the canvas this rectangle lives in (reference-scaled), in canvas units.
+    static Rect parentRectOf(const GameObject& obj);
+};
+
+class UiImage : public Component {
+public:
+    const char* className() const override { return "UiImage"; }
+    Color color = Color::white();
+    SpriteShape shape;  // size is ignored: the image fills its UiRect
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UiLabel : public Component {
+public:
+    const char* className() const override { return "UiLabel"; }
+    float fontSize = 48.0f;  // canvas units
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool shadow = true;
+
+    const std::string& text() const { return text_; }
+    // Assigning the same text keeps the cached texture (and allocates nothing).
+    void setText(std::string_view t);
+    Color color() const { return color_; }
+    void setColor(Color c);
+    // Bumped on every change of text or colour; the renderer re-renders when it moves.
+    uint32_t version() const { return version_; }
+
+private:
+    std::string text_;
+    Color color_ = Color::white();
+    uint32_t version_ = 1;
+};
+
+class UiSlider : public Component {
+public:
+    const char* className() const override { return "UiSlider"; }
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    Color backColor{0.1f, 0.1f, 0.15f, 0.8f};
+    Color fillColor{0.3f, 0.8f, 1.0f, 1.0f};
+    bool vertical = false;
+
+    float value() const { return value_; }
+    // Stored clamped to the slider's own range, as a slider control does.
+    void setValue(float v);
+    float normalized() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f; }
+
+private:
+    float value_ = 0.0f;
+};
+
+// A touchable button. On creation it registers its operation as a named control, so
+// keyboard, pad and scripts press it through the same gate (active and interactable).
+class UiButton : public Component {
+public:
+    const char* className() const override { return "UiButton"; }
+    std::string control;             // named control; empty: touch only
+    std::function<void()> onPress;
+    bool interactable = true;
+    Color pressedTint{0.7f, 0.7f, 0.7f, 1.0f};
+
+    bool isPressed() const { return pressed_; }
+    void setPressed(bool p) { pressed_ = p; }
+    // Runs the bound operation if the button is active and interactable.
+    bool press();
+    void onCreate() override;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace eng
