@@ -1,0 +1,57 @@
+// The game window (or the headless surface) and the renderer that draws a frame:
+// cameras with their viewports, sprite renderers, particles, then the canvases.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+
+class Engine;
+
+struct RendererOptions {
+    bool headless = false;      // software renderer onto a surface, no window
+    int width = 1280;           // window size; 0: a 16:9 share of the screen
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Polyrun";
+    std::string fontPath;       // regular face for labels
+    std::string boldFontPath;   // bold face
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Opens the window or the headless surface and loads the fonts. On failure returns
+    // false with one clear line in `error` (no display, missing font, ...).
+    bool open(const RendererOptions& options, std::string* error);
+    void close();
+    bool isOpen() const;
+    bool isHeadless() const;
+
+    // Draws the engine's current scene and shows it.
+    void drawFrame(Engine& engine);
+    // Writes the last drawn frame as a PNG.
+    bool saveScreenshot(const std::string& path, std::string* error);
+    void toggleFullscreen();
+    // Applies a pending Screen::requestResolution.
+    void applyResolutionRequest();
+
+    SDL_Window* window() const;
+    SDL_Renderer* sdlRenderer() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+// The level system: score from time alive, a level-up every 40 s of live play, the
+// stage's look changing behind a fade, and the score labels.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
+#include "game/GameEvent.h"
+
+namespace game {
+
+class GameManager;
+
+class LevelSystem : public eng::Component {
+public:
+    const char* className() const override { return "LevelSystem"; }
+
+    GameEvent levelup;  // raised at every level-up; the spawner's LevelUp listens
+
+    // Editor references and values (set by the stage builder).
+    std::array<eng::TextureId, 3> levelTextures{};
+    std::vector<eng::TextureId> randomTex;
+    eng::Ref<eng::GameObject> bg;
+    eng::Ref<eng::UiLabel> scoreTextM;
+    eng::Ref<eng::UiLabel> bestscoreTextM;
+    eng::Ref<eng::SpriteRenderer> fadeInOut;
+    float nowScore = 0.0f;
+
+    void onStart() override;
+    void onFrame() override;
+    void LevelUp();
+    void dumpState(nlohmann::ordered_json& root) const override;
+
+    int level = 1;
+    float scoreValue = 3.0f;
+    int temp = 40;
+    float bestScore = 0.0f;
+
+private:
+    eng::Routine StageUp();
+    eng::Routine StageRandom();
+    std::string scoreText = "Score: ";
+    std::string bscoreText = "Best Score: ";
+    eng::Ref<GameManager> gm;
+    eng::WaitSeconds delay{0.1f};
+};
+
+}  // namespace game

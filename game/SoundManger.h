@@ -1,0 +1,47 @@
+// The sound manager: one kept component with the music player and two effect players.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class SoundManger : public eng::Component {
+public:
+    const char* className() const override { return "SoundManger"; }
+    inline static eng::Ref<SoundManger> instance;
+
+    eng::Ref<eng::AudioSource> bgm;
+    eng::Ref<eng::AudioSource> effect;
+    eng::Ref<eng::AudioSource> effect2;
+    std::vector<const eng::AudioClip*> bgsound;       // by scene index, 8 clips
+    std::vector<const eng::AudioClip*> playereffect;  // 5 clips
+    std::vector<const eng::AudioClip*> objecteffect;  // 3 clips
+    bool bgmMute = false;
+    bool effectMute = false;
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void PlayBgm(int index, bool loop);
+    void PlayEffect(int index);
+    void PlayObjectEffect(int index, bool loop);
+    void StopSound();
+    void StopEffect();
+    void BgmPitchUp();
+    void BgmPitchDown();
+    void GameOverSound(bool gameover);
+    void BgmOnOff();
+    void EffectOnOff();
+    void dumpState(nlohmann::ordered_json& root) const override;
+
+private:
+    void OnSceneLoaded(int sceneIndex, const std::string& sceneName);
+    int musicIndex_ = -1;
+};
+
+}  // namespace game
