@@ -18,6 +18,11 @@ inline constexpr float kFloorCentreY = kFloorTop - kFloorThickness * 0.5f;  // -
 inline constexpr float kFloorLeft = -14.0f;
 inline constexpr float kFloorRight = 14.0f;
 
+// The floor segment that a hole trap carries away: a slot in the floor right of the
+// figures, so the open trap catches a figure that dashes (or falls) over it.
+inline constexpr float kHoleSegmentLeft = 1.0f;
+inline constexpr float kHoleSegmentRight = 7.0f;
+
 // The figures' home column and where a new figure drops in.
 inline constexpr float kPlayerHomeX = -3.0f;
 

@@ -71,6 +71,36 @@ const std::string* Controls::controlForPadButton(int button) const {
     return nullptr;
 }
 
+bool Controls::pressKey(int keycode, int modifiers) {
+    // Modifier bindings first (Alt+Enter must not also press a plain Enter binding).
+    for (int pass = 0; pass < 2; ++pass)
+        for (const KeyBinding& k : keys_) {
+            if (k.keycode != keycode) continue;
+            bool withMods = k.modifiers != 0;
+            if (pass == 0 && (!withMods || (modifiers & k.modifiers) == 0)) continue;
+            if (pass == 1 && withMods) continue;
+            if (const Entry* e = findAvailable(k.control)) {
+                Handler fn = e->fn;
+                fn();
+                return true;
+            }
+            if (pass == 0) return false;  // a modifier chord never falls through to plain keys
+        }
+    return false;
+}
+
+bool Controls::pressPadButton(int button) {
+    for (const PadBinding& p : pads_) {
+        if (p.button != button) continue;
+        if (const Entry* e = findAvailable(p.control)) {
+            Handler fn = e->fn;
+            fn();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Controls::clearBindings() {
     keys_.clear();
     pads_.clear();

@@ -36,6 +36,11 @@ public:
     // The control bound to a key, or nullptr. Modifier bindings win over plain ones.
     const std::string* controlForKey(int keycode, int modifiers) const;
     const std::string* controlForPadButton(int button) const;
+    // A key or pad button may be bound to several controls (Escape: "pause", then
+    // "resume"); a press runs the first of them that is available now, in binding order.
+    // Returns false, silently, when none is.
+    bool pressKey(int keycode, int modifiers);
+    bool pressPadButton(int button);
     void clearBindings();
 
 private:
