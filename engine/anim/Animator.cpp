@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -126,13 +127,16 @@ void Animator::rebind() {
 void Animator::enterState(const std::string& state) {
     state_ = state;
     stateTime_ = 0.0f;
+    stateElapsed_ = 0.0f;
+    ++stateSerial_;
     if (const AnimClip* c = clipOf(state_)) evaluate(*c, 0.0f);
 }
 
 bool Animator::conditionsHold(const AnimTransition& tr, const AnimClip* clip) const {
     if (tr.hasExitTime) {
         float len = clip && clip->length > 0.0f ? clip->length : 0.0f;
-        if (stateTime_ < tr.exitTime * len) return false;
+        // Elapsed, not the wrapped clip time: "after two loops" must be reachable.
+        if (stateElapsed_ < tr.exitTime * len) return false;
     } else if (tr.conditions.empty()) {
         return false;
     }
@@ -149,6 +153,12 @@ bool Animator::conditionsHold(const AnimTransition& tr, const AnimClip* clip) co
 }
 
 void Animator::onFrame() {
+    // Clips given after creation (code that builds a controller on a live object): start
+    // in the initial state as if they had been there all along.
+    if (state_.empty() && !clips.empty()) {
+        if (!posesCaptured_ || poses_.empty()) captureBindPose();
+        enterState(initialState.empty() ? clips.front().name : initialState);
+    }
     const AnimClip* clip = clipOf(state_);
     // Transitions first, so a trigger set this frame shows this frame.
     for (const auto& tr : transitions) {
@@ -162,22 +172,29 @@ void Animator::onFrame() {
         break;
     }
     if (!clip) return;
+    const float dt = engine().deltaTime() * speed;
     float before = stateTime_;
-    stateTime_ += engine().deltaTime() * speed;
+    stateTime_ += dt;
+    stateElapsed_ += dt;
     float t = stateTime_;
+    Ref<Animator> self = this;
+    const uint32_t serial = stateSerial_;
+    // An event's operation may rebind, switch the object off or destroy it; then this
+    // frame's sampling of the old clip must not overwrite what it did.
+    auto stillHere = [&] { return self && stateSerial_ == serial && gameObject().activeInHierarchy(); };
     if (clip->loop && clip->length > 0.0f) {
         if (stateTime_ >= clip->length) {
             fireEvents(*clip, before, clip->length + 1e-6f);
+            if (!stillHere()) return;
             before = 0.0f;
-            while (stateTime_ >= clip->length) stateTime_ -= clip->length;
+            stateTime_ = std::fmod(stateTime_, clip->length);
             t = stateTime_;
         }
     } else if (t > clip->length) {
         t = clip->length;
     }
-    Ref<Animator> self = this;
     fireEvents(*clip, before, t);
-    if (!self || !gameObject().activeInHierarchy()) return;
+    if (!stillHere()) return;
     evaluate(*clip, t);
 }
 
@@ -186,12 +203,15 @@ void Animator::fireEvents(const AnimClip& clip, float from, float to) {
     for (const auto& ev : clip.events) {
         bool inside = (ev.time > from && ev.time <= to) || (from == 0.0f && ev.time == 0.0f && to > 0.0f);
         if (!inside) continue;
+        const uint32_t serial = stateSerial_;
         for (auto& op : operations_)
             if (op.name == ev.operation && op.fn) {
                 auto fn = op.fn;  // the call may rebind or change operations
                 fn();
                 break;
             }
+        // A rebind inside the call left this clip: its later events are not due any more.
+        if (stateSerial_ != serial) return;
     }
 }
 

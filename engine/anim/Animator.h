@@ -82,6 +82,9 @@ public:
     const std::string& currentState() const { return state_; }
     float stateTime() const { return stateTime_; }
 
+    // The initial state's first frame is applied at creation and at rebind even while the
+    // controller is disabled: a template that keeps its controller off until later (a part
+    // waiting above its landing place) shows that first pose meanwhile.
     void onCreate() override;
     void onEnable() override;
     void onFrame() override;
@@ -117,7 +120,9 @@ private:
     std::vector<Operation> operations_;
     std::vector<BindPose> poses_;
     std::string state_;
-    float stateTime_ = 0.0f;
+    float stateTime_ = 0.0f;     // within the clip (wraps for a looping clip)
+    float stateElapsed_ = 0.0f;  // since the state was entered, for exit times past one loop
+    uint32_t stateSerial_ = 0;   // moves on at every state entry
     bool posesCaptured_ = false;
 };
 

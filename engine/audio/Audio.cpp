@@ -1,6 +1,7 @@
 // Audio player state, the clip library and the silent backend.
 #include "engine/audio/Audio.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -32,7 +33,11 @@ const AudioClip* AudioLibrary::add(AudioClip clip) {
     return clips().back().get();
 }
 
-void AudioLibrary::clear() { clips().clear(); }
+void AudioLibrary::clear() {
+    // A device may still hold a copy of a clip (and a source may be bound to it).
+    for (auto& c : clips()) AudioSource::backend().releaseClip(*c);
+    clips().clear();
+}
 
 void AudioSource::setBackend(std::unique_ptr<AudioBackend> backend) {
     backendSlot() = backend ? std::move(backend) : std::make_unique<NullBackend>();
@@ -40,7 +45,9 @@ void AudioSource::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 AudioBackend& AudioSource::backend() { return *backendSlot(); }
 
-AudioSource::~AudioSource() = default;
+// A player that never got its onCreate gets no onDestroy either; make sure its device
+// voice goes all the same (release is a no-op for a player without one).
+AudioSource::~AudioSource() { backend().release(*this); }
 
 void AudioSource::changed() {
     ++stateVersion;
@@ -87,14 +94,31 @@ void AudioSource::unpause() {
 }
 
 void AudioSource::onFrame() {
+    AudioBackend& b = backend();
+    const bool device = b.hasDevice();
+    // loop and volume are plain fields; the per-frame sync applies them (cheap when nothing
+    // changed: the backend compares with what it last applied).
+    if (device) b.sync(*this);
     if (!playing_ || paused_ || !clip) return;
     // Sound runs on wall-clock time, not game time: a paused game pauses the music
     // explicitly, never through the time scale.
     position_ += engine().unscaledDeltaTime() * pitch_;
-    float len = clip->duration();
+    const float len = clip->duration();
+    if (device && !loop) {
+        // The device is the clock: the clip has ended when the device has played it out,
+        // whatever the frame timer says (latency, a frame hitch, a stalled mixer).
+        if (!b.devicePlaying(*this)) {
+            playing_ = false;
+            position_ = 0.0f;
+            changed();
+        } else if (len > 0.0f && position_ > len) {
+            position_ = len;
+        }
+        return;
+    }
     if (len > 0.0f && position_ >= len) {
         if (loop) {
-            while (position_ >= len) position_ -= len;
+            position_ = std::fmod(position_, len);
         } else {
             playing_ = false;
             position_ = 0.0f;

@@ -21,7 +21,9 @@ public:
     float duration() const {
         return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size() / static_cast<size_t>(channels)) / sampleRate : 0.0f;
     }
-    uint32_t backendBuffer = 0;  // the backend's handle once uploaded
+    // The backend's handle once uploaded. Uploading is a cache and not a change of the
+    // clip, so the backend may set it through a const clip.
+    mutable uint32_t backendBuffer = 0;
 };
 
 // Owns every loaded clip for the life of the process.
@@ -41,11 +43,14 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual bool hasDevice() const = 0;
-    // Called when a player's state changes and once per frame for every player.
+    // Called when a player's state changes and, with a device, every frame for every
+    // player (picking up plain fields such as loop and volume). Must return at once.
     virtual void sync(AudioSource& source) = 0;
     virtual void release(AudioSource& source) = 0;
     // True while the device still plays the source's clip (false for the null backend).
     virtual bool devicePlaying(const AudioSource& source) const = 0;
+    // The clip is about to be freed: drop its device copy and detach it from any source.
+    virtual void releaseClip(const AudioClip& /*clip*/) {}
 };
 
 class AudioSource : public Component {
@@ -71,6 +76,8 @@ public:
     // Seconds into the clip (advanced by unscaled frame time times pitch).
     float position() const { return position_; }
 
+    // With a device, follows it: applies plain-field changes (loop, volume) and ends a
+    // non-looping clip when the device has finished it. Without one, runs on frame time.
     void onFrame() override;
     void onDestroy() override;
 

@@ -33,6 +33,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    tearingDown_ = true;
     flushDestroyed();
     // Tear down every object (kept ones too) with their hooks, children before the world.
     std::vector<GameObject*> all = roots_;
@@ -330,7 +331,9 @@ void Engine::doLoad(const SceneEntry& entry) {
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_)
         if (!r->kept_) doomed.push_back(r);
+    tearingDown_ = true;  // a whole scene goes: no contact ends between its dying objects
     for (GameObject* r : doomed) destroyNow(r);
+    tearingDown_ = false;
     compactLive();
     sceneIndex_ = entry.index;
     sceneName_ = entry.name;

@@ -66,6 +66,9 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     uint64_t frameCount() const { return frameCount_; }
     bool inPhysicsStep() const { return inPhysics_; }
+    // True while a whole world is destroyed (a scene unload, the engine's end): no contact
+    // events are sent then.
+    bool tearingDown() const { return tearingDown_; }
 
     // ---- objects ---------------------------------------------------------------------
     // A new root (or child) object. Outside a build it is live at once.
@@ -191,6 +194,7 @@ private:
     int currentRoutine_ = -1;
     bool inResume_ = false;
     bool inPhysics_ = false;
+    bool tearingDown_ = false;
     uint64_t phase_ = 0;
 
     float timeScale_ = 1.0f;

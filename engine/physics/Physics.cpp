@@ -99,8 +99,27 @@ PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
 void Physics::destroyBody(PhysicsBody* body) {
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == body; });
     if (it == bodies_.end()) return;
+    GameObject* obj = body->object;
     if (body->body) world_.DestroyBody(body->body);  // EndContact runs for its touching contacts
     bodies_.erase(it);
+    if (obj) endContactsOf(obj);
+}
+
+void Physics::endContactsOf(GameObject* obj) {
+    // The object is on its way out and will not be there at the next delivery: tell the
+    // other side now, while both still exist, so nobody keeps believing it is touching
+    // (standing on a floor that was destroyed, inside a pickup that was taken).
+    if (engine_.tearingDown()) return;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        if (p.remove || p.count > 0 || (p.aPtr != obj && p.bPtr != obj)) continue;
+        p.remove = true;
+        if (!p.begun || !p.a || !p.b) continue;
+        bool trigger = p.trigger;
+        GameObject* a = p.a.get();
+        GameObject* b = p.b.get();
+        dispatch(trigger ? Kind::TriggerEnd : Kind::CollisionEnd, a, b);
+    }
 }
 
 void Physics::pushPose(PhysicsBody& pb) {
@@ -123,11 +142,12 @@ void Physics::step(float dt) {
     for (auto& pbp : bodies_) {
         PhysicsBody& pb = *pbp;
         if (!pb.enabled || !pb.body) continue;
+        if (pb.rigidbody) pb.rigidbody->syncSettings();
         Vec3 s = pb.object->lossyScale();
-        if (!(s == pb.builtScale)) {
-            pb.builtScale = s;
-            for (Collider2D* c : pb.colliders) c->rebuild();
-        }
+        bool rescaled = !(s == pb.builtScale);
+        pb.builtScale = s;
+        for (Collider2D* c : pb.colliders)
+            if (rescaled || c->changedSinceBuild()) c->rebuild();
         Vec3 p = pb.object->position();
         float rot = pb.object->worldRotationZ();
         if (!(p == pb.syncedPosition) || rot != pb.syncedRotation) pushPose(pb);
@@ -152,8 +172,12 @@ void Physics::step(float dt) {
     }
 }
 
+// Pairs are keyed in slot order, not address order: the order in which the two sides hear
+// of a contact must not depend on where the heap put them, or replays would drift.
+bool Physics::pairOrder(const GameObject* a, const GameObject* b) { return a->slotIndex() < b->slotIndex(); }
+
 Physics::Pair* Physics::findPair(const GameObject* a, const GameObject* b) {
-    if (a > b) std::swap(a, b);
+    if (pairOrder(b, a)) std::swap(a, b);
     for (auto& p : pairs_)
         if (!p.remove && p.aPtr == a && p.bPtr == b && p.a && p.b) return &p;
     return nullptr;
@@ -163,7 +187,7 @@ void Physics::BeginContact(b2Contact* contact) {
     GameObject* a = objectOf(contact->GetFixtureA());
     GameObject* b = objectOf(contact->GetFixtureB());
     if (!a || !b || a == b) return;
-    if (a > b) std::swap(a, b);
+    if (pairOrder(b, a)) std::swap(a, b);
     Pair* p = findPair(a, b);
     if (!p) {
         Pair np;
@@ -248,6 +272,7 @@ void Physics::deliverContacts() {
 PhysicsBody* Rigidbody2D::ensureBody() {
     if (body_) return body_;
     body_ = engine().physics().createBody(gameObject(), bodyType);
+    body_->rigidbody = this;
     body_->mass = mass;
     body_->body->SetFixedRotation(fixedRotation);
     body_->body->SetGravityScale(gravityScale_);
@@ -255,6 +280,25 @@ PhysicsBody* Rigidbody2D::ensureBody() {
     body_->body->SetLinearDamping(linearDamping);
     body_->applyMass();
     return body_;
+}
+
+void Rigidbody2D::syncSettings() {
+    if (!body_ || !body_->body) return;
+    b2Body* b = body_->body;
+    bool massReset = false;
+    if (b->GetType() != toBox2D(bodyType)) {
+        b->SetType(toBox2D(bodyType));
+        massReset = true;
+    }
+    if (b->IsFixedRotation() != fixedRotation) {
+        b->SetFixedRotation(fixedRotation);
+        massReset = true;
+    }
+    if (b->GetLinearDamping() != linearDamping) b->SetLinearDamping(linearDamping);
+    if (body_->mass != mass || massReset) {
+        body_->mass = mass;
+        body_->applyMass();
+    }
 }
 
 void Rigidbody2D::onEnable() {
@@ -273,7 +317,8 @@ void Rigidbody2D::onDisable() {
 
 void Rigidbody2D::onDestroy() {
     if (!body_) return;
-    for (Collider2D* c : body_->colliders) c->detach();
+    // detach() takes each collider out of the list, so empty it from the back.
+    while (!body_->colliders.empty()) body_->colliders.back()->detach();
     engine().physics().destroyBody(body_);
     body_ = nullptr;
 }
@@ -293,6 +338,7 @@ Vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     velocity_ = v;
+    syncSettings();
     if (body_) body_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
@@ -301,6 +347,7 @@ void Rigidbody2D::addImpulse(Vec2 impulse) {
         velocity_ = velocity_ + impulse * (mass > 0.0f ? 1.0f / mass : 1.0f);
         return;
     }
+    syncSettings();  // the impulse must see the mass set just before it
     body_->body->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
 }
 
@@ -337,7 +384,15 @@ void Collider2D::rebuild() {
     def.density = density;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = body_->body->CreateFixture(&def);
+    built_ = {isTrigger, offset, friction, restitution, density};
+    rememberShape();
     body_->applyMass();
+}
+
+bool Collider2D::changedSinceBuild() const {
+    if (!fixture_) return false;
+    return isTrigger != built_.isTrigger || !(offset == built_.offset) || friction != built_.friction ||
+           restitution != built_.restitution || density != built_.density || shapeChanged();
 }
 
 void Collider2D::detach() {

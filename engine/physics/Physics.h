@@ -21,12 +21,14 @@ namespace eng {
 class Engine;
 class GameObject;
 class Collider2D;
+class Rigidbody2D;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
 // One Box2D body and the colliders on it; owned by a Rigidbody2D or by a lone collider.
 struct PhysicsBody {
     GameObject* object = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  // null for a lone collider's static body
     b2Body* body = nullptr;
     std::vector<Collider2D*> colliders;
     Vec3 syncedPosition{};
@@ -71,7 +73,9 @@ private:
         bool remove = false;
     };
     enum class Kind { TriggerBegin, TriggerEnd, CollisionBegin, CollisionContinue, CollisionEnd };
+    static bool pairOrder(const GameObject* a, const GameObject* b);
     Pair* findPair(const GameObject* a, const GameObject* b);
+    void endContactsOf(GameObject* obj);
     void dispatch(Kind kind, GameObject* a, GameObject* b);
     void pushPose(PhysicsBody& pb);
 
@@ -99,6 +103,9 @@ public:
 
     PhysicsBody* physicsBody() { return body_; }
     PhysicsBody* ensureBody();
+    // Applies the fields above to the body when they were changed after it was made
+    // (the physics step calls this; so do the velocity operations).
+    void syncSettings();
 
     void onEnable() override;
     void onDisable() override;
@@ -124,9 +131,14 @@ public:
     // Rebuilds the fixture (after a change of size or of the object's scale).
     void rebuild();
     b2Fixture* fixture() const { return fixture_; }
+    // True when a field was changed since the fixture was built (the step rebuilds it then).
+    bool changedSinceBuild() const;
 
 protected:
     virtual void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const = 0;
+    // The shape fields of the subclass, compared with and copied to their built values.
+    virtual bool shapeChanged() const = 0;
+    virtual void rememberShape() = 0;
 
 private:
     friend class Physics;
@@ -136,6 +148,11 @@ private:
     PhysicsBody* body_ = nullptr;
     bool ownsBody_ = false;
     b2Fixture* fixture_ = nullptr;
+    struct Built {
+        bool isTrigger = false;
+        Vec2 offset{};
+        float friction = 0.0f, restitution = 0.0f, density = 0.0f;
+    } built_;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -145,6 +162,11 @@ public:
 
 protected:
     void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const override;
+    bool shapeChanged() const override { return !(size == builtSize_); }
+    void rememberShape() override { builtSize_ = size; }
+
+private:
+    Vec2 builtSize_{};
 };
 
 class CircleCollider2D : public Collider2D {
@@ -154,6 +176,11 @@ public:
 
 protected:
     void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const override;
+    bool shapeChanged() const override { return !(radius == builtRadius_); }
+    void rememberShape() override { builtRadius_ = radius; }
+
+private:
+    float builtRadius_{};
 };
 
 // A convex polygon of at most 8 points, counter-clockwise.
@@ -164,6 +191,11 @@ public:
 
 protected:
     void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const override;
+    bool shapeChanged() const override { return !(points == builtPoints_); }
+    void rememberShape() override { builtPoints_ = points; }
+
+private:
+    std::vector<Vec2> builtPoints_{};
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // cameras with their viewports, sprite renderers, particles, then the canvases.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ public:
     void toggleFullscreen();
     // Applies a pending Screen::requestResolution.
     void applyResolutionRequest();
+
+    // Label texts rendered into textures so far (an unchanged label is drawn from its
+    // cached texture and does not count).
+    static uint64_t labelRenderCount();
 
     SDL_Window* window() const;
     SDL_Renderer* sdlRenderer() const;

@@ -52,8 +52,9 @@ Rect UiRect::parentRectOf(const GameObject& obj) {
     return parentRectOf(*p);
 }
 
-Rect UiRect::rect() const {
-    Rect pr = parentRectOf(gameObject());
+Rect UiRect::rect() const { return rectIn(parentRectOf(gameObject())); }
+
+Rect UiRect::rectIn(Rect pr) const {
     float x0 = pr.x + pr.w * anchorMin.x;
     float y0 = pr.y + pr.h * anchorMin.y;
     float x1 = pr.x + pr.w * anchorMax.x;

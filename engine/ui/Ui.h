@@ -42,6 +42,9 @@ public:
     // The laid-out rectangle in canvas units (origin lower-left of the canvas), as of the
     // last layout pass; layout() recomputes it from the parents on demand.
     Rect rect() const;
+    // The same rectangle laid out inside a given parent rectangle (the renderer and the
+    // touch hit test pass the parent's down the tree instead of asking each parent again).
+    Rect rectIn(Rect parent) const;
     // The pivot point in canvas units.
     Vec2 canvasPosition() const;
     // Moves the rectangle so its pivot lands on a canvas point.
@@ -55,7 +58,13 @@ class UiImage : public Component {
 public:
     const char* className() const override { return "UiImage"; }
     Color color = Color::white();
+    // A panel that swallows touches: buttons below it (earlier in draw order, or on lower
+    // canvases) cannot be pressed through it.
+    bool blocksTouches = false;
     SpriteShape shape;  // size is ignored: the image fills its UiRect
+    // For a RoundedRect, a cornerRadius below 1 is a fraction of the shorter side (0.15 by
+    // default: softly rounded buttons at any size); from 1 up it is in canvas units.
+    // An outline is in canvas units.
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -1,0 +1,302 @@
+// OpenAL Soft backend: turns audio player state into AL source calls.
+//
+// Every call here returns at once (OpenAL Soft mixes on its own thread, or on the caller's
+// request for the loopback device), so syncing from the frame thread never waits on audio.
+// The only copy of sample data is the one-time upload of a clip on its first play.
+#include "engine/audio/OpenALBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// AL_PITCH must stay positive; a zero pitch from a caller means "as slow as it goes".
+constexpr float kMinPitch = 0.01f;
+
+class OpenALBackend final : public AudioBackend {
+public:
+    OpenALBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render)
+        : device_(device), context_(context), render_(render) {
+        voices_.reserve(8);
+        uploads_.reserve(32);
+    }
+
+    ~OpenALBackend() override {
+        makeCurrent();
+        for (Voice& v : voices_)
+            if (v.owner) {
+                alSourceStop(v.source);
+                alSourcei(v.source, AL_BUFFER, 0);
+                alDeleteSources(1, &v.source);
+            }
+        for (Upload& u : uploads_)
+            if (u.buffer) alDeleteBuffers(1, &u.buffer);
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    bool hasDevice() const override { return true; }
+
+    void sync(AudioSource& s) override {
+        Voice* v = voiceOf(s, true);
+        if (!v) return;
+        makeCurrent();
+        const float gain = s.mute() ? 0.0f : std::max(0.0f, s.volume);
+        if (gain != v->gain) {
+            alSourcef(v->source, AL_GAIN, gain);
+            v->gain = gain;
+        }
+        const float pitch = std::max(kMinPitch, s.pitch());
+        if (pitch != v->pitch) {
+            alSourcef(v->source, AL_PITCH, pitch);
+            v->pitch = pitch;
+        }
+        if (s.loop != v->loop || !v->loopSet) {
+            alSourcei(v->source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+            v->loop = s.loop;
+            v->loopSet = true;
+        }
+        if (s.stateVersion == v->version && !s.restart) return;
+        v->version = s.stateVersion;
+
+        if (s.restart) {
+            s.restart = false;
+            alSourceStop(v->source);
+            bind(*v, s.clip);
+            alSourceRewind(v->source);
+            if (v->buffer && s.isPlaying()) alSourcePlay(v->source);
+            return;
+        }
+        ALint state = AL_INITIAL;
+        alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+        if (!s.isPlaying() && !s.isPaused()) {
+            if (state == AL_PLAYING || state == AL_PAUSED) alSourceStop(v->source);
+        } else if (s.isPaused()) {
+            if (state == AL_PLAYING) alSourcePause(v->source);
+        } else if (state == AL_PAUSED) {
+            alSourcePlay(v->source);  // resumes where it paused
+        } else if (state == AL_INITIAL) {
+            // A player that was already playing before this voice existed (a backend swap):
+            // pick it up where the frame clock says it is.
+            bind(*v, s.clip);
+            if (v->buffer) {
+                alSourcef(v->source, AL_SEC_OFFSET, s.position());
+                alSourcePlay(v->source);
+            }
+        }
+    }
+
+    void release(AudioSource& s) override {
+        Voice* v = voiceOf(s, false);
+        s.backendSource = 0;
+        if (!v) return;
+        makeCurrent();
+        alSourceStop(v->source);
+        alSourcei(v->source, AL_BUFFER, 0);
+        alDeleteSources(1, &v->source);
+        *v = Voice{};
+    }
+
+    bool devicePlaying(const AudioSource& s) const override {
+        const Voice* v = findVoice(s);
+        if (!v) return false;
+        makeCurrent();
+        ALint state = AL_STOPPED;
+        alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING;
+    }
+
+    void releaseClip(const AudioClip& clip) override {
+        Upload* u = uploadOf(clip);
+        clip.backendBuffer = 0;
+        if (!u) return;
+        makeCurrent();
+        for (Voice& v : voices_)
+            if (v.owner && u->buffer && v.buffer == u->buffer) {
+                alSourceStop(v.source);
+                alSourcei(v.source, AL_BUFFER, 0);
+                v.buffer = 0;
+            }
+        if (u->buffer) alDeleteBuffers(1, &u->buffer);
+        *u = Upload{};
+    }
+
+    bool render(int16_t* out, int frames) {
+        if (!render_) return false;
+        makeCurrent();
+        render_(device_, out, frames);
+        return true;
+    }
+
+private:
+    struct Voice {
+        const AudioSource* owner = nullptr;
+        ALuint source = 0;
+        ALuint buffer = 0;          // bound buffer
+        uint32_t version = ~0u;     // the player's stateVersion last applied
+        float gain = -1.0f;         // impossible values: the first sync applies everything
+        float pitch = -1.0f;
+        bool loop = false;
+        bool loopSet = false;
+    };
+    struct Upload {
+        const AudioClip* clip = nullptr;
+        ALuint buffer = 0;  // 0: the clip could not be uploaded (warned once)
+    };
+
+    void makeCurrent() const {
+        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    }
+
+    // Handles are slot + 1 and checked against the owner, so a handle from another backend
+    // (or a reused slot) never reaches the wrong voice.
+    const Voice* findVoice(const AudioSource& s) const {
+        if (s.backendSource == 0 || s.backendSource > voices_.size()) return nullptr;
+        const Voice& v = voices_[s.backendSource - 1];
+        return v.owner == &s ? &v : nullptr;
+    }
+
+    Voice* voiceOf(AudioSource& s, bool create) {
+        if (const Voice* found = findVoice(s)) return const_cast<Voice*>(found);
+        if (!create) return nullptr;
+        makeCurrent();
+        alGetError();
+        ALuint id = 0;
+        alGenSources(1, &id);
+        if (alGetError() != AL_NO_ERROR || id == 0) {
+            if (!sourceWarned_) Log::warn("OpenAL: no more sources; a player stays silent.");
+            sourceWarned_ = true;
+            return nullptr;
+        }
+        // Game sound is not placed in space: every player sounds straight ahead.
+        alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
+        size_t slot = 0;
+        while (slot < voices_.size() && voices_[slot].owner) ++slot;
+        if (slot == voices_.size()) voices_.emplace_back();
+        Voice& v = voices_[slot];
+        v = Voice{};
+        v.owner = &s;
+        v.source = id;
+        s.backendSource = static_cast<uint32_t>(slot + 1);
+        return &v;
+    }
+
+    Upload* uploadOf(const AudioClip& clip) {
+        if (clip.backendBuffer == 0 || clip.backendBuffer > uploads_.size()) return nullptr;
+        Upload& u = uploads_[clip.backendBuffer - 1];
+        return u.clip == &clip ? &u : nullptr;
+    }
+
+    ALuint bufferOf(const AudioClip& clip) {
+        if (Upload* u = uploadOf(clip)) return u->buffer;
+        size_t slot = 0;
+        while (slot < uploads_.size() && uploads_[slot].clip) ++slot;
+        if (slot == uploads_.size()) uploads_.emplace_back();
+        Upload& u = uploads_[slot];
+        u = Upload{&clip, 0};
+        clip.backendBuffer = static_cast<uint32_t>(slot + 1);
+
+        ALenum format = clip.channels == 1 ? AL_FORMAT_MONO16 : clip.channels == 2 ? AL_FORMAT_STEREO16 : 0;
+        if (!format || clip.samples.empty() || clip.sampleRate <= 0) {
+            Log::warn("OpenAL: clip " + clip.name + " has a layout the device cannot play; it stays silent.");
+            return 0;
+        }
+        makeCurrent();
+        alGetError();
+        ALuint id = 0;
+        alGenBuffers(1, &id);
+        alBufferData(id, format, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
+                     clip.sampleRate);
+        if (alGetError() != AL_NO_ERROR) {
+            if (id) alDeleteBuffers(1, &id);
+            Log::warn("OpenAL: cannot upload clip " + clip.name + "; it stays silent.");
+            return 0;
+        }
+        u.buffer = id;
+        return id;
+    }
+
+    void bind(Voice& v, const AudioClip* clip) {
+        ALuint buf = clip ? bufferOf(*clip) : 0;
+        if (buf == v.buffer) return;
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buf));
+        v.buffer = buf;
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    LPALCRENDERSAMPLESSOFT render_;  // set for the loopback device only
+    std::vector<Voice> voices_;
+    std::vector<Upload> uploads_;
+    bool sourceWarned_ = false;
+};
+
+std::unique_ptr<AudioBackend> finish(ALCdevice* device, const ALCint* attrs, LPALCRENDERSAMPLESSOFT render,
+                                     std::string* error) {
+    ALCcontext* context = alcCreateContext(device, attrs);
+    if (!context) {
+        if (error) *error = "cannot create an OpenAL context";
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    alcMakeContextCurrent(context);
+    return std::make_unique<OpenALBackend>(device, context, render);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> createOpenALBackend(std::string* error) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        if (error) *error = "no audio output device could be opened";
+        return nullptr;
+    }
+    return finish(device, nullptr, nullptr, error);
+}
+
+std::unique_ptr<AudioBackend> createOpenALLoopbackBackend(int sampleRate, std::string* error) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        if (error) *error = "OpenAL has no loopback device";
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported =
+        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !supported || !render) {
+        if (error) *error = "OpenAL loopback functions missing";
+        return nullptr;
+    }
+    ALCdevice* device = open(nullptr);
+    if (!device) {
+        if (error) *error = "cannot open the OpenAL loopback device";
+        return nullptr;
+    }
+    if (!supported(device, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        if (error) *error = "loopback format not supported";
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                            ALC_FREQUENCY,            sampleRate,      0};
+    return finish(device, attrs, render, error);
+}
+
+bool renderOpenALLoopback(AudioBackend& backend, int16_t* stereoOut, int frames) {
+    auto* al = dynamic_cast<OpenALBackend*>(&backend);
+    return al && al->render(stereoOut, frames);
+}
+
+}  // namespace eng

@@ -1,0 +1,441 @@
+// The window (or headless surface) and the frame drawing: every enabled camera draws the
+// sprites and particles sorted by sortOrder into its viewport, then the canvases follow.
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/ShapeBatch.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiPainter.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kHeadlessWidth = 1920;
+constexpr int kHeadlessHeight = 1080;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// One entry of the world's draw order: a sprite renderer or a whole particle effect.
+struct DrawItem {
+    int order;
+    uint32_t seq;  // enable order; makes the sort stable without a scratch buffer
+    const SpriteRenderer* sprite;
+    const ParticleEffect* effect;
+};
+
+// World units to viewport pixels for one camera.
+struct View {
+    float cx, cy;    // camera position
+    float ppu;       // pixels per world unit
+    float halfW, halfH;
+    float w, h;
+    Vec2 toPixels(float x, float y) const { return {halfW + (x - cx) * ppu, halfH - (y - cy) * ppu}; }
+};
+}  // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    bool open = false;
+    bool headless = false;
+    bool videoStarted = false;
+    bool ttfStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    render::ShapeBatch batch;
+    render::TextureCache textures;
+    UiPainter painter;
+    std::vector<DrawItem> items;
+    Engine* lastEngine = nullptr;
+    bool drewFrame = false;
+
+    bool createHeadlessTarget(int w, int h, std::string* error);
+    void attachTarget();
+    void destroyTarget();
+    void updateScreenSize();
+    void drawScene();
+    void collectItems();
+    void drawWorld(const Camera& cam, int vw, int vh);
+    void drawSprite(const SpriteRenderer& sr, const View& v);
+    void drawParticles(const ParticleEffect& fx, const View& v);
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) { impl_->items.reserve(2048); }
+Renderer::~Renderer() { close(); }
+
+uint64_t Renderer::labelRenderCount() { return UiPainter::labelRenderCount(); }
+
+bool Renderer::isOpen() const { return impl_->open; }
+bool Renderer::isHeadless() const { return impl_->headless; }
+SDL_Window* Renderer::window() const { return impl_->window; }
+SDL_Renderer* Renderer::sdlRenderer() const { return impl_->renderer; }
+
+bool Renderer::Impl::createHeadlessTarget(int w, int h, std::string* error) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        if (error) *error = std::string("cannot create the headless software renderer: ") + SDL_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Headless frames are drawn straight into the surface; a window goes through SDL.
+void Renderer::Impl::attachTarget() {
+    textures.setRenderer(renderer, surface != nullptr);
+    batch.setSoftTarget(surface);
+}
+
+void Renderer::Impl::destroyTarget() {
+    batch.setSoftTarget(nullptr);
+    painter.release();
+    textures.clear();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+}
+
+void Renderer::Impl::updateScreenSize() {
+    int w = 0, h = 0;
+    if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) Screen::setSize(w, h);
+}
+
+bool Renderer::open(const RendererOptions& options, std::string* error) {
+    close();
+    Impl& m = *impl_;
+    m.options = options;
+    if (m.options.fontPath.empty()) m.options.fontPath = kDefaultFont;
+    if (m.options.boldFontPath.empty()) m.options.boldFontPath = kDefaultBoldFont;
+    m.headless = options.headless;
+
+    // Fonts first: a missing font is the cheapest failure to report, before any window.
+    if (TTF_Init() != 0) {
+        if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
+        return false;
+    }
+    m.ttfStarted = true;
+    if (!m.painter.openFonts(m.options.fontPath, m.options.boldFontPath, error)) {
+        close();
+        return false;
+    }
+
+    if (m.headless) {
+        int w = options.width > 0 ? options.width : kHeadlessWidth;
+        int h = options.height > 0 ? options.height : kHeadlessHeight;
+        if (!m.createHeadlessTarget(w, h, error)) {
+            close();
+            return false;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error)
+                *error = std::string("cannot open a display (") + SDL_GetError() +
+                         "); run with --headless to play without a window";
+            close();
+            return false;
+        }
+        m.videoStarted = true;
+        // With no X server or Wayland, SDL quietly falls back to its offscreen or dummy
+        // driver and a "window" nobody can see. Only accept those when asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(wanted && SDL_strcmp(wanted, driver) == 0)) {
+            if (error) *error = "cannot open a display (no window system found); run with --headless to play without a window";
+            close();
+            return false;
+        }
+        int w = options.width, h = options.height;
+        if (w <= 0 || h <= 0) {
+            // A 16:9 window about two thirds as wide as the desktop.
+            SDL_DisplayMode dm;
+            int desktopW = SDL_GetDesktopDisplayMode(0, &dm) == 0 ? dm.w : 1920;
+            w = desktopW * 2 / 3;
+            h = w * 9 / 16;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!m.window) {
+            if (error)
+                *error = std::string("cannot open a window (") + SDL_GetError() +
+                         "); run with --headless to play without a window";
+            close();
+            return false;
+        }
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
+        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m.renderer) {
+            if (error)
+                *error = std::string("cannot create a renderer for the window (") + SDL_GetError() +
+                         "); run with --headless to play without a window";
+            close();
+            return false;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    m.attachTarget();
+    m.updateScreenSize();
+    m.open = true;
+    return true;
+}
+
+void Renderer::close() {
+    Impl& m = *impl_;
+    m.destroyTarget();
+    if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m.videoStarted = false;
+    if (m.ttfStarted) TTF_Quit();
+    m.ttfStarted = false;
+    m.open = false;
+    m.lastEngine = nullptr;
+    m.drewFrame = false;
+}
+
+void Renderer::drawFrame(Engine& engine) {
+    Impl& m = *impl_;
+    if (!m.open) return;
+    m.lastEngine = &engine;
+    m.drawScene();
+    SDL_RenderPresent(m.renderer);
+    m.drewFrame = true;
+}
+
+void Renderer::Impl::collectItems() {
+    items.clear();
+    uint32_t seq = 0;
+    for (const SpriteRenderer* sr : SpriteRenderer::all()) {
+        if (!sr || !sr->isActiveAndEnabled() || !sr->gameObject().activeInHierarchy()) continue;
+        items.push_back({sr->sortOrder, seq++, sr, nullptr});
+    }
+    for (const ParticleEffect* fx : ParticleEffect::all()) {
+        if (!fx || !fx->isActiveAndEnabled()) continue;
+        items.push_back({fx->sortOrder, seq++, nullptr, fx});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+}
+
+void Renderer::Impl::drawScene() {
+    int W = 0, H = 0;
+    SDL_GetRendererOutputSize(renderer, &W, &H);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);  // the bars outside every viewport stay black
+    batch.begin(renderer);
+    batch.sdlDrew();
+
+    collectItems();
+    for (const Camera* cam : Camera::all()) {
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        const Rect& vp = cam->viewport;
+        // Normalised, origin lower-left; SDL counts rows from the top.
+        int x0 = static_cast<int>(std::lround(clamp01(vp.x) * static_cast<float>(W)));
+        int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.w) * static_cast<float>(W)));
+        int y0 = static_cast<int>(std::lround(clamp01(vp.y) * static_cast<float>(H)));
+        int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.h) * static_cast<float>(H)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_Rect rect{x0, H - y1, x1 - x0, y1 - y0};
+        SDL_RenderSetViewport(renderer, &rect);
+        // SDL_RenderClear ignores the viewport, so fill it instead.
+        SDL_Color cc = render::drawColor(cam->clearColor);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, cc.r, cc.g, cc.b, 255);
+        SDL_Rect local{0, 0, rect.w, rect.h};
+        SDL_RenderFillRect(renderer, &local);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        batch.setViewport(rect);
+        batch.sdlDrew();
+        drawWorld(*cam, rect.w, rect.h);
+    }
+    painter.draw(renderer, batch, textures, W, H);
+    SDL_RenderSetViewport(renderer, nullptr);
+    batch.setViewport({0, 0, W, H});
+}
+
+void Renderer::Impl::drawWorld(const Camera& cam, int vw, int vh) {
+    if (!(cam.halfHeight > 0.0f)) return;
+    Vec3 cp = cam.gameObject().position();
+    View v;
+    v.cx = cp.x;
+    v.cy = cp.y;
+    v.w = static_cast<float>(vw);
+    v.h = static_cast<float>(vh);
+    v.ppu = v.h / (2.0f * cam.halfHeight);
+    v.halfW = v.w * 0.5f;
+    v.halfH = v.h * 0.5f;
+    for (const DrawItem& it : items) {
+        if (it.sprite)
+            drawSprite(*it.sprite, v);
+        else
+            drawParticles(*it.effect, v);
+    }
+    batch.flush();
+}
+
+namespace {
+// The pixel map of a thing at world position `pos`, turned by `degrees`, whose local
+// axes carry the signs of its scale (a mirrored sprite flips its axis).
+render::PixelXform worldXform(const View& v, Vec3 pos, float degrees, float signX, float signY) {
+    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    render::PixelXform xf;
+    xf.origin = v.toPixels(pos.x, pos.y);
+    xf.ax = {v.ppu * c * signX, -v.ppu * s * signX};
+    xf.ay = {-v.ppu * s * signY, -v.ppu * c * signY};
+    return xf;
+}
+
+// A shape of w x h world units around its pivot is off the viewport (a loose circle test).
+bool offView(const View& v, Vec2 centre, float w, float h) {
+    float r = (w + h) * v.ppu;
+    return centre.x + r < 0.0f || centre.x - r > v.w || centre.y + r < 0.0f || centre.y - r > v.h;
+}
+}  // namespace
+
+void Renderer::Impl::drawSprite(const SpriteRenderer& sr, const View& v) {
+    const GameObject& obj = sr.gameObject();
+    const SpriteShape& shape = sr.sprite;
+    Vec3 scale = obj.lossyScale();
+    float sx = scale.x * shape.size.x, sy = scale.y * shape.size.y;
+    float w = std::fabs(sx), h = std::fabs(sy);
+    if (!(w > 0.0f) || !(h > 0.0f)) return;
+    render::PixelXform xf = worldXform(v, obj.position(), obj.worldRotationZ(), sx < 0 ? -1.0f : 1.0f,
+                                       sy < 0 ? -1.0f : 1.0f);
+    if (offView(v, xf.origin, w, h)) return;
+    SDL_Color color = render::drawColor(sr.color);
+    float x0 = -shape.pivot.x * w, y0 = -shape.pivot.y * h, x1 = x0 + w, y1 = y0 + h;
+
+    if (sr.useMaterial) {
+        if (render::TexRef tex = textures.get(sr.material.mainTexture)) {
+            batch.repeatingQuad(tex, x0, y0, x1, y1, sr.material.textureOffset, sr.material.tiling, xf, color);
+            return;
+        }
+        // No texture yet: the sprite's own shape stands in.
+    }
+    if (shape.kind == ShapeKind::Texture) {
+        if (render::TexRef tex = textures.get(shape.texture))
+            batch.texturedQuad(tex, x0, y0, x1, y1, 0, 1, 1, 0, xf, color);
+        return;
+    }
+    float unit = 0.5f * (std::fabs(scale.x) + std::fabs(scale.y));
+    batch.addShape(shape, w, h, shape.outline * unit, shape.cornerRadius * unit, xf, color);
+}
+
+void Renderer::Impl::drawParticles(const ParticleEffect& fx, const View& v) {
+    const SpriteShape& shape = fx.shape;
+    render::TexRef tex = shape.kind == ShapeKind::Texture ? textures.get(shape.texture) : render::TexRef{};
+    if (shape.kind == ShapeKind::Texture && !tex) return;
+    for (const Particle& p : fx.particles()) {
+        if (!p.alive) continue;
+        float w = std::fabs(shape.size.x * p.sizeScale), h = std::fabs(shape.size.y * p.sizeScale);
+        if (!(w > 0.0f) || !(h > 0.0f)) continue;
+        render::PixelXform xf = worldXform(v, p.position, p.rotation, 1.0f, 1.0f);
+        if (offView(v, xf.origin, w, h)) continue;
+        SDL_Color color = render::drawColor(p.color);
+        if (tex) {
+            float x0 = -shape.pivot.x * w, y0 = -shape.pivot.y * h;
+            batch.texturedQuad(tex, x0, y0, x0 + w, y0 + h, 0, 1, 1, 0, xf, color);
+        } else {
+            float unit = std::fabs(p.sizeScale);
+            batch.addShape(shape, w, h, shape.outline * unit, shape.cornerRadius * unit, xf, color);
+        }
+    }
+}
+
+bool Renderer::saveScreenshot(const std::string& path, std::string* error) {
+    Impl& m = *impl_;
+    if (!m.open) {
+        if (error) *error = "no renderer is open";
+        return false;
+    }
+    if (m.headless) {
+        if (!m.drewFrame && m.lastEngine == nullptr) {
+            // Nothing drawn yet: an empty (black) frame is still the truth.
+            m.drawScene();
+            SDL_RenderPresent(m.renderer);
+        }
+        SDL_RenderFlush(m.renderer);
+        if (IMG_SavePNG(m.surface, path.c_str()) != 0) {
+            if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+            return false;
+        }
+        return true;
+    }
+    // A presented back buffer is undefined on most drivers: draw the frame again, read it
+    // back, then show it.
+    if (m.lastEngine) m.drawScene();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok && error) *error = "cannot write " + path + ": " + SDL_GetError();
+    if (shot) SDL_FreeSurface(shot);
+    if (m.lastEngine) SDL_RenderPresent(m.renderer);
+    return ok;
+}
+
+void Renderer::toggleFullscreen() {
+    Impl& m = *impl_;
+    if (!m.open || !m.window) return;
+    bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::warn(std::string("Renderer: cannot switch full screen: ") + SDL_GetError());
+    m.updateScreenSize();
+}
+
+void Renderer::applyResolutionRequest() {
+    Impl& m = *impl_;
+    int w = 0, h = 0;
+    bool fullscreen = false;
+    if (!Screen::takeResolutionRequest(w, h, fullscreen)) return;
+    if (!m.open || w <= 0 || h <= 0) return;
+    if (m.headless) {
+        // A new surface of the requested size; textures belong to the old renderer.
+        Engine* last = m.lastEngine;
+        m.painter.release();
+        m.textures.clear();
+        SDL_DestroyRenderer(m.renderer);
+        m.renderer = nullptr;
+        SDL_FreeSurface(m.surface);
+        m.surface = nullptr;
+        std::string err;
+        if (!m.createHeadlessTarget(w, h, &err)) {
+            Log::error("Renderer: " + err);
+            m.open = false;
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+        m.attachTarget();
+        m.lastEngine = last;
+        m.drewFrame = false;
+        m.updateScreenSize();
+        return;
+    }
+    // On the desktop the request becomes a window of that size; a full-screen window keeps
+    // the desktop's size, which is what the player chose.
+    if ((SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP)
+        SDL_SetWindowSize(m.window, w, h);
+    m.updateScreenSize();
+}
+
+}  // namespace eng

@@ -1,0 +1,558 @@
+// Flat-shape geometry, batching into SDL_RenderGeometry calls, and texture uploads.
+#include "engine/render/ShapeBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::render {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+inline Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
+
+inline float axisLength(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+
+// How many points a curve of `pixelRadius` needs to look round without wasting triangles.
+inline int curveSegments(float pixelRadius, int lo, int hi) {
+    int n = static_cast<int>(pixelRadius * 0.6f) + lo;
+    return std::clamp(n, lo, hi);
+}
+}  // namespace
+
+SDL_Color drawColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// ---- textures ------------------------------------------------------------------------------
+
+TexRef TextureCache::get(TextureId id) {
+    if (id <= 0 || !renderer_) return {};
+    const TextureData* data = TextureLibrary::get(id);
+    if (!data || data->width <= 0 || data->height <= 0) return {};
+    const size_t count = static_cast<size_t>(data->width) * static_cast<size_t>(data->height);
+    if (data->pixels.size() < count) return {};
+    if (static_cast<size_t>(id) >= entries_.size()) entries_.resize(static_cast<size_t>(id) + 1);
+    Entry& e = entries_[static_cast<size_t>(id)];
+    const bool fresh = e.data == data && e.version == data->version && e.width == data->width &&
+                       e.height == data->height && (soft_ ? !e.argb.empty() : e.texture != nullptr);
+    if (!fresh) {
+        if (soft_) {
+            // RGBA (red in the high byte) to the surface's ARGB, once per version.
+            e.argb.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                uint32_t p = data->pixels[i];
+                e.argb[i] = (p >> 8) | (p << 24);
+            }
+        } else {
+            if (e.texture && (e.width != data->width || e.height != data->height)) {
+                SDL_DestroyTexture(e.texture);
+                e.texture = nullptr;
+            }
+            if (!e.texture) {
+                e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
+                                              data->width, data->height);
+                if (!e.texture) return {};
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                // Linear keeps the code-made gradients smooth when a background is stretched.
+                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+            }
+            SDL_UpdateTexture(e.texture, nullptr, data->pixels.data(), data->width * 4);
+        }
+        e.data = data;
+        e.version = data->version;
+        e.width = data->width;
+        e.height = data->height;
+        ++uploads_;
+    }
+    TexRef r;
+    r.w = e.width;
+    r.h = e.height;
+    if (soft_)
+        r.argb = e.argb.data();
+    else
+        r.gpu = e.texture;
+    return r;
+}
+
+void TextureCache::clear() {
+    for (Entry& e : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+}
+
+// ---- shapes --------------------------------------------------------------------------------
+
+ShapeBatch::ShapeBatch() {
+    verts_.reserve(16384);
+    indices_.reserve(32768);
+}
+
+void ShapeBatch::begin(SDL_Renderer* r) {
+    renderer_ = r;
+    verts_.clear();
+    indices_.clear();
+}
+
+void ShapeBatch::setSoftTarget(SDL_Surface* surface) {
+    soft_ = SoftTarget{};
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    soft_.pixels = static_cast<uint32_t*>(surface->pixels);
+    soft_.pitch = surface->pitch / 4;
+    soft_.w = surface->w;
+    soft_.h = surface->h;
+    viewport_ = {0, 0, surface->w, surface->h};
+}
+
+void ShapeBatch::syncSdl() {
+    if (sdlPending_ && renderer_) SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+}
+
+int ShapeBatch::buildOutline(const SpriteShape& shape, float w, float h, float cornerRadius, const PixelXform& xf) {
+    const float px = shape.pivot.x, py = shape.pivot.y;
+    auto at = [&](float u, float v) { return Vec2{(u - px) * w, (v - py) * h}; };
+    const float pixW = axisLength(xf.ax) * w, pixH = axisLength(xf.ay) * h;
+    int n = 0;
+    switch (shape.kind) {
+        case ShapeKind::Triangle:
+            pts_[n++] = at(0, 0);
+            pts_[n++] = at(1, 0);
+            pts_[n++] = at(0.5f, 1);
+            break;
+        case ShapeKind::Circle: {
+            int segs = curveSegments(std::max(pixW, pixH) * 0.5f, 12, 96);
+            for (int i = 0; i < segs; ++i) {
+                float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segs);
+                pts_[n++] = at(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+            }
+            break;
+        }
+        case ShapeKind::Polygon: {
+            int sides = std::clamp(shape.sides, 3, kMaxPoints);
+            for (int i = 0; i < sides; ++i) {
+                // The first corner points up, so a 3-sided polygon matches the triangle.
+                float a = kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+                pts_[n++] = at(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+            }
+            break;
+        }
+        case ShapeKind::RoundedRect: {
+            float r = std::min({cornerRadius, w * 0.5f, h * 0.5f});
+            Vec2 lo = at(0, 0), hi = at(1, 1);
+            if (r <= 0.0f) {
+                pts_[n++] = lo;
+                pts_[n++] = {hi.x, lo.y};
+                pts_[n++] = hi;
+                pts_[n++] = {lo.x, hi.y};
+                break;
+            }
+            float pixR = r * std::max(axisLength(xf.ax), axisLength(xf.ay));
+            int segs = curveSegments(pixR, 3, 16);
+            const Vec2 centres[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
+            for (int c = 0; c < 4; ++c) {
+                float start = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(c);
+                for (int i = 0; i <= segs; ++i) {
+                    float a = start + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(segs);
+                    pts_[n++] = {centres[c].x + r * std::cos(a), centres[c].y + r * std::sin(a)};
+                }
+            }
+            break;
+        }
+        case ShapeKind::Rect:
+        case ShapeKind::Texture:
+        default:
+            pts_[n++] = at(0, 0);
+            pts_[n++] = at(1, 0);
+            pts_[n++] = at(1, 1);
+            pts_[n++] = at(0, 1);
+            break;
+    }
+    // Drop repeated points (a rounded rect whose radius is half its side has them); the
+    // outline's edge normals need edges of some length.
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        Vec2 d = pts_[i] - pts_[m > 0 ? m - 1 : 0];
+        if (m > 0 && d.x * d.x + d.y * d.y < 1e-12f) continue;
+        pts_[m++] = pts_[i];
+    }
+    if (m > 1) {
+        Vec2 d = pts_[m - 1] - pts_[0];
+        if (d.x * d.x + d.y * d.y < 1e-12f) --m;
+    }
+    return m;
+}
+
+void ShapeBatch::addShape(const SpriteShape& shape, float w, float h, float outline, float cornerRadius,
+                          const PixelXform& xf, SDL_Color color) {
+    if (color.a == 0 || w <= 0.0f || h <= 0.0f) return;
+    int n = buildOutline(shape, w, h, cornerRadius, xf);
+    if (n < 3) return;
+    float thickness = std::min(outline, std::min(w, h) * 0.5f);
+    if (outline > 0.0f && thickness < std::min(w, h) * 0.5f)
+        ring(n, thickness, xf, color);
+    else
+        fill(n, xf, color);
+}
+
+void ShapeBatch::fill(int n, const PixelXform& xf, SDL_Color color) {
+    if (soft()) {
+        for (int i = 0; i < n; ++i) abs_[i] = xf.apply(pts_[i].x, pts_[i].y);
+        softFill(abs_, n, color);
+        return;
+    }
+    int base = static_cast<int>(verts_.size());
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = xf.apply(pts_[i].x, pts_[i].y);
+        verts_.push_back(SDL_Vertex{{p.x, p.y}, color, {0, 0}});
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+}
+
+void ShapeBatch::ring(int n, float t, const PixelXform& xf, SDL_Color color) {
+    // Inset each corner along the mitre of its two edges' inward normals; the outlines
+    // are convex and wound counter-clockwise, so "inward" is the left-hand normal.
+    for (int i = 0; i < n; ++i) {
+        Vec2 prev = pts_[(i + n - 1) % n], cur = pts_[i], next = pts_[(i + 1) % n];
+        Vec2 e1 = cur - prev, e2 = next - cur;
+        float l1 = e1.length(), l2 = e2.length();
+        Vec2 n1{-e1.y / l1, e1.x / l1}, n2{-e2.y / l2, e2.x / l2};
+        float denom = std::max(1.0f + n1.x * n2.x + n1.y * n2.y, 0.05f);
+        inner_[i] = {cur.x + (n1.x + n2.x) / denom * t, cur.y + (n1.y + n2.y) / denom * t};
+    }
+    if (soft()) {
+        for (int i = 0; i < n; ++i) {
+            abs_[i] = xf.apply(pts_[i].x, pts_[i].y);
+            absInner_[i] = xf.apply(inner_[i].x, inner_[i].y);
+        }
+        softRing(abs_, absInner_, n, color);
+        return;
+    }
+    int base = static_cast<int>(verts_.size());
+    for (int i = 0; i < n; ++i) {
+        Vec2 o = xf.apply(pts_[i].x, pts_[i].y);
+        Vec2 in = xf.apply(inner_[i].x, inner_[i].y);
+        verts_.push_back(SDL_Vertex{{o.x, o.y}, color, {0, 0}});
+        verts_.push_back(SDL_Vertex{{in.x, in.y}, color, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        int o0 = base + 2 * i, i0 = o0 + 1, o1 = base + 2 * j, i1 = o1 + 1;
+        indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
+    }
+}
+
+void ShapeBatch::flush() {
+    if (!indices_.empty() && renderer_) {
+        SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++calls_;
+    }
+    verts_.clear();
+    indices_.clear();
+}
+
+void ShapeBatch::texturedQuad(const TexRef& tex, float x0, float y0, float x1, float y1, float u0, float v0,
+                              float u1, float v1, const PixelXform& xf, SDL_Color color) {
+    if (!tex || color.a == 0) return;
+    Vec2 p[4] = {xf.apply(x0, y0), xf.apply(x1, y0), xf.apply(x1, y1), xf.apply(x0, y1)};
+    if (soft()) {
+        softTextured(p, tex, u0, v0, u1, v1, false, color);
+        return;
+    }
+    flush();
+    // SDL's v runs from the top row down; v0/v1 are given bottom and top in that space.
+    SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i) quad_[i] = SDL_Vertex{{p[i].x, p[i].y}, color, uv[i]};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex.gpu, quad_, 4, kQuad, 6);
+    ++calls_;
+}
+
+void ShapeBatch::repeatingQuad(const TexRef& tex, float x0, float y0, float x1, float y1, Vec2 offset,
+                               Vec2 tiling, const PixelXform& xf, SDL_Color color) {
+    if (!tex || color.a == 0) return;
+    const float spanU = std::fabs(tiling.x), spanV = std::fabs(tiling.y);
+    if (!(spanU > 1e-6f) || !(spanV > 1e-6f) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) return;
+    // Only the fraction of the offset matters for a repeating texture; reducing it first
+    // keeps the precision once the offset has grown large over a long run.
+    const float a0 = offset.x - std::floor(offset.x), c0 = offset.y - std::floor(offset.y);
+    const float a1 = a0 + spanU, c1 = c0 + spanV;
+    if (soft()) {
+        // The rasteriser wraps by itself: one quad, no seams.
+        Vec2 p[4] = {xf.apply(x0, y0), xf.apply(x1, y0), xf.apply(x1, y1), xf.apply(x0, y1)};
+        softTextured(p, tex, a0, 1.0f - c0, a1, 1.0f - c1, true, color);
+        return;
+    }
+    flush();
+    constexpr int kMaxSeams = 64;  // per axis: a tiling this dense is not worth more quads
+    int nx = 0;
+    for (float a = a0; a < a1 && nx < kMaxSeams; ++nx) {
+        float k = std::floor(a);
+        float b = std::min(a1, k + 1.0f);
+        float xa = x0 + (a - a0) / spanU * (x1 - x0), xb = x0 + (b - a0) / spanU * (x1 - x0);
+        int ny = 0;
+        for (float c = c0; c < c1 && ny < kMaxSeams; ++ny) {
+            float m = std::floor(c);
+            float d = std::min(c1, m + 1.0f);
+            float ya = y0 + (c - c0) / spanV * (y1 - y0), yb = y0 + (d - c0) / spanV * (y1 - y0);
+            int base = static_cast<int>(verts_.size());
+            // Texture rows are stored top first, so "up" in the texture is towards v = 0.
+            float ua = a - k, ub = b - k, vb = 1.0f - (c - m), vt = 1.0f - (d - m);
+            Vec2 p0 = xf.apply(xa, ya), p1 = xf.apply(xb, ya), p2 = xf.apply(xb, yb), p3 = xf.apply(xa, yb);
+            verts_.push_back(SDL_Vertex{{p0.x, p0.y}, color, {ua, vb}});
+            verts_.push_back(SDL_Vertex{{p1.x, p1.y}, color, {ub, vb}});
+            verts_.push_back(SDL_Vertex{{p2.x, p2.y}, color, {ub, vt}});
+            verts_.push_back(SDL_Vertex{{p3.x, p3.y}, color, {ua, vt}});
+            indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            c = m + 1.0f;
+        }
+        a = k + 1.0f;
+    }
+    SDL_RenderGeometry(renderer_, tex.gpu, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++calls_;
+    verts_.clear();
+    indices_.clear();
+}
+
+// ---- headless rasteriser -------------------------------------------------------------------
+// Convex polygons filled by rows through pixel centres, so that the pieces of one shape
+// never cover a pixel twice (translucent shapes would show their seams) and touching
+// shapes share their edges without gaps.
+
+namespace {
+inline uint32_t blendPixel(uint32_t dst, uint32_t srcRgb, uint32_t a) {
+    // a in 0..255; the target stays opaque.
+    uint32_t ia = 256 - (a + (a >> 7));
+    uint32_t sa = 256 - ia;
+    uint32_t rb = (((srcRgb & 0xFF00FFu) * sa + (dst & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+    uint32_t g = (((srcRgb & 0x00FF00u) * sa + (dst & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+inline uint32_t packRgb(SDL_Color c) {
+    return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+}  // namespace
+
+int ShapeBatch::prepareEdges(const Vec2* p, int n, Edge* out) const {
+    int m = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        Vec2 a = p[j], b = p[i];
+        if (a.y == b.y) continue;  // a flat edge crosses no row centre
+        if (a.y > b.y) std::swap(a, b);
+        out[m++] = Edge{a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+    }
+    return m;
+}
+
+bool ShapeBatch::rowSpan(const Edge* edges, int m, float yc, float& xl, float& xr) const {
+    xl = 1e30f;
+    xr = -1e30f;
+    for (int i = 0; i < m; ++i) {
+        const Edge& e = edges[i];
+        if (yc < e.y0 || yc >= e.y1) continue;
+        float x = e.x0 + (yc - e.y0) * e.slope;
+        xl = std::min(xl, x);
+        xr = std::max(xr, x);
+    }
+    return xl <= xr;
+}
+
+void ShapeBatch::blendSpan(uint32_t* row, int x0, int x1, SDL_Color c) {
+    if (x1 <= x0) return;
+    if (c.a == 255) {
+        std::fill(row + x0, row + x1, 0xFF000000u | packRgb(c));
+        return;
+    }
+    const uint32_t rgb = packRgb(c);
+    for (int x = x0; x < x1; ++x) row[x] = blendPixel(row[x], rgb, c.a);
+}
+
+namespace {
+struct Clip {
+    int x0, y0, x1, y1;
+};
+inline Clip clipOf(const SDL_Rect& vp, const SoftTarget& t) {
+    return {std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, t.w), std::min(vp.y + vp.h, t.h)};
+}
+inline int firstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+}  // namespace
+
+void ShapeBatch::softFill(const Vec2* p, int n, SDL_Color color) {
+    syncSdl();
+    const Clip c = clipOf(viewport_, soft_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
+    const int m = prepareEdges(p, n, edges_);
+    for (int y = y0; y < y1; ++y) {
+        float xl, xr;
+        if (!rowSpan(edges_, m, static_cast<float>(y) + 0.5f - oy, xl, xr)) continue;
+        int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
+        blendSpan(soft_.pixels + static_cast<size_t>(y) * soft_.pitch, x0, x1, color);
+    }
+}
+
+void ShapeBatch::softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
+    syncSdl();
+    const Clip c = clipOf(viewport_, soft_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, outer[i].y);
+        ymax = std::max(ymax, outer[i].y);
+    }
+    int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
+    const int m = prepareEdges(outer, n, edges_);
+    const int mi = prepareEdges(inner, n, innerEdges_);
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f - oy;
+        float xl, xr;
+        if (!rowSpan(edges_, m, yc, xl, xr)) continue;
+        int a0 = std::max(c.x0, firstCentre(xl + ox)), a1 = std::min(c.x1, firstCentre(xr + ox));
+        uint32_t* row = soft_.pixels + static_cast<size_t>(y) * soft_.pitch;
+        float il, ir;
+        if (rowSpan(innerEdges_, mi, yc, il, ir)) {
+            int b0 = firstCentre(il + ox), b1 = firstCentre(ir + ox);
+            blendSpan(row, a0, std::min(a1, b0), color);
+            blendSpan(row, std::max(a0, b1), a1, color);
+        } else {
+            blendSpan(row, a0, a1, color);
+        }
+    }
+}
+
+void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
+                              SDL_Color color) {
+    if (!tex.argb || tex.w <= 0 || tex.h <= 0) return;
+    syncSdl();
+    const Clip c = clipOf(viewport_, soft_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    // Pixel to (s, t) in the quad's own 0..1 frame: invert the edge basis.
+    const Vec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-6f) return;
+    const float inv = 1.0f / det;
+    // d(s)/dx, d(s)/dy, d(t)/dx, d(t)/dy
+    const float sdx = e2.y * inv, sdy = -e2.x * inv, tdx = -e1.y * inv, tdy = e1.x * inv;
+    const float tw = static_cast<float>(tex.w), th = static_cast<float>(tex.h);
+    const float du = (u1 - u0) * tw, dv = (v1 - v0) * th;  // texels across the quad
+    const int64_t W = static_cast<int64_t>(tex.w) << 16, H = static_cast<int64_t>(tex.h) << 16;
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
+    const int m = prepareEdges(p, 4, edges_);
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f - oy;
+        float xl, xr;
+        if (!rowSpan(edges_, m, yc, xl, xr)) continue;
+        int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
+        if (x1 <= x0) continue;
+        float qx = static_cast<float>(x0) + 0.5f - ox - p[0].x, qy = yc - p[0].y;
+        float s = qx * sdx + qy * sdy, t = qx * tdx + qy * tdy;
+        // Texel position in 16.16 fixed point, stepped along the row.
+        int64_t fu = static_cast<int64_t>((u0 * tw + s * du) * 65536.0f);
+        int64_t fv = static_cast<int64_t>((v0 * th + t * dv) * 65536.0f);
+        int64_t dfu = static_cast<int64_t>(sdx * du * 65536.0f), dfv = static_cast<int64_t>(tdx * dv * 65536.0f);
+        if (wrap) {
+            fu %= W;
+            if (fu < 0) fu += W;
+            fv %= H;
+            if (fv < 0) fv += H;
+            dfu %= W;  // a step of more than one repeat lands on the same texel anyway
+            dfv %= H;
+        }
+        uint32_t* row = soft_.pixels + static_cast<size_t>(y) * soft_.pitch;
+        texturedSpan(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, wrap, plain, color);
+    }
+}
+
+void ShapeBatch::texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
+                              int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color) {
+    const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
+    auto put = [&](uint32_t& dst, uint32_t texel) {
+        uint32_t a = texel >> 24;
+        uint32_t rgb = texel & 0xFFFFFFu;
+        if (!plain) {
+            uint32_t r = (((rgb >> 16) & 255) * cr) >> 8, g = (((rgb >> 8) & 255) * cg) >> 8, b = ((rgb & 255) * cb) >> 8;
+            rgb = (r << 16) | (g << 8) | b;
+            a = (a * ca) >> 8;
+        }
+        if (a == 255)
+            dst = 0xFF000000u | rgb;
+        else if (a != 0)
+            dst = blendPixel(dst, rgb, a);
+    };
+    if (dfv == 0) {
+        // Unturned quads (backgrounds, most sprites): one texture row per target row.
+        int ty = static_cast<int>(fv >> 16);
+        if (!wrap) ty = std::clamp(ty, 0, tex.h - 1);
+        const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w);
+        if (wrap) {
+            for (int x = x0; x < x1; ++x) {
+                put(row[x], trow[fu >> 16]);
+                fu += dfu;
+                if (fu >= W) fu -= W;
+                if (fu < 0) fu += W;
+            }
+        } else {
+            for (int x = x0; x < x1; ++x) {
+                put(row[x], trow[std::clamp(static_cast<int>(fu >> 16), 0, tex.w - 1)]);
+                fu += dfu;
+            }
+        }
+        return;
+    }
+    for (int x = x0; x < x1; ++x) {
+        int tx, ty;
+        if (wrap) {
+            tx = static_cast<int>(fu >> 16);
+            ty = static_cast<int>(fv >> 16);
+        } else {
+            tx = std::clamp(static_cast<int>(fu >> 16), 0, tex.w - 1);
+            ty = std::clamp(static_cast<int>(fv >> 16), 0, tex.h - 1);
+        }
+        put(row[x], tex.argb[static_cast<size_t>(ty) * static_cast<size_t>(tex.w) + static_cast<size_t>(tx)]);
+        fu += dfu;
+        fv += dfv;
+        if (wrap) {
+            if (fu >= W) fu -= W;
+            if (fu < 0) fu += W;
+            if (fv >= H) fv -= H;
+            if (fv < 0) fv += H;
+        }
+    }
+}
+
+void ShapeBatch::blitText(const SDL_Surface* text, int x, int y, SDL_Color color) {
+    if (!soft() || !text || text->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0) return;
+    syncSdl();
+    const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    const int sx1 = std::min(text->w, soft_.w - x), sy1 = std::min(text->h, soft_.h - y);
+    const uint32_t rgb = packRgb(color);
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(text->pixels) + sy * text->pitch);
+        uint32_t* row = soft_.pixels + static_cast<size_t>(y + sy) * soft_.pitch + x;
+        for (int sx = sx0; sx < sx1; ++sx) {
+            uint32_t a = (src[sx] >> 24) * color.a / 255;
+            if (a == 255)
+                row[sx] = 0xFF000000u | rgb;
+            else if (a != 0)
+                row[sx] = blendPixel(row[sx], rgb, a);
+        }
+    }
+}
+
+}  // namespace eng::render

@@ -1,0 +1,151 @@
+// Renderer internals: geometry of the flat shapes, the batch that sends runs of them to
+// SDL_RenderGeometry in one call, and the cache of uploaded textures. Used by the world
+// pass (Renderer.cpp) and by the canvas pass (engine/ui/UiPainter.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace eng::render {
+
+// Affine map from a shape's local units (origin at its pivot, y up) to target pixels:
+// pixel = origin + ax * x + ay * y.
+struct PixelXform {
+    Vec2 origin;
+    Vec2 ax{1, 0};
+    Vec2 ay{0, -1};
+    Vec2 apply(float x, float y) const { return {origin.x + ax.x * x + ay.x * y, origin.y + ax.y * x + ay.y * y}; }
+};
+
+// The colour as drawn: each channel clamped to 0..1 (mixed colours reach 2; they draw
+// as full-bright, they are never refused).
+SDL_Color drawColor(Color c);
+
+// Channel-wise product (a pressed button's tint).
+inline Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
+// A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
+// for the headless rasteriser.
+struct TexRef {
+    SDL_Texture* gpu = nullptr;
+    const uint32_t* argb = nullptr;
+    int w = 0;
+    int h = 0;
+    explicit operator bool() const { return gpu || argb; }
+};
+
+// Uploads each library texture once and again whenever its version moves on.
+class TextureCache {
+public:
+    // With `soft`, textures are kept as ARGB pixels for the headless rasteriser.
+    void setRenderer(SDL_Renderer* r, bool soft) {
+        renderer_ = r;
+        soft_ = soft;
+    }
+    // The texture for an id; empty for 0 or an unknown id.
+    TexRef get(TextureId id);
+    void clear();
+    uint64_t uploadCount() const { return uploads_; }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::vector<uint32_t> argb;
+        const TextureData* data = nullptr;  // which library record it was made from
+        uint32_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
+    SDL_Renderer* renderer_ = nullptr;
+    bool soft_ = false;
+    std::vector<Entry> entries_;  // indexed by TextureId
+    uint64_t uploads_ = 0;
+};
+
+// The headless target's pixels, drawn into directly: SDL's software renderer fills
+// triangles one barycentric pixel at a time, far too slow for a 1080p frame.
+struct SoftTarget {
+    uint32_t* pixels = nullptr;  // ARGB8888
+    int pitch = 0;               // in pixels
+    int w = 0;
+    int h = 0;
+};
+
+class ShapeBatch {
+public:
+    ShapeBatch();
+    void begin(SDL_Renderer* r);
+    // Headless: draw straight into this surface (nullptr: through SDL_RenderGeometry).
+    void setSoftTarget(SDL_Surface* surface);
+    bool soft() const { return soft_.pixels != nullptr; }
+    // The viewport the coordinates are relative to (target pixels, rows from the top).
+    void setViewport(SDL_Rect vp) { viewport_ = vp; }
+    // SDL drew something (a clear, a copy) that must land before the next direct pixel.
+    void sdlDrew() { sdlPending_ = true; }
+    // Headless labels: an ARGB8888 coverage surface (white text) blended in `color` at
+    // a target pixel position.
+    void blitText(const SDL_Surface* text, int x, int y, SDL_Color color);
+    // A filled (outline == 0) or outlined flat shape of local size w x h (both >= 0) with
+    // its pivot at the local origin. `outline` and `cornerRadius` are in local units.
+    // Texture shapes are not handled here (see texturedQuad).
+    void addShape(const SpriteShape& shape, float w, float h, float outline, float cornerRadius,
+                  const PixelXform& xf, SDL_Color color);
+    // One textured rectangle [x0,x1] x [y0,y1] in local units with texture coordinates
+    // u0..u1 (left to right) and v0..v1 (bottom to top, SDL's v runs top-down). Breaks
+    // the batch.
+    void texturedQuad(const TexRef& tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, const PixelXform& xf, SDL_Color color);
+    // A rectangle filled with a repeating texture: the texture coordinates span
+    // offset .. offset + tiling (in texture widths); split at the seams because SDL2 only
+    // takes coordinates in 0..1.
+    void repeatingQuad(const TexRef& tex, float x0, float y0, float x1, float y1, Vec2 offset, Vec2 tiling,
+                       const PixelXform& xf, SDL_Color color);
+    // Sends the pending untextured run.
+    void flush();
+
+    uint64_t geometryCalls() const { return calls_; }
+
+private:
+    static constexpr int kMaxPoints = 160;
+    int buildOutline(const SpriteShape& shape, float w, float h, float cornerRadius, const PixelXform& xf);
+    void fill(int n, const PixelXform& xf, SDL_Color color);
+    void ring(int n, float thickness, const PixelXform& xf, SDL_Color color);
+    void syncSdl();
+    // Headless rasteriser: convex polygons in viewport pixels.
+    void softFill(const Vec2* p, int n, SDL_Color color);
+    void softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color);
+    void softTextured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
+                      SDL_Color color);
+    void texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
+                      int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color);
+    struct Edge {
+        float y0, y1, x0, slope;  // y0 < y1; x at y0 and dx/dy
+    };
+    int prepareEdges(const Vec2* p, int n, Edge* out) const;
+    bool rowSpan(const Edge* edges, int m, float yc, float& xl, float& xr) const;
+    void blendSpan(uint32_t* row, int x0, int x1, SDL_Color c);
+
+    SoftTarget soft_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    bool sdlPending_ = false;
+    Edge edges_[kMaxPoints];
+    Edge innerEdges_[kMaxPoints];
+    Vec2 abs_[kMaxPoints];
+    Vec2 absInner_[kMaxPoints];
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    Vec2 pts_[kMaxPoints];
+    Vec2 inner_[kMaxPoints];
+    SDL_Vertex quad_[4];
+    uint64_t calls_ = 0;
+};
+
+}  // namespace eng::render

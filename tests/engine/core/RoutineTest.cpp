@@ -1,0 +1,182 @@
+// Timed sequences (coroutines with reusable waits) and deferred calls.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Stepper : Component {
+    WaitSeconds tenth{0.1f};
+    int steps = 0;
+    int afterSelfDeactivate = -1;
+    Routine tenWaits() {
+        for (int i = 0; i < 10; ++i) {
+            ++steps;
+            co_await tenth;
+        }
+        ++steps;
+    }
+    Routine everyFrame() {
+        for (;;) {
+            ++steps;
+            co_await nextFrame;
+        }
+    }
+    Routine switchesItselfOff() {
+        ++steps;
+        co_await tenth;
+        gameObject().setActive(false);
+        afterSelfDeactivate = steps;  // the body runs on to its next wait ...
+        co_await tenth;
+        ++steps;  // ... and never past it
+    }
+    Routine stopsItsOwnKind() {
+        ++steps;
+        co_await tenth;
+        stopAllRoutines();
+        startRoutine(everyFrame());  // a fresh sequence after the stop still runs
+        co_await tenth;
+        steps += 1000;
+    }
+};
+
+struct Fixture {
+    Engine e;
+    GameObject& obj = e.createObject("runner");
+    Stepper& s = obj.addComponent<Stepper>();
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e.frame(kDt);
+    }
+};
+}  // namespace
+
+TEST(TimedSequence, FirstStepsRunAtOnceAndTenTenthsTakeOneSecond) {
+    Fixture f;
+    f.s.startRoutine(f.s.tenWaits());
+    EXPECT_EQ(f.s.steps, 1);
+    f.frames(59);
+    EXPECT_EQ(f.s.steps, 10);
+    EXPECT_EQ(f.e.runningRoutineCount(), 1u);
+    f.frames(1);
+    EXPECT_EQ(f.s.steps, 11);
+    EXPECT_EQ(f.e.runningRoutineCount(), 0u);
+}
+
+TEST(TimedSequence, TimeScaleZeroFreezesTimedWaits) {
+    Fixture f;
+    f.s.startRoutine(f.s.tenWaits());
+    f.frames(12);
+    EXPECT_EQ(f.s.steps, 3);
+    f.e.setTimeScale(0.0f);
+    f.frames(600);
+    EXPECT_EQ(f.s.steps, 3);
+    f.e.setTimeScale(1.0f);
+    f.frames(48);
+    EXPECT_EQ(f.s.steps, 11);
+}
+
+TEST(TimedSequence, NextFrameResumesOncePerFrame) {
+    Fixture f;
+    f.s.startRoutine(f.s.everyFrame());
+    f.frames(5);
+    EXPECT_EQ(f.s.steps, 6);
+}
+
+TEST(TimedSequence, EndsByStopDeactivationOrDestruction) {
+    struct Case {
+        const char* how;
+        void (*end)(Fixture&);
+    };
+    const Case cases[] = {
+        {"stopAllRoutines", [](Fixture& f) { f.s.stopAllRoutines(); }},
+        {"deactivation", [](Fixture& f) { f.obj.setActive(false); }},
+        {"parent deactivation",
+         [](Fixture& f) {
+             GameObject& parent = f.e.createObject("parent");
+             f.obj.setParent(&parent);
+             parent.setActive(false);
+         }},
+        {"destruction", [](Fixture& f) { f.e.destroy(&f.obj); }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Ref<Stepper> alive = &f.s;
+        f.s.startRoutine(f.s.everyFrame());
+        f.frames(2);
+        int before = f.s.steps;
+        c.end(f);
+        f.frames(1);
+        if (alive) {
+            EXPECT_EQ(f.s.steps, before) << c.how;
+            if (!f.obj.activeSelf()) f.obj.setActive(true);
+            f.frames(3);
+            EXPECT_EQ(f.s.steps, before) << c.how << ": reactivation does not resume it";
+        }
+        EXPECT_EQ(f.e.runningRoutineCount(), 0u) << c.how;
+    }
+}
+
+TEST(TimedSequence, ASequenceThatDeactivatesItsObjectEndsAtItsNextWait) {
+    Fixture f;
+    f.s.startRoutine(f.s.switchesItselfOff());
+    f.frames(30);
+    EXPECT_EQ(f.s.afterSelfDeactivate, 1);
+    EXPECT_EQ(f.s.steps, 1);
+    EXPECT_EQ(f.e.runningRoutineCount(), 0u);
+    EXPECT_FALSE(f.obj.activeSelf());
+}
+
+TEST(TimedSequence, ASequenceMayStopItsComponentsSequencesAndStartANewOne) {
+    Fixture f;
+    f.s.startRoutine(f.s.stopsItsOwnKind());
+    f.frames(6);  // 0.1 s: the stop, then the new sequence's first step
+    EXPECT_EQ(f.s.steps, 2);
+    f.frames(10);
+    EXPECT_EQ(f.s.steps, 12);
+    EXPECT_EQ(f.e.runningRoutineCount(), 1u);
+}
+
+TEST(TimedSequence, StartingOnAnInactiveObjectIsRefused) {
+    Fixture f;
+    f.obj.setActive(false);
+    f.s.startRoutine(f.s.everyFrame());
+    EXPECT_EQ(f.s.steps, 0);
+    EXPECT_EQ(f.e.runningRoutineCount(), 0u);
+}
+
+TEST(DeferredCall, RunsOnceWhenItsScaledTimeHasPassed) {
+    Fixture f;
+    int calls = 0;
+    f.s.invokeAfter("Ring", 0.5f, [&] { ++calls; });
+    f.frames(29);
+    EXPECT_EQ(calls, 0);
+    f.e.setTimeScale(0.0f);
+    f.frames(60);
+    EXPECT_EQ(calls, 0) << "paused time does not count";
+    f.e.setTimeScale(1.0f);
+    f.frames(1);
+    EXPECT_EQ(calls, 1);
+    f.frames(60);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(DeferredCall, ACallMadeByACallWaitsForTheNextFrameAndADestroyedOwnerCancels) {
+    Fixture f;
+    int calls = 0;
+    f.s.invokeAfter("First", 0.0f, [&] {
+        ++calls;
+        f.s.invokeAfter("Second", 0.0f, [&] { ++calls; });
+    });
+    f.frames(1);
+    EXPECT_EQ(calls, 1);
+    f.frames(1);
+    EXPECT_EQ(calls, 2);
+
+    f.s.invokeAfter("Never", 0.1f, [&] { calls += 100; });
+    f.e.destroy(&f.s);
+    f.frames(20);
+    EXPECT_EQ(calls, 2);
+}

@@ -1,0 +1,212 @@
+// Contact events after the physics step, bodies moved through transforms, impulses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+// Counts the contact notifications of its object, and may act on the other object.
+struct Toucher : Component {
+    int triggerBegins = 0, triggerEnds = 0, begins = 0, continues = 0, ends = 0;
+    std::vector<std::string> others;  // names seen at trigger begin
+    enum class Act { None, DeactivateOther, DestroyOther, DeactivateSelf } act = Act::None;
+    void react(GameObject& other) {
+        if (act == Act::DeactivateOther) other.setActive(false);
+        if (act == Act::DestroyOther) engine().destroy(&other);
+        if (act == Act::DeactivateSelf) gameObject().setActive(false);
+    }
+    void onTriggerBegin(GameObject& other) override {
+        ++triggerBegins;
+        others.push_back(other.name);
+        react(other);
+    }
+    void onTriggerEnd(GameObject&) override { ++triggerEnds; }
+    void onCollisionBegin(GameObject& other) override {
+        ++begins;
+        react(other);
+    }
+    void onCollisionContinue(GameObject&) override { ++continues; }
+    void onCollisionEnd(GameObject&) override { ++ends; }
+};
+
+struct World {
+    Engine e;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e.frame(kDt);
+    }
+    GameObject& floor() {
+        GameObject& f = e.createObject("floor");
+        f.setPosition({0, -0.5f, 0});
+        f.addComponent<BoxCollider2D>().size = {40, 1};
+        return f;
+    }
+    // A dynamic body: Rigidbody2D first, then its colliders.
+    GameObject& body(const char* name, Vec3 at, float gravityScale = 1.0f, bool triggerBox = false) {
+        GameObject& b = e.createObject(name);
+        b.setPosition(at);
+        Rigidbody2D& rb = b.addComponent<Rigidbody2D>();
+        rb.setGravityScale(gravityScale);
+        if (triggerBox) {
+            auto& box = b.addComponent<BoxCollider2D>();
+            box.isTrigger = true;
+        } else {
+            b.addComponent<CircleCollider2D>().radius = 0.5f;
+        }
+        return b;
+    }
+};
+}  // namespace
+
+TEST(Contacts, SolidContactBeginsOnceContinuesWhileTouchingAndEndsOnce) {
+    World w;
+    GameObject& floor = w.floor();
+    Toucher& floorSide = floor.addComponent<Toucher>();
+    GameObject& ball = w.body("ball", {0, 2, 0});
+    Toucher& t = ball.addComponent<Toucher>();
+    w.frames(120);
+    EXPECT_EQ(t.begins, 1);
+    EXPECT_EQ(floorSide.begins, 1);
+    EXPECT_GT(t.continues, 60);
+    EXPECT_EQ(t.continues, floorSide.continues);
+    EXPECT_EQ(t.ends, 0);
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.05f);
+    ball.getComponent<Rigidbody2D>()->addImpulse({0, 10});
+    w.frames(20);
+    EXPECT_EQ(t.ends, 1);
+    EXPECT_EQ(floorSide.ends, 1);
+    EXPECT_EQ(t.triggerBegins, 0);
+}
+
+TEST(Contacts, TriggerBeginsOnceForABodyWithSeveralColliders) {
+    World w;
+    GameObject& zone = w.e.createObject("zone");
+    auto& box = zone.addComponent<BoxCollider2D>();
+    box.isTrigger = true;
+    box.size = {2, 2};
+    Toucher& zoneSide = zone.addComponent<Toucher>();
+    GameObject& ball = w.body("ball", {0, 4, 0});
+    ball.addComponent<BoxCollider2D>().offset = {0.2f, 0};  // a second collider, same object
+    Toucher& t = ball.addComponent<Toucher>();
+    w.frames(60);  // falling in (about 0.75 s to the zone's top)
+    EXPECT_EQ(t.triggerBegins, 1);
+    EXPECT_EQ(zoneSide.triggerBegins, 1);
+    w.frames(100);  // through and far below
+    EXPECT_EQ(t.triggerBegins, 1);
+    EXPECT_EQ(t.triggerEnds, 1);
+    EXPECT_EQ(zoneSide.triggerEnds, 1);
+    EXPECT_EQ(t.begins + t.continues, 0) << "a trigger never reports solid contacts";
+}
+
+TEST(Contacts, GroupMovedThroughItsTransformEntersADynamicBodysTrigger) {
+    for (bool kinematic : {false, true}) {
+        World w;
+        GameObject& player = w.body("player", {0, 0, 0}, 0.0f, true);
+        Toucher& t = player.addComponent<Toucher>();
+        GameObject& group = w.e.createObject("group");
+        group.setPosition({20, 0, 0});
+        for (int i = 0; i < 5; ++i) {
+            GameObject& part = w.e.createObject("part" + std::to_string(i), &group);
+            part.setLocalPosition({0, static_cast<float>(i - 2) * 0.2f, 0});
+            if (kinematic) part.addComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+            part.addComponent<BoxCollider2D>().size = {0.5f, 0.15f};
+        }
+        w.frames(3);
+        EXPECT_EQ(t.triggerBegins, 0);
+        group.setPosition({0, 0, 0});  // one jump, no sweep: a teleport
+        w.frames(1);
+        EXPECT_EQ(t.triggerBegins, 5) << (kinematic ? "kinematic" : "static");
+        std::sort(t.others.begin(), t.others.end());
+        EXPECT_EQ(t.others, (std::vector<std::string>{"part0", "part1", "part2", "part3", "part4"}));
+        w.frames(5);
+        EXPECT_EQ(t.triggerBegins, 5);
+        group.setPosition({-20, 0, 0});
+        w.frames(1);
+        EXPECT_EQ(t.triggerEnds, 5);
+    }
+}
+
+TEST(Contacts, DeactivatingOrDestroyingInsideAHandlerEndsTheContactForTheOtherSide) {
+    const Toucher::Act acts[] = {Toucher::Act::DeactivateOther, Toucher::Act::DestroyOther,
+                                 Toucher::Act::DeactivateSelf};
+    for (Toucher::Act act : acts) {
+        World w;
+        GameObject& pickup = w.e.createObject("pickup");
+        pickup.setPosition({0, 0, 0});
+        auto& box = pickup.addComponent<BoxCollider2D>();
+        box.isTrigger = true;
+        Toucher& pickupSide = pickup.addComponent<Toucher>();
+        Ref<GameObject> pickupRef = &pickup;
+        GameObject& player = w.body("player", {0, 0.2f, 0}, 0.0f);
+        Toucher& t = player.addComponent<Toucher>();
+        Toucher& actor = act == Toucher::Act::DeactivateSelf ? pickupSide : t;
+        actor.act = act;
+        w.frames(10);
+        EXPECT_EQ(t.triggerBegins, 1) << static_cast<int>(act);
+        EXPECT_EQ(t.triggerEnds, 1) << static_cast<int>(act);
+        if (pickupRef) {
+            EXPECT_EQ(pickupSide.triggerEnds, 0) << "an inactive object hears nothing";
+        }
+        EXPECT_EQ(w.e.physics().contactPairCount(), 0u);
+        EXPECT_EQ(static_cast<bool>(pickupRef), act != Toucher::Act::DestroyOther);
+    }
+}
+
+TEST(Contacts, DestroyingABodyWithSeveralCollidersIsClean) {
+    World w;
+    w.floor();
+    GameObject& crate = w.body("crate", {0, 1, 0});
+    crate.addComponent<BoxCollider2D>();
+    crate.addComponent<PolygonCollider2D>().points = {{0, 0}, {0.5f, 0}, {0, 0.5f}};
+    w.frames(30);
+    w.e.destroy(&crate);
+    w.frames(2);
+    EXPECT_EQ(w.e.find("crate"), nullptr);
+    EXPECT_EQ(w.e.physics().contactPairCount(), 0u);
+    // The same with the body removed alone: the colliders stay, bodiless, harmlessly.
+    GameObject& other = w.body("other", {3, 1, 0});
+    other.addComponent<BoxCollider2D>();
+    w.frames(30);
+    w.e.destroy(other.getComponent<Rigidbody2D>());
+    w.frames(30);
+    EXPECT_EQ(other.getComponent<Rigidbody2D>(), nullptr);
+}
+
+TEST(Bodies, AnImpulseChangesVelocityByImpulseOverMass) {
+    const float masses[] = {0.25f, 1.0f, 2.0f, 5.0f};
+    for (float m : masses) {
+        World w;
+        GameObject& b = w.e.createObject("b");
+        Rigidbody2D& rb = b.addComponent<Rigidbody2D>();
+        rb.mass = m;
+        rb.setGravityScale(0.0f);
+        b.addComponent<BoxCollider2D>().size = {2, 3};  // density must not change the mass
+        rb.addImpulse({3, -6});
+        EXPECT_NEAR(rb.velocity().x, 3 / m, 1e-4f) << m;
+        EXPECT_NEAR(rb.velocity().y, -6 / m, 1e-4f) << m;
+        w.frames(30);
+        EXPECT_NEAR(b.position().x, 3 / m * 0.5f, 1e-3f) << m;
+    }
+}
+
+TEST(Bodies, DeactivatedBodyStopsAndKeepsItsVelocityForLater) {
+    World w;
+    GameObject& b = w.body("b", {0, 0, 0}, 0.0f);
+    Rigidbody2D& rb = *b.getComponent<Rigidbody2D>();
+    rb.setVelocity({2, 0});
+    w.frames(30);
+    float x = b.position().x;
+    b.setActive(false);
+    w.frames(30);
+    EXPECT_EQ(b.position().x, x);
+    b.setActive(true);
+    w.frames(30);
+    EXPECT_NEAR(b.position().x, x + 1.0f, 1e-3f);
+}

@@ -1,0 +1,440 @@
+// The headless renderer: viewports and bars, shapes, sort order, clamped colours,
+// repeating materials, texture re-uploads, labels and their cache, screenshots.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// 640 x 360 headless target, a camera showing 10 world units from bottom to top
+// (36 pixels per unit) over a dark blue clear colour.
+class HeadlessRenderer : public ::testing::Test {
+protected:
+    static constexpr int kW = 640, kH = 360;
+    static constexpr Rgb kClear{20, 30, 80};
+
+    // The window path (SDL_RenderGeometry) is checked on SDL's dummy video driver.
+    virtual bool windowed() const { return false; }
+
+    void SetUp() override {
+        RendererOptions o;
+        o.headless = !windowed();
+        o.width = kW;
+        o.height = kH;
+        o.vsync = false;
+        std::string err;
+        if (windowed() && !renderer.open(o, &err)) {
+            GTEST_SKIP() << "no window here: " << err;
+        }
+        if (!windowed()) {
+            ASSERT_TRUE(renderer.open(o, &err)) << err;
+        }
+        GameObject& camObj = engine.createObject("Camera");
+        camObj.setPosition({0, 0, -10});
+        cam = &camObj.addComponent<Camera>();
+        cam->halfHeight = 5;
+        cam->clearColor = {kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1};
+    }
+    void TearDown() override {
+        renderer.close();
+        Screen::setSize(1920, 1080);
+    }
+
+    SpriteRenderer& sprite(Vec3 pos, ShapeKind kind, Color c, Vec2 size = {2, 2}, int order = 0) {
+        GameObject& o = engine.createObject("sprite");
+        o.setPosition(pos);
+        auto& sr = o.addComponent<SpriteRenderer>();
+        sr.sprite.kind = kind;
+        sr.sprite.size = size;
+        sr.color = c;
+        sr.sortOrder = order;
+        return sr;
+    }
+    // World point to the target's pixel (rows counted from the top), full-screen camera.
+    static SDL_Point px(float x, float y) {
+        return {static_cast<int>(kW / 2 + x * 36), static_cast<int>(kH / 2 - y * 36)};
+    }
+    // Draws a frame and reads back one pixel.
+    Rgb draw(SDL_Point p) {
+        renderer.drawFrame(engine);
+        return read(p);
+    }
+    Rgb read(SDL_Point p) {
+        Uint32 pixel = 0;
+        SDL_Rect r{p.x, p.y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(renderer.sdlRenderer(), &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0);
+        return {static_cast<int>((pixel >> 16) & 255), static_cast<int>((pixel >> 8) & 255),
+                static_cast<int>(pixel & 255)};
+    }
+    static void expectNear(Rgb got, Rgb want, int tol = 3) {
+        EXPECT_NEAR(got.r, want.r, tol);
+        EXPECT_NEAR(got.g, want.g, tol);
+        EXPECT_NEAR(got.b, want.b, tol);
+    }
+
+    Engine engine;
+    Renderer renderer;
+    Camera* cam = nullptr;
+};
+
+TEST_F(HeadlessRenderer, OpenSetsTheScreenToTheTargetSize) {
+    EXPECT_TRUE(renderer.isHeadless());
+    EXPECT_EQ(Screen::width(), kW);
+    EXPECT_EQ(Screen::height(), kH);
+}
+
+TEST_F(HeadlessRenderer, ShapesCoverTheirInsideAndLeaveTheirCornersClear) {
+    // Each shape 4 x 4 units at the origin: a point that must be painted and one inside
+    // the bounding box that must not.
+    struct Case {
+        const char* name;
+        ShapeKind kind;
+        float outline;
+        Vec2 inside, outside;
+    } cases[] = {
+        {"rect", ShapeKind::Rect, 0, {1.9f, 1.9f}, {2.1f, 0}},
+        {"circle", ShapeKind::Circle, 0, {1.8f, 0}, {1.8f, 1.8f}},
+        {"triangleUp", ShapeKind::Triangle, 0, {0, 1.7f}, {-1.8f, 1.8f}},
+        {"roundedRect", ShapeKind::RoundedRect, 0, {1.9f, 0}, {1.98f, 1.98f}},
+        {"hexagon", ShapeKind::Polygon, 0, {0, 1.9f}, {1.9f, 1.9f}},
+        {"rectOutline", ShapeKind::Rect, 0.3f, {1.85f, 0}, {0, 0}},
+        {"circleOutline", ShapeKind::Circle, 0.3f, {0, -1.85f}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteRenderer& sr = sprite({0, 0, 0}, c.kind, {1, 0, 0, 1}, {4, 4});
+        sr.sprite.outline = c.outline;
+        sr.sprite.cornerRadius = 1.0f;
+        expectNear(draw(px(c.inside.x, c.inside.y)), {255, 0, 0});
+        expectNear(read(px(c.outside.x, c.outside.y)), kClear);
+        engine.destroy(&sr.gameObject());
+        engine.flush();
+    }
+}
+
+TEST_F(HeadlessRenderer, PivotScaleAndRotationPlaceTheSprite) {
+    // A 2 x 1 bar pivoted at its left end, scaled twice as long and turned to point up.
+    SpriteRenderer& sr = sprite({1, -2, 0}, ShapeKind::Rect, {0, 1, 0, 1}, {2, 1});
+    sr.sprite.pivot = {0, 0.5f};
+    sr.gameObject().setLocalScale({2, 1, 1});
+    sr.gameObject().setLocalEuler({0, 0, 90});
+    expectNear(draw(px(1, 1.5f)), {0, 255, 0});  // 3.5 of its 4 units up
+    expectNear(read(px(1, -2.5f)), kClear);      // nothing below the pivot
+    expectNear(read(px(3, -2)), kClear);         // nor where it pointed before turning
+}
+
+TEST_F(HeadlessRenderer, HigherSortOrderDrawsOnTopAndEqualOrdersKeepEnableOrder) {
+    sprite({0, 0, 0}, ShapeKind::Rect, {0, 0, 1, 1}, {2, 2}, 3);  // made first, drawn last
+    sprite({0, 0, 0}, ShapeKind::Rect, {1, 0, 0, 1}, {2, 2}, 1);
+    sprite({0.5f, 0, 0}, ShapeKind::Rect, {0, 1, 0, 1}, {3, 1}, 1);  // same order, enabled later
+    expectNear(draw(px(0, 0)), {0, 0, 255});
+    expectNear(read(px(1.5f, 0)), {0, 255, 0});
+    expectNear(read(px(-0.8f, 0.8f)), {0, 0, 255});
+}
+
+TEST_F(HeadlessRenderer, ColoursAboveOneDrawClampedNotRefused) {
+    SpriteRenderer& sr = sprite({0, 0, 0}, ShapeKind::Rect, {2.0f, 0.5f, 1.6f, 1});
+    expectNear(draw(px(0, 0)), {255, 128, 255});
+    sr.color = {-1, 1.2f, 0, 3};
+    expectNear(draw(px(0, 0)), {0, 255, 0});
+}
+
+TEST_F(HeadlessRenderer, DisabledAndInactiveSpritesAreNotDrawn) {
+    SpriteRenderer& a = sprite({0, 0, 0}, ShapeKind::Rect, {1, 0, 0, 1});
+    a.setEnabled(false);
+    GameObject& parent = engine.createObject("parent");
+    SpriteRenderer& b = sprite({0, 0, 0}, ShapeKind::Rect, {0, 1, 0, 1});
+    b.gameObject().setParent(&parent);
+    parent.setActive(false);
+    expectNear(draw(px(0, 0)), kClear);
+    parent.setActive(true);
+    expectNear(draw(px(0, 0)), {0, 255, 0});
+}
+
+TEST_F(HeadlessRenderer, RepeatingMaterialScrollsLeftAsItsOffsetGrows) {
+    // Four bands red, green, blue, white; the quad shows the texture once across 8 units.
+    TextureData t;
+    t.name = "test.columns";
+    t.width = 64;
+    t.height = 1;
+    const Color cols[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    for (int x = 0; x < t.width; ++x) t.pixels.push_back(TextureLibrary::pack(cols[x / 16]));
+    TextureId id = TextureLibrary::add(t);
+    SpriteRenderer& sr = sprite({0, 0, 0}, ShapeKind::Rect, Color::white(), {8, 2});
+    sr.useMaterial = true;
+    sr.material.mainTexture = id;
+    // Column centres of the quad sit at x = -3, -1, 1, 3.
+    const Rgb want[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (float offset : {0.0f, 0.25f, 0.5f, 1.75f, 40.5f}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset);
+        sr.material.textureOffset = {offset, 0};
+        renderer.drawFrame(engine);
+        int shift = static_cast<int>(offset * 4 + 0.5f);
+        for (int col = 0; col < 4; ++col) expectNear(read(px(-3.0f + 2.0f * col, 0)), want[(col + shift) % 4], 40);
+    }
+    // Tiling twice shows every column twice.
+    sr.material.textureOffset = {0, 0};
+    sr.material.tiling = {2, 1};
+    renderer.drawFrame(engine);
+    expectNear(read(px(-3.5f, 0)), want[0], 40);
+    expectNear(read(px(0.5f, 0)), want[0], 40);
+    expectNear(read(px(2.5f, 0)), want[2], 40);
+}
+
+TEST_F(HeadlessRenderer, TextureIsUploadedAgainWhenItsVersionMoves) {
+    TextureData t;
+    t.name = "test.swatch";
+    t.width = t.height = 2;
+    t.pixels.assign(4, TextureLibrary::pack({1, 0, 0, 1}));
+    TextureId id = TextureLibrary::add(t);
+    SpriteRenderer& sr = sprite({0, 0, 0}, ShapeKind::Texture, Color::white());
+    sr.sprite.texture = id;
+    expectNear(draw(px(0, 0)), {255, 0, 0});
+    TextureData* data = TextureLibrary::getMutable(id);
+    data->pixels.assign(4, TextureLibrary::pack({0, 0, 1, 1}));
+    expectNear(draw(px(0, 0)), {255, 0, 0});  // same version: the upload is kept
+    ++data->version;
+    expectNear(draw(px(0, 0)), {0, 0, 255});
+}
+
+TEST_F(HeadlessRenderer, ViewportLeavesBlackBarsAndCentresTheCamera) {
+    cam->viewport = {0.1f, 0.0f, 0.8f, 1.0f};  // pillarbox: 64 black pixels each side
+    cam->gameObject().setPosition({3, 0, -10});
+    sprite({3, 0, 0}, ShapeKind::Rect, {1, 1, 0, 1}, {1, 1});
+    expectNear(draw({kW / 2, kH / 2}), {255, 255, 0});
+    expectNear(read({30, kH / 2}), {0, 0, 0});
+    expectNear(read({kW - 30, kH / 2}), {0, 0, 0});
+    expectNear(read({70, 10}), kClear);
+    // Letterbox with the viewport in the upper part: its rows start from the top.
+    cam->viewport = {0.0f, 0.5f, 1.0f, 0.5f};
+    expectNear(draw({kW / 2, kH / 4}), {255, 255, 0});
+    expectNear(read({kW / 2, kH * 3 / 4}), {0, 0, 0});
+}
+
+TEST_F(HeadlessRenderer, ParticlesDrawWithTheirColourAndSizeInTheirSortOrder) {
+    sprite({0, 0, 0}, ShapeKind::Rect, {1, 0, 0, 1}, {6, 6}, 2);
+    GameObject& fxObj = engine.createObject("fx");
+    fxObj.setPosition({1, 1, 0});
+    auto& fx = fxObj.addComponent<ParticleEffect>();
+    fx.shape = {ShapeKind::Rect, {1, 1}};
+    fx.startSize = 2;  // 2 x 2 units
+    fx.burstCount = 5;
+    fx.speed = 0;
+    fx.lifetime = 10;
+    fx.startAlpha = 1;
+    fx.setStartColor({0, 1, 1, 1});
+    fx.sortOrder = 3;
+    fx.play();
+    ASSERT_EQ(fx.liveCount(), 5u);
+    expectNear(draw(px(1.8f, 1.8f)), {0, 255, 255});
+    expectNear(read(px(-0.5f, -0.5f)), {255, 0, 0});  // outside the particles
+    fx.sortOrder = 1;                                  // now under the sprite
+    expectNear(draw(px(1.8f, 1.8f)), {255, 0, 0});
+}
+
+// ---- canvases ---------------------------------------------------------------------------
+
+class HeadlessCanvas : public HeadlessRenderer {
+protected:
+    void SetUp() override {
+        HeadlessRenderer::SetUp();
+        GameObject& root = engine.createObject("Canvas");
+        root.addComponent<Canvas>();
+        canvas = &root;
+    }
+    GameObject& uiObject(Rect at) {  // anchored at the lower left, in canvas units
+        GameObject& o = engine.createObject("ui", canvas);
+        auto& r = o.addComponent<UiRect>();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.pivot = {0, 0};
+        r.anchoredPosition = {at.x, at.y};
+        r.size = {at.w, at.h};
+        return o;
+    }
+    // Canvas units (1080 tall) to target pixels, rows from the top.
+    static SDL_Point cpx(float x, float y) {
+        float s = kH / 1080.0f;
+        return {static_cast<int>(x * s), static_cast<int>(kH - y * s)};
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(HeadlessCanvas, ImagesDrawOverTheWorldInTreeOrderAndPressedButtonsTint) {
+    sprite({0, 0, 0}, ShapeKind::Rect, {1, 0, 0, 1}, {20, 20});
+    GameObject& a = uiObject({300, 300, 400, 300});
+    a.addComponent<UiImage>().color = {0, 1, 0, 1};
+    GameObject& b = uiObject({500, 400, 400, 300});  // later sibling: on top of `a`
+    auto& img = b.addComponent<UiImage>();
+    img.color = {1, 1, 1, 1};
+    auto& button = b.addComponent<UiButton>();
+    button.pressedTint = {0.5f, 0.5f, 0.5f, 1};
+    expectNear(draw(cpx(350, 350)), {0, 255, 0});
+    expectNear(read(cpx(600, 500)), {255, 255, 255});
+    expectNear(read(cpx(1200, 900)), {255, 0, 0});
+    button.setPressed(true);
+    expectNear(draw(cpx(600, 500)), {128, 128, 128});
+    a.setActive(false);
+    expectNear(draw(cpx(350, 350)), {255, 0, 0});
+}
+
+TEST_F(HeadlessCanvas, SliderFillsItsShareFromTheLeft) {
+    GameObject& o = uiObject({200, 200, 1000, 100});
+    auto& s = o.addComponent<UiSlider>();
+    s.backColor = {0, 0, 1, 1};
+    s.fillColor = {1, 1, 0, 1};
+    s.setValue(0.3f);
+    expectNear(draw(cpx(400, 250)), {255, 255, 0});
+    expectNear(read(cpx(600, 250)), {0, 0, 255});
+    s.setValue(5);  // clamped to 1: all filled
+    expectNear(draw(cpx(1100, 250)), {255, 255, 0});
+}
+
+TEST_F(HeadlessCanvas, LabelIsRenderedOnlyWhenItChanges) {
+    GameObject& o = uiObject({100, 100, 800, 200});
+    auto& label = o.addComponent<UiLabel>();
+    label.setText("Score 120");
+    renderer.drawFrame(engine);
+    const uint64_t first = Renderer::labelRenderCount();
+    for (int i = 0; i < 3; ++i) renderer.drawFrame(engine);
+    label.setText("Score 120");  // the same text
+    renderer.drawFrame(engine);
+    EXPECT_EQ(Renderer::labelRenderCount(), first);
+    label.setText("Score 121");
+    renderer.drawFrame(engine);
+    EXPECT_EQ(Renderer::labelRenderCount(), first + 1);
+    label.setColor({1, 0, 0, 1});
+    renderer.drawFrame(engine);
+    renderer.drawFrame(engine);
+    EXPECT_EQ(Renderer::labelRenderCount(), first + 2);
+    // A new screen size is a new pixel size for the text.
+    label.fontSize = 96;
+    renderer.drawFrame(engine);
+    EXPECT_EQ(Renderer::labelRenderCount(), first + 3);
+}
+
+TEST_F(HeadlessCanvas, ScreenshotShowsBarsShapeAndLabel) {
+    cam->viewport = {0.125f, 0.0f, 0.75f, 1.0f};
+    sprite({0, 0, 0}, ShapeKind::Rect, {1, 0.5f, 0, 1}, {2, 2});
+    GameObject& o = uiObject({0, 780, 1440, 300});  // a band across the top
+    o.getComponent<UiRect>()->anchorMax = {1, 0};
+    o.getComponent<UiRect>()->size = {0, 300};
+    auto& label = o.addComponent<UiLabel>();
+    label.fontSize = 150;
+    label.bold = true;
+    label.setText("POLYRUN");
+    label.setColor({0.2f, 1.0f, 1.0f, 1});
+    renderer.drawFrame(engine);
+
+    auto dir = std::filesystem::temp_directory_path() / "polyrun_render_test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "scene.png").string();
+    std::string err;
+    ASSERT_TRUE(renderer.saveScreenshot(path, &err)) << err;
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(img, nullptr);
+    ASSERT_EQ(img->w, kW);
+    ASSERT_EQ(img->h, kH);
+    auto at = [&](int x, int y) {
+        Uint32 p = static_cast<const Uint32*>(img->pixels)[y * (img->pitch / 4) + x];
+        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    };
+    expectNear(at(kW / 2, kH / 2), {255, 128, 0});  // the square
+    expectNear(at(20, kH / 2), {0, 0, 0});         // a bar
+    expectNear(at(kW / 2, kH - 20), kClear);        // the camera's own background
+    // The label's band: some pixels are the text's colour, the band is not all text.
+    int textPixels = 0, bandPixels = 0;
+    for (int y = 0; y < kH / 5; ++y)
+        for (int x = 0; x < kW; ++x, ++bandPixels) {
+            Rgb c = at(x, y);
+            if (c.g > 200 && c.b > 200 && c.r < 120) ++textPixels;
+        }
+    EXPECT_GT(textPixels, 200);
+    EXPECT_LT(textPixels, bandPixels / 2);
+    SDL_FreeSurface(img);
+}
+
+// The same drawing through SDL's renderer on a window.
+class WindowRenderer : public HeadlessRenderer {
+protected:
+    bool windowed() const override { return true; }
+};
+
+TEST_F(WindowRenderer, ShapesOutlinesAndClampedColoursMatchTheHeadlessDrawing) {
+    EXPECT_FALSE(renderer.isHeadless());
+    SpriteRenderer& a = sprite({-4, 0, 0}, ShapeKind::Circle, {2, 0.5f, 0, 1}, {3, 3});
+    SpriteRenderer& b = sprite({2, 0, 0}, ShapeKind::Triangle, {0, 1, 0, 1}, {4, 4});
+    SpriteRenderer& c = sprite({6, 2, 0}, ShapeKind::Rect, {0, 0, 1, 1}, {2, 2});
+    c.sprite.outline = 0.3f;
+    (void)a;
+    (void)b;
+    renderer.drawFrame(engine);
+    std::string err;
+    auto path = (std::filesystem::temp_directory_path() / "polyrun_window_shot.png").string();
+    ASSERT_TRUE(renderer.saveScreenshot(path, &err)) << err;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    auto at = [&](SDL_Point p) {
+        Uint32 v = static_cast<const Uint32*>(img->pixels)[p.y * (img->pitch / 4) + p.x];
+        return Rgb{static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    };
+    expectNear(at(px(-4, 0)), {255, 128, 0});
+    expectNear(at(px(-2.6f, 1.4f)), kClear);  // outside the circle, inside its box
+    expectNear(at(px(2, 1.5f)), {0, 255, 0});
+    expectNear(at(px(0.2f, 1.8f)), kClear);
+    expectNear(at(px(6.85f, 2)), {0, 0, 255});
+    expectNear(at(px(6, 2)), kClear);  // the outline's hollow middle
+    SDL_FreeSurface(img);
+}
+
+TEST_F(WindowRenderer, RepeatingMaterialIsSplitAtItsSeam) {
+    TextureData t;
+    t.name = "test.halves";
+    t.width = 64;
+    t.height = 1;
+    for (int x = 0; x < t.width; ++x) t.pixels.push_back(TextureLibrary::pack(x < 32 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}));
+    SpriteRenderer& sr = sprite({0, 0, 0}, ShapeKind::Rect, Color::white(), {8, 2});
+    sr.useMaterial = true;
+    sr.material.mainTexture = TextureLibrary::add(t);
+    sr.material.textureOffset = {0.5f, 0};  // the blue half now on the left
+    expectNear(draw(px(-2, 0)), {0, 0, 255}, 40);
+    expectNear(read(px(2, 0)), {255, 0, 0}, 40);
+}
+
+TEST(RendererOpen, MissingFontFailsWithThePathAndThePackage) {
+    Renderer r;
+    RendererOptions o;
+    o.headless = true;
+    o.fontPath = "/nonexistent/fonts/NoSuchFace.ttf";
+    std::string err;
+    EXPECT_FALSE(r.open(o, &err));
+    EXPECT_FALSE(r.isOpen());
+    EXPECT_NE(err.find("/nonexistent/fonts/NoSuchFace.ttf"), std::string::npos) << err;
+    EXPECT_NE(err.find("fonts-dejavu-core"), std::string::npos) << err;
+}
+
+}  // namespace
