@@ -30,9 +30,18 @@ public:
     static void setDataDirectory(std::string dir);
     static const std::string& dataDirectory();
 
+    // The compact JSON text of a record, exactly as the save file holds it.
+    static std::string serialize(const SaveData& data);
+    // <data dir>/SaveData/save.json
+    std::string savePath() const;
+    // Successful writes since creation (the state dump shows it).
+    int saveCount() const { return saveCount_; }
+
 private:
     std::string saveDataPath;
     std::string savename = "/save.json";
+    int saveCount_ = 0;
+    void keepBadCopy(const std::string& path, const std::string* text);
 };
 
 }  // namespace game

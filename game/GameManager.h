@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -21,6 +22,8 @@ public:
     int startOrder() const override { return -100; }
 
     inline static eng::Ref<GameManager> instance;
+    // Game overs since the process began; the headless runner stops on it.
+    inline static int gameOverCount = 0;
 
     int modelIndex = 0;
     int hp = 3;
@@ -81,6 +84,7 @@ public:
 private:
     void ContinueComplete(bool withAdvertisement);
     void ShowLine(eng::UiLabel* label, int line);
+    std::string scoreLine_;  // reused text of the game-over score line
 };
 
 }  // namespace game

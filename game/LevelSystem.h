@@ -50,6 +50,14 @@ private:
     std::string bscoreText = "Best Score: ";
     eng::Ref<GameManager> gm;
     eng::WaitSeconds delay{0.1f};
+
+    void setLabel(eng::UiLabel* label, const std::string& prefix, int value, int& shown);
+    void showAlpha(float alpha);
+    void setBackground(eng::TextureId tex);
+    eng::Ref<eng::SpriteRenderer> bgRenderer_;  // bg's renderer, taken at start
+    std::string labelBuffer_;
+    int scoreShown_ = -1;
+    int bestShown_ = -1;
 };
 
 }  // namespace game

@@ -12,20 +12,50 @@
 namespace eng {
 class AdNetwork;
 class RewardedAd;
+struct AdError;
 }  // namespace eng
 
 namespace game {
 
 class RewardsAdManager : public eng::Component {
 public:
+    RewardsAdManager();
     const char* className() const override { return "RewardsAdManager"; }
     inline static eng::Ref<RewardsAdManager> instance;
 
+    // The network to use; empty: content::adNetwork() (the scene or a test may set it).
+    eng::AdNetwork* network = nullptr;
+
     void onCreate() override;
     void onStart() override;
+    // Hands the network's callbacks, queued by its own thread, to the game.
+    void onFrame() override;
+    void onDestroy() override;
     void LoadRewardedAd(std::function<void()> adComplete);
     void ShowRewardedAd();
     void dumpState(nlohmann::ordered_json& root) const override;
+
+    enum class State { Idle, Loading, Showing, Shown };
+    State state() const { return state_; }
+    const std::string& adUnitId() const { return _adUnitId; }
+    const std::shared_ptr<eng::RewardedAd>& currentAd() const { return rewardedAd; }
+
+private:
+    struct LoadRequest;
+    friend struct RewardsAdManagerProbe;  // the tests reach RegisterEventHandlers
+
+    std::string _adUnitId;
+    std::shared_ptr<eng::RewardedAd> rewardedAd;
+
+    void RegisterEventHandlers(const std::shared_ptr<eng::RewardedAd>& ad);
+    static void OnAdLoaded(const std::shared_ptr<LoadRequest>& request, std::shared_ptr<eng::RewardedAd> ad,
+                           std::shared_ptr<eng::AdError> error);
+    static void OnAdClosed(const std::shared_ptr<LoadRequest>& request);
+    eng::AdNetwork& net();
+
+    State state_ = State::Idle;
+    std::string lastError_;
+    bool duplicate_ = false;
 };
 
 }  // namespace game

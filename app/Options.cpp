@@ -1,0 +1,193 @@
+// Option parsing: every value is checked here, so the runner only sees sound settings.
+#include "app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool parseUnsigned(std::string_view s, uint64_t& out) {
+    if (s.empty()) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool parseInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool parseDouble(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseSize(std::string_view s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string helpText() {
+    return "Usage: polyrun [options]\n"
+           "\n"
+           "Runs the game in a window; with --headless, without window or sound, as fast as possible.\n"
+           "\n"
+           "  --help                 print this text and exit\n"
+           "  --headless             no window, no audio device, fixed frame time\n"
+           "  --scene N              scene to start in: 0 main menu, 1-6 the stages, 7 the random stage (default 0)\n"
+           "  --seed S               random seed (default: from the clock, written to the log)\n"
+           "  --frame-time SEC       headless frame time in seconds (default 1/60)\n"
+           "  --frames N             stop after N frames\n"
+           "  --seconds S            stop after S seconds of unscaled time\n"
+           "  --until-game-over      stop at the end of the frame in which a run ends\n"
+           "  --input FILE           scripted presses, one '<frame> <control>' per line ('#' comments)\n"
+           "  --dump-state FILE      write the game state as JSON at the end\n"
+           "  --screenshot FILE      draw the last frame and save it as PNG\n"
+           "  --data-dir DIR         folder holding SaveData/save.json (default: the per-user data folder)\n"
+           "  --log FILE             also write the diagnostic log to FILE\n"
+           "  --fullscreen           start in fullscreen\n"
+           "  --size WxH             window or headless surface size (default 1280x720)\n"
+           "  --unlock-all           developer: unlock every stage and colour\n"
+           "  --ad-unit ID           rewarded ad unit (default: $POLYRUN_AD_UNIT, else the test unit)\n"
+           "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
+           "\n"
+           "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file.\n";
+}
+
+ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        // Options that take a value read it here; a missing value is an error, not the next option.
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = "Option " + std::string(arg) + " needs a value (see --help).";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        auto bad = [&](std::string_view v, const char* what) {
+            error = "Bad value \"" + std::string(v) + "\" for " + std::string(arg) + ": expected " + what + ".";
+            return ParseResult::Error;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") return ParseResult::Help;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--until-game-over") {
+            o.untilGameOver = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--unlock-all") {
+            o.unlockAll = true;
+        } else if (arg == "--scene") {
+            if (!value(v)) return ParseResult::Error;
+            if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) return bad(v, "a scene index from 0 to 7");
+        } else if (arg == "--seed") {
+            if (!value(v)) return ParseResult::Error;
+            uint64_t s = 0;
+            if (!parseUnsigned(v, s)) return bad(v, "a non-negative integer");
+            o.seed = s;
+        } else if (arg == "--frame-time") {
+            if (!value(v)) return ParseResult::Error;
+            double d = 0;
+            if (!parseDouble(v, d) || d <= 0.0 || d > 1.0) return bad(v, "seconds, more than 0 and at most 1");
+            o.frameTime = static_cast<float>(d);
+        } else if (arg == "--frames") {
+            if (!value(v)) return ParseResult::Error;
+            uint64_t n = 0;
+            if (!parseUnsigned(v, n)) return bad(v, "a non-negative integer");
+            o.frames = n;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return ParseResult::Error;
+            double d = 0;
+            if (!parseDouble(v, d) || d < 0.0) return bad(v, "a non-negative number of seconds");
+            o.seconds = d;
+        } else if (arg == "--input") {
+            if (!value(v)) return ParseResult::Error;
+            o.inputFile = v;
+        } else if (arg == "--dump-state") {
+            if (!value(v)) return ParseResult::Error;
+            o.dumpStateFile = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return ParseResult::Error;
+            o.screenshotFile = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return ParseResult::Error;
+            o.dataDir = v;
+        } else if (arg == "--log") {
+            if (!value(v)) return ParseResult::Error;
+            o.logFile = v;
+        } else if (arg == "--size") {
+            if (!value(v)) return ParseResult::Error;
+            if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT, for example 1280x720");
+        } else if (arg == "--ad-unit") {
+            if (!value(v)) return ParseResult::Error;
+            o.adUnit = std::string(v);
+        } else if (arg == "--ad-fill") {
+            if (!value(v)) return ParseResult::Error;
+            if (v != "fill" && v != "nofill" && v != "fail") return bad(v, "fill, nofill or fail");
+            o.adFill = v;
+        } else {
+            error = "Unknown option \"" + std::string(arg) + "\" (see --help).";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}
+
+bool parseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPress>& out,
+                      std::string& error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string frameWord, control, extra;
+        if (!(words >> frameWord)) continue;  // blank or comment only
+        uint64_t frame = 0;
+        bool ok = parseUnsigned(frameWord, frame) && static_cast<bool>(words >> control) && !(words >> extra);
+        if (!ok) {
+            error = fileName + ":" + std::to_string(lineNo) + ": expected \"<frame> <control>\", got \"" + line + "\".";
+            return false;
+        }
+        out.push_back({frame, control});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptedPress& a, const ScriptedPress& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool loadInputScript(const std::string& path, std::vector<ScriptedPress>& out, std::string& error) {
+    std::error_code ec;
+    std::ifstream f;
+    if (std::filesystem::is_regular_file(path, ec)) f.open(path, std::ios::binary);
+    if (!f.is_open()) {
+        error = "Cannot read the input file \"" + path + "\".";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    if (f.bad()) {
+        error = "Cannot read the input file \"" + path + "\".";
+        return false;
+    }
+    return parseInputScript(ss.str(), path, out, error);
+}
+
+}  // namespace app

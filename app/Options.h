@@ -1,0 +1,51 @@
+// Command-line options of the polyrun executable and the scripted input file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    std::optional<uint64_t> seed;    // none: taken from the clock and logged
+    float frameTime = 1.0f / 60.0f;  // headless fixed frame time
+    std::optional<uint64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;   // stop after this much unscaled time
+    bool untilGameOver = false;
+    std::string inputFile;
+    std::string dumpStateFile;
+    std::string screenshotFile;
+    std::string dataDir;  // empty: the platform's per-user folder
+    std::string logFile;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool unlockAll = false;
+    std::optional<std::string> adUnit;  // none: POLYRUN_AD_UNIT or the default
+    std::string adFill = "fill";
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Parses argv. On Error, `error` holds one line saying what is wrong.
+ParseResult parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+std::string helpText();
+
+// One scripted press: at the start of frame `frame` (counted from 0), press `control`.
+struct ScriptedPress {
+    uint64_t frame = 0;
+    std::string control;
+};
+
+// Reads "<frame> <control>" lines ('#' starts a comment, blank lines allowed). Returns
+// the presses sorted by frame (file order within a frame); false with one line in
+// `error` when the file cannot be read or a line is malformed.
+bool parseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPress>& out,
+                      std::string& error);
+bool loadInputScript(const std::string& path, std::vector<ScriptedPress>& out, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// State dump: a stable member order so that equal runs give byte-identical files.
+#include "app/StateDump.h"
+
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+namespace {
+void dumpTree(const eng::GameObject& obj, nlohmann::ordered_json& root) {
+    for (const auto& c : obj.components()) c->dumpState(root);
+    for (const eng::GameObject* child : obj.children()) dumpTree(*child, root);
+}
+}  // namespace
+
+nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed) {
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    root["frame"] = engine.frameCount();
+    root["time"] = engine.time();
+    root["timeScale"] = engine.timeScale();
+    root["scene"] = engine.activeSceneIndex();
+    root["sceneName"] = engine.activeSceneName();
+    root["seed"] = seed;
+    for (const eng::GameObject* r : engine.roots()) dumpTree(*r, root);
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
+    for (const std::string& line : eng::Log::recent()) log.push_back(line);
+    root["log"] = std::move(log);
+    return root;
+}
+
+bool writeStateDump(const std::string& path, const nlohmann::ordered_json& dump, std::string& error) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        error = "Cannot write the state dump \"" + path + "\".";
+        return false;
+    }
+    // Replace invalid UTF-8 rather than throw: a log line may carry any bytes.
+    f << dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    f.flush();
+    if (!f) {
+        error = "Cannot write the state dump \"" + path + "\".";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+// Building the main menu.
+#include "content/MenuScene.h"
+
+#include <string>
+
+#include "content/MenuContext.h"
+#include "content/SoundSetup.h"
+#include "content/StageHud.h"
+#include "content/StageLooks.h"
+#include "content/WorldLayout.h"
+#include "engine/render/Sprite.h"
+#include "game/_SceneManage.h"
+
+namespace content {
+
+namespace {
+
+// Stage buttons: two rows in the lower middle of the screen.
+constexpr eng::Vec2 kStageButtonSize{300, 120};
+constexpr float kStageRowY[2] = {470.0f, 320.0f};
+constexpr float kStageSpacing = 340.0f;
+const char* const kStageLabels[7] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
+
+}  // namespace
+
+void buildMenuScene(eng::Engine& e) {
+    createSaveStore(e);
+    createSoundManager(e);
+
+    eng::GameObject& cam = e.createObject("Main Camera");
+    cam.setPosition(layout::kCameraPosition);
+    auto& camera = cam.addComponent<eng::Camera>();
+    camera.halfHeight = layout::kCameraHalfHeight;
+    camera.clearColor = stagePalette(0).skyTop;
+
+    // A quiet backdrop behind the menu: the meadow at dusk.
+    eng::GameObject& bg = e.createObject("Background");
+    bg.setPosition({layout::kCameraPosition.x, layout::kCameraPosition.y, 0});
+    auto& br = bg.addComponent<eng::SpriteRenderer>();
+    br.sprite.size = {20.4f, 11.6f};
+    br.sortOrder = layout::kSortBackground;
+    br.useMaterial = true;
+    br.material.mainTexture = stageLevelTextures(1)[1];
+
+    eng::GameObject& canvas = ui::canvas(e, "MenuCanvas", 10);
+    auto& menu = canvas.addComponent<game::_SceneManage>();
+    eng::Ref<game::_SceneManage> m = &menu;
+
+    MenuContext ctx{e};
+    ctx.camera = &cam;
+    ctx.canvas = &canvas;
+
+    ui::label(e, &canvas, "ChooseStage", {0.5f, 0}, {0, 600}, {620, 70}, "Choose a stage", style::kLabelSize,
+              style::kText, eng::TextAlign::Center, true);
+    for (int i = 0; i < 7; ++i) {
+        int row = i < 4 ? 0 : 1;
+        int inRow = row == 0 ? 4 : 3;
+        int col = row == 0 ? i : i - 4;
+        float x = (static_cast<float>(col) - (inRow - 1) * 0.5f) * kStageSpacing;
+        int stage = i + 1;
+        std::function<void()> load;
+        switch (stage) {
+            case 1: load = [m] { if (m) m->LoadStage1(); }; break;
+            case 2: load = [m] { if (m) m->LoadStage2(); }; break;
+            case 3: load = [m] { if (m) m->LoadStage3(); }; break;
+            case 4: load = [m] { if (m) m->LoadStage4(); }; break;
+            default: load = [m, stage] { if (m) m->LoadStage(stage); }; break;
+        }
+        eng::UiButton& b = ui::button(e, &canvas, "Stage" + std::to_string(stage) + "Button", {0.5f, 0},
+                                      {x, kStageRowY[row]}, kStageButtonSize, "stage" + std::to_string(stage),
+                                      kStageLabels[i], std::move(load), stage == 7 ? style::kButtonGo : style::kButton);
+        ctx.stageButtons[static_cast<size_t>(i)] = &b.gameObject();
+    }
+
+    // Top-right corner: quit, then the two mute switches.
+    ui::button(e, &canvas, "QuitButton", {1, 1}, {-110, -75}, {160, 110}, "quit", "Quit", [m] {
+        if (m) m->QuitGame();
+    }, style::kButtonAlt);
+    ui::MuteButton music = ui::muteButton(e, &canvas, "MusicButton", {1, 1}, {-265, -75}, "music", "\u266B", [m] {
+        if (!m) return;
+        m->_MBgmOnOff();
+        m->_SoundCheck();
+    });
+    ui::MuteButton effects = ui::muteButton(e, &canvas, "EffectsButton", {1, 1}, {-395, -75}, "effects", "FX", [m] {
+        if (!m) return;
+        m->_MEffectOnOff();
+        m->_SoundCheck();
+    });
+    menu.SoundButtons = {music.onIcon, music.offIcon, effects.onIcon, effects.offIcon};
+
+    buildMenuExtras(ctx);
+}
+
+}  // namespace content

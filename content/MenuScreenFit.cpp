@@ -1,0 +1,42 @@
+// Adding CameraResolution and RectSetting to a scene being built.
+#include "content/MenuScreenFit.h"
+
+#include "engine/platform/Controls.h"
+#include "engine/ui/Ui.h"
+#include "game/CameraResolution.h"
+#include "game/RectSetting.h"
+
+namespace content {
+
+void fitScreen(eng::Engine& e, eng::GameObject* camera) {
+    if (camera && !camera->getComponent<game::CameraResolution>()) camera->addComponent<game::CameraResolution>();
+
+    game::RectSetting* first = nullptr;
+    for (eng::Canvas* canvas : e.findComponents<eng::Canvas>()) {
+        eng::GameObject& root = canvas->gameObject();
+        // Roots of interface layers only, and only this scene's (kept ones are fitted).
+        if (root.parent() || root.keptAcrossLoads()) continue;
+        if (auto* already = root.getComponent<game::RectSetting>()) {
+            if (!first) first = already;
+            continue;
+        }
+        if (!root.getComponent<eng::UiRect>()) {
+            // The safe-area anchors need a rectangle; a full one lays the children out
+            // exactly as the bare canvas did.
+            auto& r = root.addComponent<eng::UiRect>();
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.size = {0, 0};
+        }
+        auto& rs = root.addComponent<game::RectSetting>();
+        if (!first) first = &rs;
+    }
+    if (first) {
+        eng::Ref<game::RectSetting> rs = first;
+        e.controls().add("set-resolution", &first->gameObject(), [rs] {
+            if (rs) rs->SetResolution();
+        });
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,84 @@
+// The menu's small components and widget helpers.
+#include "content/MenuWidgets.h"
+
+#include "content/StageHud.h"
+#include "engine/core/GameObject.h"
+#include "game/CustomColor.h"
+
+namespace content::menu {
+
+void TitleFollower::onFrame() {
+    if (!shot || !title) return;
+    eng::Vec3 d = shot->position() - restPoint;
+    title->anchoredPosition = {restPosition.x + d.x * canvasPerWorld, restPosition.y + d.y * canvasPerWorld};
+}
+
+void SlotMarker::onFrame() {
+    if (!colours || !marker) return;
+    marker->anchoredPosition = slotPositions[colours->switchIndex != 0 ? 1 : 0];
+}
+
+const char* shapeName(int shape) {
+    switch (shape) {
+        case 0:
+            return "circle";
+        case 1:
+            return "triangle";
+        default:
+            return "square";
+    }
+}
+
+eng::UiImage& shapeIcon(eng::Engine& e, eng::GameObject* parent, std::string name, int shape, eng::Vec2 anchor,
+                        eng::Vec2 pos, eng::Vec2 size) {
+    eng::GameObject& o = ui::rect(e, parent, std::move(name), anchor, pos, size);
+    auto& img = o.addComponent<eng::UiImage>();
+    img.shape.kind = shape == 0   ? eng::ShapeKind::Circle
+                     : shape == 1 ? eng::ShapeKind::Triangle
+                                  : eng::ShapeKind::RoundedRect;
+    img.shape.cornerRadius = 0.12f;
+    return img;
+}
+
+eng::GameObject& lockPlate(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
+                           eng::Vec2 size, std::string control, std::string caption, std::function<void()> onPress) {
+    eng::UiButton& b = ui::button(e, parent, std::move(name), anchor, pos, size, std::move(control), "",
+                                  std::move(onPress), eng::Color(0.16f, 0.17f, 0.23f, 0.96f));
+    eng::GameObject& plate = b.gameObject();
+    // The padlock: a shackle (a ring, its lower half hidden by the body) over the body.
+    const float s = std::min(size.y * 0.42f, 46.0f);
+    const float lockX = caption.empty() ? 0.0f : -size.x * 0.5f + s * 0.9f;
+    eng::GameObject& shackle = ui::rect(e, &plate, "Shackle", {0.5f, 0.5f}, {lockX, s * 0.28f}, {s * 0.72f, s * 0.72f});
+    auto& ring = shackle.addComponent<eng::UiImage>();
+    ring.shape.kind = eng::ShapeKind::Circle;
+    ring.shape.outline = std::max(3.0f, s * 0.13f);
+    ring.color = style::kTextSoft;
+    eng::GameObject& body = ui::rect(e, &plate, "Body", {0.5f, 0.5f}, {lockX, -s * 0.18f}, {s, s * 0.7f});
+    auto& bodyImage = body.addComponent<eng::UiImage>();
+    bodyImage.shape.kind = eng::ShapeKind::RoundedRect;
+    bodyImage.shape.cornerRadius = 0.2f;
+    bodyImage.color = style::kTextSoft;
+    if (!caption.empty()) {
+        ui::label(e, &plate, "Caption", {0.5f, 0.5f}, {s * 0.7f, 0}, {size.x - s * 1.8f, size.y}, std::move(caption),
+                  std::min(style::kButtonTextSize, size.y * 0.4f), style::kTextSoft, eng::TextAlign::Center, true);
+    }
+    return plate;
+}
+
+eng::GameObject& lockOver(eng::Engine& e, eng::GameObject& target, std::string control, std::string caption,
+                          std::function<void()> onPress) {
+    const eng::UiRect* r = target.getComponent<eng::UiRect>();
+    eng::Vec2 anchor = r ? r->anchorMin : eng::Vec2{0.5f, 0.5f};
+    eng::Vec2 pos = r ? r->anchoredPosition : eng::Vec2{};
+    eng::Vec2 size = r ? r->size : eng::Vec2{200, 100};
+    eng::GameObject& lock = lockPlate(e, target.parent(), target.name + "Lock", anchor, pos, size, std::move(control),
+                                      std::move(caption), std::move(onPress));
+    if (r) {
+        auto* lr = lock.getComponent<eng::UiRect>();
+        lr->anchorMax = r->anchorMax;
+        lr->pivot = r->pivot;
+    }
+    return lock;
+}
+
+}  // namespace content::menu

@@ -1,0 +1,70 @@
+// Building the kept save store and sound manager objects.
+#include "content/SoundSetup.h"
+
+#include "content/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "game/DataManager.h"
+#include "game/SoundManger.h"
+
+namespace content {
+
+namespace {
+
+const eng::AudioClip* silentClip() {
+    eng::AudioClip c;
+    c.name = "silence";
+    c.sampleRate = 22050;
+    c.channels = 1;
+    c.samples.assign(2205, 0);  // 0.1 s
+    return eng::AudioLibrary::add(std::move(c));
+}
+
+// A clip that cannot be found or read is replaced by silence, with one warning, so the
+// manager's lists always hold every index the game asks for.
+const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence) {
+    std::string path = findAsset(relative);
+    std::string error;
+    const eng::AudioClip* clip = nullptr;
+    if (path.empty())
+        error = std::string(relative) + " not found among the assets";
+    else
+        clip = eng::AudioLibrary::load(path, &error);
+    if (clip) return clip;
+    eng::Log::warn("Sound: " + error + "; a silent clip stands in.");
+    if (!silence) silence = silentClip();
+    return silence;
+}
+
+}  // namespace
+
+eng::GameObject& createSaveStore(eng::Engine& engine) {
+    eng::GameObject& obj = engine.createObject("DataManager");
+    obj.addComponent<game::DataManager>();
+    return obj;
+}
+
+eng::GameObject& createSoundManager(eng::Engine& engine) {
+    eng::GameObject& obj = engine.createObject("SoundManger");
+    auto& music = obj.addComponent<eng::AudioSource>();
+    auto& fx = obj.addComponent<eng::AudioSource>();
+    auto& fx2 = obj.addComponent<eng::AudioSource>();
+    music.volume = kMusicVolume;
+    music.loop = true;
+    fx.volume = kPlayerEffectVolume;
+    fx2.volume = kObjectEffectVolume;
+    auto& sm = obj.addComponent<game::SoundManger>();
+    sm.bgm = &music;
+    sm.effect = &fx;
+    sm.effect2 = &fx2;
+    // A copy made while the live manager exists destroys itself at creation; it needs
+    // no clips (and loading them again would only grow the clip library).
+    if (game::SoundManger::instance) return obj;
+    const eng::AudioClip* silence = nullptr;
+    for (const char* c : kMusicClips) sm.bgsound.push_back(loadClip(c, silence));
+    for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(loadClip(c, silence));
+    for (const char* c : kObjectEffectClips) sm.objecteffect.push_back(loadClip(c, silence));
+    return obj;
+}
+
+}  // namespace content

@@ -1,0 +1,30 @@
+// The two kept services every scene brings: the save store and the sound manager with
+// its three players and clip lists. A scene entered while they already live gets copies
+// that destroy themselves, so any scene can be started first.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+eng::GameObject& createSaveStore(eng::Engine& engine);
+eng::GameObject& createSoundManager(eng::Engine& engine);
+
+// Clip file names under the generated assets, in the sound manager's index order.
+inline constexpr const char* kMusicClips[8] = {
+    "audio/music_menu.wav",   "audio/music_stage1.wav", "audio/music_stage2.wav", "audio/music_stage3.wav",
+    "audio/music_stage4.wav", "audio/music_stage5.wav", "audio/music_stage6.wav", "audio/music_random.wav",
+};
+inline constexpr const char* kPlayerEffectClips[5] = {
+    "audio/sfx_jump.wav", "audio/sfx_pickup.wav", "audio/sfx_dash.wav", "audio/sfx_death.wav", "audio/sfx_switch.wav",
+};
+inline constexpr const char* kObjectEffectClips[3] = {
+    "audio/obj_smash.wav", "audio/obj_quake.wav", "audio/obj_hit.wav",
+};
+
+// Player volumes: effects sit a little under the music's beat.
+inline constexpr float kMusicVolume = 0.7f;
+inline constexpr float kPlayerEffectVolume = 0.9f;
+inline constexpr float kObjectEffectVolume = 0.8f;
+
+}  // namespace content

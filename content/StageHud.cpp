@@ -1,0 +1,267 @@
+// Building the stage HUD: top bar, pause panel, game-over panel with the continue offer.
+#include "content/StageHud.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/GameManager.h"
+#include "game/LevelSystem.h"
+
+namespace content {
+
+namespace ui {
+
+eng::GameObject& rect(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
+                      eng::Vec2 size, eng::Vec2 pivot) {
+    eng::GameObject& obj = e.createObject(std::move(name), parent);
+    auto& r = obj.addComponent<eng::UiRect>();
+    r.anchorMin = r.anchorMax = anchor;
+    r.pivot = pivot;
+    r.size = size;
+    r.anchoredPosition = pos;
+    return obj;
+}
+
+eng::GameObject& stretch(eng::Engine& e, eng::GameObject* parent, std::string name) {
+    eng::GameObject& obj = e.createObject(std::move(name), parent);
+    auto& r = obj.addComponent<eng::UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.size = {0, 0};
+    return obj;
+}
+
+eng::GameObject& panel(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
+                       eng::Vec2 size, eng::Color color, bool edge) {
+    eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
+    if (edge) {
+        // A thin lit rim under the body gives the panel its edge.
+        eng::GameObject& rim = stretch(e, &obj, "Rim");
+        rim.getComponent<eng::UiRect>()->size = {6, 6};
+        auto& ri = rim.addComponent<eng::UiImage>();
+        ri.color = style::kPanelEdge;
+        ri.shape.kind = eng::ShapeKind::RoundedRect;
+        ri.shape.cornerRadius = 34.0f;
+    }
+    eng::GameObject& body = stretch(e, &obj, "Body");
+    auto& img = body.addComponent<eng::UiImage>();
+    img.color = color;
+    img.shape.kind = eng::ShapeKind::RoundedRect;
+    img.shape.cornerRadius = edge ? 30.0f : 0.2f;
+    return obj;
+}
+
+eng::UiLabel& label(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
+                    eng::Vec2 size, std::string text, float fontSize, eng::Color color, eng::TextAlign align, bool bold) {
+    eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
+    auto& l = obj.addComponent<eng::UiLabel>();
+    l.setText(text);
+    l.setColor(color);
+    l.fontSize = fontSize;
+    l.align = align;
+    l.bold = bold;
+    return l;
+}
+
+eng::UiButton& button(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
+                      eng::Vec2 size, std::string control, std::string text, std::function<void()> onPress,
+                      eng::Color color, float fontSize) {
+    eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
+    auto& img = obj.addComponent<eng::UiImage>();
+    img.color = color;
+    img.shape.kind = eng::ShapeKind::RoundedRect;
+    img.shape.cornerRadius = 0.25f;
+    auto& b = obj.addComponent<eng::UiButton>();
+    b.control = std::move(control);
+    b.onPress = std::move(onPress);
+    if (!text.empty()) {
+        eng::GameObject& t = stretch(e, &obj, "Text");
+        auto& l = t.addComponent<eng::UiLabel>();
+        l.setText(text);
+        l.fontSize = fontSize;
+        l.bold = true;
+    }
+    return b;
+}
+
+MuteButton muteButton(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
+                      std::string control, std::string glyph, std::function<void()> onPress) {
+    MuteButton m;
+    m.button = &button(e, parent, std::move(name), anchor, pos, {110, 110}, std::move(control), "", std::move(onPress),
+                       style::kIconButton);
+    eng::GameObject& host = m.button->gameObject();
+    eng::UiLabel& on = label(e, &host, "On", {0.5f, 0.5f}, {0, 0}, {110, 110}, glyph, 60, style::kText,
+                             eng::TextAlign::Center, true);
+    eng::UiLabel& off = label(e, &host, "Off", {0.5f, 0.5f}, {0, 0}, {110, 110}, glyph, 60, style::kTextSoft,
+                              eng::TextAlign::Center, true);
+    // The off icon: the same glyph greyed, crossed out in red.
+    label(e, &off.gameObject(), "Cross", {0.5f, 0.5f}, {0, 0}, {110, 110}, "\u2715", 84, style::kOff,
+          eng::TextAlign::Center, true);
+    m.onIcon = &on.gameObject();
+    m.offIcon = &off.gameObject();
+    m.offIcon->setActive(false);
+    return m;
+}
+
+eng::GameObject& canvas(eng::Engine& e, std::string name, int sortOrder) {
+    eng::GameObject& root = e.createObject(std::move(name));
+    auto& c = root.addComponent<eng::Canvas>();
+    c.sortOrder = sortOrder;
+    auto& r = root.addComponent<eng::UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.size = {0, 0};
+    return root;
+}
+
+}  // namespace ui
+
+void HudGate::onFrame() {
+    eng::UiButton* b = pauseButton.get();
+    if (!b) return;
+    eng::GameObject* over = gameOverUi.get();
+    eng::GameObject* paused = pauseUi.get();
+    b->interactable = !(over && over->activeSelf()) && !(paused && paused->activeSelf());
+}
+
+namespace {
+
+constexpr eng::Vec2 kTopLeft{0, 1};
+constexpr eng::Vec2 kTop{0.5f, 1};
+constexpr eng::Vec2 kTopRight{1, 1};
+constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+
+void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm, game::LevelSystem& ls,
+                 eng::UiButton*& pauseButton) {
+    // Hearts, top left.
+    eng::GameObject& hearts = ui::panel(e, canvas, "Hearts", kTopLeft, {190, -75}, {300, 100}, style::kIconButton, false);
+    for (int i = 0; i < 3; ++i) {
+        eng::UiLabel& h = ui::label(e, &hearts, "Heart" + std::to_string(i + 1), {0, 0.5f}, {55.0f + 95.0f * i, 0},
+                                    {90, 90}, "\u2665", 80, style::kHeart, eng::TextAlign::Center, true);
+        gm.hpImages[static_cast<size_t>(i)] = &h.gameObject();
+    }
+
+    // Score, top centre; best score under the buttons, top right.
+    ui::panel(e, canvas, "ScoreBack", kTop, {0, -75}, {560, 100}, style::kIconButton, false);
+    ls.scoreTextM = &ui::label(e, canvas, "ScoreText", kTop, {0, -75}, {560, 100}, "Score: 0", 60, style::kText,
+                               eng::TextAlign::Center, true);
+    ls.bestscoreTextM = &ui::label(e, canvas, "BestScoreText", kTopRight, {-40, -180}, {620, 60}, "Best Score: 0",
+                                   40, style::kGold, eng::TextAlign::Right, true);
+    ls.bestscoreTextM->gameObject().getComponent<eng::UiRect>()->pivot = {1, 0.5f};
+
+    // Pause and the two mute switches, top right.
+    eng::Ref<game::GameManager> g = &gm;
+    pauseButton = &ui::button(e, canvas, "PauseButton", kTopRight, {-95, -75}, {110, 110}, "pause", "",
+                              [g] { if (g) g->PauseGame(); }, style::kIconButton);
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject& bar = ui::rect(e, &pauseButton->gameObject(), "Bar", kCentre, {-16.0f + 32.0f * i, 0}, {20, 56});
+        auto& img = bar.addComponent<eng::UiImage>();
+        img.color = style::kText;
+        img.shape.kind = eng::ShapeKind::RoundedRect;
+        img.shape.cornerRadius = 0.3f;
+    }
+    ui::MuteButton music = ui::muteButton(e, canvas, "MusicButton", kTopRight, {-225, -75}, "music", "\u266B", [g] {
+        if (!g) return;
+        g->_BgmOnOff();
+        g->SoundCheck();
+    });
+    ui::MuteButton effects = ui::muteButton(e, canvas, "EffectsButton", kTopRight, {-355, -75}, "effects", "FX", [g] {
+        if (!g) return;
+        g->_EffectOnOff();
+        g->SoundCheck();
+    });
+    gm.SoundButtons = {music.onIcon, music.offIcon, effects.onIcon, effects.offIcon};
+}
+
+void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
+    eng::GameObject& pause = ui::stretch(e, canvas, "PausePanel");
+    pause.addComponent<eng::UiImage>().color = style::kDim;
+    eng::GameObject& box = ui::panel(e, &pause, "Box", kCentre, {0, 60}, {700, 640});
+    ui::label(e, &box, "Title", kCentre, {0, 220}, {640, 120}, "PAUSED", style::kTitleSize, style::kText,
+              eng::TextAlign::Center, true);
+    eng::Ref<game::GameManager> g = &gm;
+    eng::Ref<eng::GameObject> panelRef = &pause;
+    ui::button(e, &box, "Resume", kCentre, {0, 60}, {520, 120}, "resume", "Resume", [g, panelRef] {
+        if (panelRef) panelRef->setActive(false);
+        if (g) g->TimeSet();
+    }, style::kButtonGo);
+    ui::button(e, &box, "Retry", kCentre, {0, -80}, {520, 120}, "retry", "Retry", [g] { if (g) g->ReTry(); });
+    ui::button(e, &box, "Menu", kCentre, {0, -220}, {520, 120}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+               style::kButtonAlt);
+    pause.setActive(false);
+    gm.pauseUi = &pause;
+}
+
+void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
+    eng::GameObject& over = ui::stretch(e, canvas, "GameOverPanel");
+    over.addComponent<eng::UiImage>().color = style::kDim;
+    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, 60}, {1260, 720});
+    ui::label(e, &box, "Title", kCentre, {0, 270}, {1000, 120}, "GAME OVER", style::kTitleSize, style::kText,
+              eng::TextAlign::Center, true);
+    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 160}, {700, 90}, "Score: 0", 64, style::kText,
+                              eng::TextAlign::Center, true);
+
+    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {430, 160}, {280, 76}, style::kGold, false);
+    ui::label(e, &best, "Text", kCentre, {0, 0}, {280, 76}, "NEW BEST!", 40, {0.15f, 0.10f, 0.02f, 1},
+              eng::TextAlign::Center, true);
+    best.setActive(false);
+    gm.bestImage = &best;
+
+    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 85}, {1200, 50}, "", 32, style::kGold);
+    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, 35}, {1200, 50}, "", 32, style::kGold);
+    n1.gameObject().setActive(false);
+    n2.gameObject().setActive(false);
+    gm.noticeText = &n1;
+    gm.noticeText2 = &n2;
+
+    eng::Ref<game::GameManager> g = &gm;
+    // [0] the continue offer.
+    eng::GameObject& offer = ui::rect(e, &box, "ContinueOffer", kCentre, {0, -85}, {1160, 150});
+    ui::button(e, &offer, "ContinueAd", kCentre, {-240, 0}, {640, 124}, "continue-ad", "Watch an ad to continue",
+               [g] { if (g) g->ContinueGame(); }, style::kButtonGo, 40.0f);
+    ui::button(e, &offer, "Continue", kCentre, {330, 0}, {420, 124}, "continue", "Continue",
+               [g] { if (g) g->NoAdsContinue(); });
+    // [1] what stands there once the continue has been used.
+    eng::GameObject& used = ui::rect(e, &box, "ContinueUsed", kCentre, {0, -85}, {1160, 150});
+    ui::label(e, &used, "Text", kCentre, {0, 0}, {1160, 80}, "No more continues this run", 44, style::kTextSoft,
+              eng::TextAlign::Center, true);
+    used.setActive(false);
+    gm.gOverButtons = {&offer, &used};
+
+    // Shown while an advertisement is prepared; covers only the continue offer, so retry
+    // and the menu stay in reach if none comes.
+    eng::GameObject& wait = ui::panel(e, &box, "AdLoading", kCentre, {0, -85}, {1180, 160}, {0.05f, 0.06f, 0.10f, 0.97f},
+                                      false);
+    ui::label(e, &wait, "Text", kCentre, {0, 0}, {1100, 80}, "Loading advertisement\u2026", 46, style::kText,
+              eng::TextAlign::Center, true);
+    wait.setActive(false);
+    gm.tempImage = &wait;
+
+    ui::button(e, &box, "Retry", kCentre, {-220, -265}, {400, 116}, "retry", "Retry", [g] { if (g) g->ReTry(); });
+    ui::button(e, &box, "Menu", kCentre, {220, -265}, {400, 116}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+               style::kButtonAlt);
+    over.setActive(false);
+    gm.gameOverUi = &over;
+}
+
+}  // namespace
+
+void buildStageHud(StageContext& stage) {
+    eng::Engine& e = stage.engine;
+    game::GameManager& gm = *stage.gameManager;
+    game::LevelSystem& ls = *stage.levelSystem;
+    eng::GameObject* canvas = stage.canvas;
+
+    eng::UiButton* pauseButton = nullptr;
+    buildTopBar(e, canvas, gm, ls, pauseButton);
+    // The play buttons go here, under the panels (tree order is draw order).
+    stage.controlsLayer = &ui::stretch(e, canvas, "ControlsLayer");
+    buildGameOverPanel(e, canvas, gm);
+    buildPausePanel(e, canvas, gm);
+
+    auto& gate = canvas->addComponent<HudGate>();
+    gate.pauseButton = pauseButton;
+    gate.gameOverUi = gm.gameOverUi;
+    gate.pauseUi = gm.pauseUi;
+}
+
+}  // namespace content

@@ -1,0 +1,185 @@
+// Data folder lookup and whole-file reads and atomic writes over POSIX calls.
+#include "engine/platform/Storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace eng {
+
+namespace {
+Storage::FaultPoint g_fault = Storage::FaultPoint::None;
+
+std::string errnoText(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+void setError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+std::string parentOf(const std::string& path) {
+    std::filesystem::path p(path);
+    std::string dir = p.parent_path().string();
+    return dir.empty() ? std::string(".") : dir;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+std::string Storage::defaultDataDirectory() {
+    // SDL knows each platform's per-user folder (XDG data home on Linux).
+    if (char* pref = SDL_GetPrefPath("Polyrun", "Polyrun")) {
+        std::string dir(pref);
+        SDL_free(pref);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    return ".";
+}
+
+bool Storage::exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Storage::isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Storage::createDirectories(const std::string& path, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (isDirectory(path)) return true;
+    setError(error, "cannot create folder " + path + (ec ? ": " + ec.message() : std::string()));
+    return false;
+}
+
+long long Storage::fileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+bool Storage::readWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errnoText("cannot open", path));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setError(error, "not a regular file: " + path);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        setError(error, "file too large (" + std::to_string(st.st_size) + " bytes): " + path);
+        return false;
+    }
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, errnoText("cannot read", path));
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) {  // the file grew while we read it
+            setError(error, "file too large: " + path);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+bool Storage::writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+    // The temporary file sits in the target's folder so that the rename stays on one
+    // file system and is atomic.
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, errnoText("cannot create", tmp));
+        return false;
+    }
+    bool ok = g_fault != FaultPoint::FailWrite && writeAll(fd, data);
+    if (!ok) {
+        if (g_fault == FaultPoint::FailWrite) errno = ENOSPC;
+        setError(error, errnoText("cannot write", tmp));
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        setError(error, errnoText("cannot flush", tmp));
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        setError(error, errnoText("cannot close", tmp));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (g_fault == FaultPoint::StopBeforeRename) {
+        // As if the process died here: the temporary file stays, the target is untouched.
+        setError(error, "write interrupted before renaming " + tmp);
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        setError(error, errnoText("cannot rename over", path));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool Storage::rename(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        setError(error, errnoText("cannot rename", from) + " to " + to);
+        return false;
+    }
+    return true;
+}
+
+bool Storage::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+void Storage::setFaultForTests(FaultPoint fault) { g_fault = fault; }
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+// Storage: the persistent data folder and the few whole-file operations the game needs,
+// with a write that replaces a file atomically (a crash mid-write keeps the old file).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Storage {
+public:
+    // The platform's per-user data folder for the game (created on demand), or "." when
+    // the platform offers none.
+    static std::string defaultDataDirectory();
+
+    static bool exists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    // Creates the folder and its parents; true when it exists afterwards.
+    static bool createDirectories(const std::string& path, std::string* error = nullptr);
+    // Size in bytes, or -1 when the file cannot be examined.
+    static long long fileSize(const std::string& path);
+
+    // Reads a whole file. Refuses files larger than `maxBytes` (hostile or corrupted input
+    // must not make us allocate without bound).
+    static bool readWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
+                              size_t maxBytes = 16u * 1024u * 1024u);
+
+    // Writes `data` to a temporary file in the same folder, flushes and syncs it, then
+    // renames it over `path` and syncs the folder. On any failure the file at `path` is
+    // left as it was and the temporary file is removed.
+    static bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+    // Renames (replacing the target when it exists).
+    static bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+    static bool remove(const std::string& path);
+
+    // Test hooks: make the next atomic writes fail at a chosen point, as a full disk
+    // (FailWrite) or a crash between writing and renaming (StopBeforeRename: the
+    // temporary file is left behind, exactly what a power cut would leave) would.
+    enum class FaultPoint { None, FailWrite, StopBeforeRename };
+    static void setFaultForTests(FaultPoint fault);
+};
+
+}  // namespace eng

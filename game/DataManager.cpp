@@ -1,0 +1,290 @@
+// The save store: single instance, the JSON save file and the unlock rules.
+#include "game/DataManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+
+namespace game {
+
+namespace {
+
+// Written with floats as 32-bit numbers, members in insertion order: the file lists
+// exactly what the record holds, and every number reads back to the same float.
+using SaveJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                      std::uint64_t, float>;
+// Read with doubles, so a number too large for a float (1e300) spoils only its own
+// member instead of failing the whole parse.
+using ReadJson = nlohmann::ordered_json;
+
+// Half an ulp above the largest float: anything at or beyond rounds to infinity.
+constexpr double kFloatLimit = 3.4028235677973366e38;
+
+// The file is a few hundred bytes; anything far larger is not ours.
+constexpr size_t kMaxSaveBytes = 64 * 1024;
+
+std::string g_dataDirectory;
+
+SaveJson toJson(const SaveData& d) {
+    SaveJson j = SaveJson::object();
+    SaveJson best = SaveJson::array();
+    for (float v : d.bestScore) best.push_back(v);
+    j["bestScore"] = std::move(best);
+    SaveJson colors = SaveJson::array();
+    for (const eng::Color& c : d.colors) {
+        SaveJson o = SaveJson::object();
+        o["r"] = c.r;
+        o["g"] = c.g;
+        o["b"] = c.b;
+        o["a"] = c.a;
+        colors.push_back(std::move(o));
+    }
+    j["colors"] = std::move(colors);
+    j["gameProgress"] = d.gameProgress;
+    SaveJson flags = SaveJson::array();
+    for (bool b : d.unlockeds) flags.push_back(b);
+    j["unlockeds"] = std::move(flags);
+    return j;
+}
+
+// Keys from a hand-edited file end up in a log line: keep them short and printable.
+std::string printableKey(const std::string& key) {
+    std::string out;
+    for (char ch : key) {
+        if (out.size() >= 32) {
+            out += "...";
+            break;
+        }
+        out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
+    }
+    return "\"" + out + "\"";
+}
+
+bool readFloat(const ReadJson& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= kFloatLimit) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool readProgress(const ReadJson& v, int& out) {
+    if (v.is_number_unsigned()) {
+        std::uint64_t u = v.get<std::uint64_t>();
+        if (u > 7) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        std::int64_t i = v.get<std::int64_t>();
+        if (i < 0 || i > 7) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    return false;
+}
+
+// Reads what is valid member by member into `d` (which holds construction values);
+// everything else is named in `ignored`.
+void fromJson(const ReadJson& j, SaveData& d, std::vector<std::string>& ignored) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const ReadJson& v = it.value();
+        if (key == "bestScore") {
+            if (!v.is_array()) {
+                ignored.push_back("\"bestScore\" (not an array)");
+                continue;
+            }
+            if (v.size() != d.bestScore.size())
+                ignored.push_back("\"bestScore\" length " + std::to_string(v.size()) + " (expected 7)");
+            for (size_t i = 0; i < v.size() && i < d.bestScore.size(); ++i)
+                if (!readFloat(v[i], d.bestScore[i])) ignored.push_back("\"bestScore\"[" + std::to_string(i) + "]");
+        } else if (key == "colors") {
+            if (!v.is_array()) {
+                ignored.push_back("\"colors\" (not an array)");
+                continue;
+            }
+            if (v.size() != d.colors.size())
+                ignored.push_back("\"colors\" length " + std::to_string(v.size()) + " (expected 3)");
+            for (size_t i = 0; i < v.size() && i < d.colors.size(); ++i) {
+                const ReadJson& c = v[i];
+                std::string where = "\"colors\"[" + std::to_string(i) + "]";
+                if (!c.is_object()) {
+                    ignored.push_back(where + " (not an object)");
+                    continue;
+                }
+                float* channels[4] = {&d.colors[i].r, &d.colors[i].g, &d.colors[i].b, &d.colors[i].a};
+                const char* names[4] = {"r", "g", "b", "a"};
+                for (int k = 0; k < 4; ++k) {
+                    auto m = c.find(names[k]);
+                    if (m == c.end())
+                        ignored.push_back(where + "." + names[k] + " (missing)");
+                    else if (!readFloat(*m, *channels[k]))
+                        ignored.push_back(where + "." + names[k]);
+                }
+                for (auto m = c.begin(); m != c.end(); ++m) {
+                    const std::string& mk = m.key();
+                    if (mk != "r" && mk != "g" && mk != "b" && mk != "a") ignored.push_back(where + "." + printableKey(mk));
+                }
+            }
+        } else if (key == "gameProgress") {
+            if (!readProgress(v, d.gameProgress)) ignored.push_back("\"gameProgress\" (not an integer from 0 to 7)");
+        } else if (key == "unlockeds") {
+            if (!v.is_array()) {
+                ignored.push_back("\"unlockeds\" (not an array)");
+                continue;
+            }
+            if (v.size() != d.unlockeds.size())
+                ignored.push_back("\"unlockeds\" length " + std::to_string(v.size()) + " (expected 7)");
+            for (size_t i = 0; i < v.size() && i < d.unlockeds.size(); ++i) {
+                if (v[i].is_boolean())
+                    d.unlockeds[i] = v[i].get<bool>();
+                else
+                    ignored.push_back("\"unlockeds\"[" + std::to_string(i) + "]");
+            }
+        } else {
+            ignored.push_back("unknown member " + printableKey(key));
+        }
+    }
+    for (const char* name : {"bestScore", "colors", "gameProgress", "unlockeds"})
+        if (!j.contains(name)) ignored.push_back(std::string("\"") + name + "\" (missing)");
+}
+
+}  // namespace
+
+void DataManager::setDataDirectory(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    g_dataDirectory = std::move(dir);
+}
+
+const std::string& DataManager::dataDirectory() {
+    if (g_dataDirectory.empty()) g_dataDirectory = eng::Storage::defaultDataDirectory();
+    return g_dataDirectory;
+}
+
+void DataManager::onCreate() {
+    bool duplicate = static_cast<bool>(instance) && instance.get() != this;
+    if (duplicate)
+        engine().destroy(&gameObject());
+    else
+        instance = this;
+    engine().keepAcrossLoads(gameObject());
+    if (duplicate) return;  // the live store keeps its record; this copy is on its way out
+
+    saveData = SaveData{};
+    saveDataPath = dataDirectory() + "/SaveData";
+    std::string error;
+    if (!eng::Storage::isDirectory(saveDataPath) && !eng::Storage::createDirectories(saveDataPath, &error))
+        eng::Log::error("Save folder: " + error);
+    DataLoad();
+}
+
+std::string DataManager::savePath() const { return saveDataPath + savename; }
+
+void DataManager::DataSave() {
+    std::string text = toJson(saveData).dump();
+    std::string error;
+    if (!eng::Storage::isDirectory(saveDataPath)) eng::Storage::createDirectories(saveDataPath, &error);
+    if (!eng::Storage::writeFileAtomic(savePath(), text, &error)) {
+        // The record in memory stays as it is and goes out again with the next save.
+        eng::Log::error("Saving failed: " + error);
+        return;
+    }
+    ++saveCount_;
+}
+
+void DataManager::DataLoad() {
+    const std::string path = savePath();
+    if (!eng::Storage::exists(path)) {
+        DataSave();
+        return;
+    }
+    std::string text;
+    std::string error;
+    if (!eng::Storage::readWholeFile(path, text, &error, kMaxSaveBytes)) {
+        eng::Log::error("Save file unreadable, starting from a fresh record: " + error);
+        keepBadCopy(path, nullptr);
+        return;
+    }
+    ReadJson j = ReadJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) {
+        eng::Log::error("Save file " + path + " is not a JSON object; starting from a fresh record. "
+                        "The unreadable file is kept as save.json.bad.");
+        keepBadCopy(path, &text);
+        return;
+    }
+    SaveData loaded;
+    std::vector<std::string> ignored;
+    fromJson(j, loaded, ignored);
+    saveData = loaded;
+    if (!ignored.empty()) {
+        std::string line = "Save file " + path + ": ignored ";
+        for (size_t i = 0; i < ignored.size(); ++i) {
+            if (i == 12) {
+                line += ", and " + std::to_string(ignored.size() - i) + " more";
+                break;
+            }
+            if (i) line += ", ";
+            line += ignored[i];
+        }
+        line += "; those keep their fresh values.";
+        eng::Log::warn(line);
+    }
+}
+
+void DataManager::keepBadCopy(const std::string& path, const std::string* text) {
+    // The next save replaces save.json; keep what was there so nothing is lost for good.
+    std::string bad = path + ".bad";
+    std::string error;
+    bool ok = text ? eng::Storage::writeFileAtomic(bad, *text, &error) : eng::Storage::rename(path, bad, &error);
+    if (!ok) eng::Log::error("Could not keep the unreadable save file: " + error);
+}
+
+void DataManager::SaveScore(int sceneIndex, int score) {
+    int i = sceneIndex - 1;
+    if (i < 0 || i >= static_cast<int>(saveData.bestScore.size())) {
+        eng::Log::warn("SaveScore: scene index " + std::to_string(sceneIndex) + " is not a stage; nothing recorded.");
+        return;
+    }
+    if (saveData.bestScore[static_cast<size_t>(i)] < static_cast<float>(score))
+        saveData.bestScore[static_cast<size_t>(i)] = static_cast<float>(score);
+}
+
+void DataManager::ProgressCheck() {
+    const auto& b = saveData.bestScore;
+    // Tested in order; the last rule that holds decides.
+    if (b[0] >= 500.0f) saveData.gameProgress = 1;
+    if (b[0] >= 1000.0f) saveData.gameProgress = 2;
+    if (b[1] >= 1000.0f) saveData.gameProgress = 3;
+    if (b[2] >= 1000.0f) saveData.gameProgress = 4;
+    if (b[3] >= 1000.0f) saveData.gameProgress = 5;
+    if (b[4] >= 1000.0f) saveData.gameProgress = 6;
+    if (b[5] >= 1000.0f) saveData.gameProgress = 7;
+}
+
+void DataManager::ResetData() {
+    for (float& v : saveData.bestScore) v = 0.0f;
+    for (eng::Color& c : saveData.colors) c = eng::Color(1, 1, 1, 1);
+    saveData.gameProgress = 0;
+    for (bool& f : saveData.unlockeds) f = false;
+    DataSave();
+}
+
+std::string DataManager::serialize(const SaveData& data) { return toJson(data).dump(); }
+
+void DataManager::dumpState(nlohmann::ordered_json& root) const {
+    auto& o = root["DataManager"];
+    o["saveCount"] = saveCount_;
+    // Re-read through the ordered double-based json of the dump.
+    o["saveData"] = nlohmann::ordered_json::parse(toJson(saveData).dump());
+}
+
+}  // namespace game

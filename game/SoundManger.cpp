@@ -1,0 +1,137 @@
+// The sound manager: music by scene, effects on two players, pitch steps, mute switches.
+#include "game/SoundManger.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+namespace {
+// Clip lists are filled at build time with a silent stand-in for anything missing, so an
+// index outside a list means a caller's mistake: refuse it instead of reading past the end.
+const eng::AudioClip* clipAt(const std::vector<const eng::AudioClip*>& list, int index, const char* what) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        eng::Log::warn(std::string("SoundManger: no ") + what + " clip " + std::to_string(index) + "; request ignored.");
+        return nullptr;
+    }
+    return list[static_cast<size_t>(index)];
+}
+}  // namespace
+
+void SoundManger::onCreate() {
+    if (instance && instance.get() != this)
+        engine().destroy(&gameObject());  // the live manager keeps playing; this copy goes
+    else
+        instance = this;
+    engine().keepAcrossLoads(gameObject());
+}
+
+void SoundManger::onEnable() {
+    // Only the live manager follows scene loads; a duplicate is gone at the end of this frame.
+    if (instance.get() != this) return;
+    eng::Ref<SoundManger> self = this;
+    engine().addSceneLoadedListener(this, [self](int index, const std::string& name) {
+        if (self) self->OnSceneLoaded(index, name);
+    });
+}
+
+void SoundManger::onDisable() { engine().removeSceneLoadedListeners(this); }
+
+void SoundManger::OnSceneLoaded(int sceneIndex, const std::string& /*sceneName*/) { PlayBgm(sceneIndex, true); }
+
+void SoundManger::PlayBgm(int index, bool loop) {
+    eng::AudioSource* src = bgm.get();
+    if (!src) return;
+    const eng::AudioClip* clip = clipAt(bgsound, index, "music");
+    if (!clip) return;
+    src->loop = loop;
+    if (src->isPlaying()) src->stop();
+    src->unpause();
+    BgmPitchDown();
+    src->clip = clip;
+    musicIndex_ = index;
+    src->play();
+}
+
+void SoundManger::PlayEffect(int index) {
+    eng::AudioSource* src = effect.get();
+    if (!src) return;
+    const eng::AudioClip* clip = clipAt(playereffect, index, "player effect");
+    if (!clip) return;
+    src->stop();
+    src->clip = clip;
+    src->play();
+}
+
+void SoundManger::PlayObjectEffect(int index, bool loop) {
+    eng::AudioSource* src = effect2.get();
+    if (!src) return;
+    const eng::AudioClip* clip = clipAt(objecteffect, index, "object effect");
+    if (!clip) return;
+    src->loop = loop;
+    src->stop();
+    src->clip = clip;
+    src->play();
+}
+
+void SoundManger::StopSound() {
+    if (effect) effect->stop();
+    if (effect2) effect2->stop();
+}
+
+void SoundManger::StopEffect() {
+    if (effect2) effect2->stop();
+}
+
+void SoundManger::BgmPitchUp() {
+    if (bgm) bgm->setPitch(bgm->pitch() + 0.05f);
+}
+
+void SoundManger::BgmPitchDown() {
+    if (bgm) bgm->setPitch(1.0f);
+}
+
+void SoundManger::GameOverSound(bool gameover) {
+    if (!bgm) return;
+    if (gameover)
+        bgm->pause();
+    else
+        bgm->unpause();
+}
+
+void SoundManger::BgmOnOff() {
+    if (!bgm) return;
+    bool m = bgm->mute();
+    bgm->setMute(!m);
+    bgmMute = !m;
+}
+
+void SoundManger::EffectOnOff() {
+    // Each player flips from its own state; the flag ends as the object player's.
+    if (effect) {
+        bool a = effect->mute();
+        effect->setMute(!a);
+        effectMute = !a;
+    }
+    if (effect2) {
+        bool b = effect2->mute();
+        effect2->setMute(!b);
+        effectMute = !b;
+    }
+}
+
+void SoundManger::dumpState(nlohmann::ordered_json& root) const {
+    auto& o = root["SoundManger"];
+    o["musicIndex"] = musicIndex_;
+    o["pitch"] = bgm ? bgm->pitch() : 1.0f;
+    o["playing"] = bgm ? bgm->isPlaying() : false;
+    o["paused"] = bgm ? bgm->isPaused() : false;
+    o["loop"] = bgm ? bgm->loop : false;
+    o["bgmMute"] = bgmMute;
+    o["effectMute"] = effectMute;
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// The main menu's controller.
+#include "game/_SceneManage.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "game/DataManager.h"
+#include "game/SoundManger.h"
+
+namespace game {
+
+namespace {
+void setActive(const eng::Ref<eng::GameObject>& obj, bool on) {
+    if (eng::GameObject* o = obj.get()) o->setActive(on);
+}
+}  // namespace
+
+void _SceneManage::onStart() { _SoundCheck(); }
+
+void _SceneManage::LoadStage1() { LoadStage(1); }
+void _SceneManage::LoadStage2() { LoadStage(2); }
+void _SceneManage::LoadStage3() { LoadStage(3); }
+void _SceneManage::LoadStage4() { LoadStage(4); }
+
+void _SceneManage::LoadStage(int index) {
+    if (index < 1 || index > 7) {
+        eng::Log::warn("_SceneManage: " + std::to_string(index) + " is not a stage; nothing loaded.");
+        return;
+    }
+    engine().loadScene(index);
+}
+
+void _SceneManage::QuitGame() {
+    if (DataManager* data = DataManager::instance.get())
+        data->DataSave();
+    else
+        eng::Log::warn("_SceneManage: no save store; quitting without a save.");
+    if (!eng::Application::requestQuit()) eng::Log::info("The platform refused to quit; the menu stays open.");
+}
+
+void _SceneManage::_SoundCheck() {
+    SoundManger* sound = SoundManger::instance.get();
+    if (!sound) return;
+    setActive(SoundButtons[0], !sound->bgmMute);
+    setActive(SoundButtons[1], sound->bgmMute);
+    setActive(SoundButtons[2], !sound->effectMute);
+    setActive(SoundButtons[3], sound->effectMute);
+}
+
+void _SceneManage::_MBgmOnOff() {
+    if (SoundManger* sound = SoundManger::instance.get()) sound->BgmOnOff();
+}
+
+void _SceneManage::_MEffectOnOff() {
+    if (SoundManger* sound = SoundManger::instance.get()) sound->EffectOnOff();
+}
+
+}  // namespace game

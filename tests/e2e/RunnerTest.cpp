@@ -1,0 +1,161 @@
+// End-to-end: the polyrun executable run headless, as automation and bug reports use it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder per test, emptied first so that no save file leaks between runs.
+fs::path scratch(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / ("polyrun_e2e_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+int runPolyrun(const std::string& args, const fs::path& dir) {
+    std::string cmd = std::string("\"") + POLYRUN_EXE + "\" " + args + " >\"" + (dir / "stdout.txt").string() +
+                      "\" 2>\"" + (dir / "stderr.txt").string() + "\"";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST(Runner, SameSeedAndInputGiveByteIdenticalDumps) {
+    struct Case {
+        const char* name;
+        const char* args;
+        const char* input;  // scripted presses, or none
+    };
+    const Case cases[] = {
+        {"menu", "--frames 120 --seed 7", nullptr},
+        {"stage", "--scene 1 --frames 400 --seed 11", "30 jump\n90 dash\n# a comment\n\n200 jump\n210 jump\n"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = scratch(std::string("determinism_") + c.name);
+        std::string args = std::string("--headless ") + c.args;
+        if (c.input) {
+            writeFile(dir / "input.txt", c.input);
+            args += " --input \"" + (dir / "input.txt").string() + "\"";
+        }
+        std::string dumps[2];
+        for (int run = 0; run < 2; ++run) {
+            fs::remove_all(dir / "data");  // both runs start without a save file
+            fs::path out = dir / ("out" + std::to_string(run) + ".json");
+            ASSERT_EQ(runPolyrun(args + " --data-dir \"" + (dir / "data").string() + "\" --dump-state \"" +
+                                     out.string() + "\"",
+                                 dir),
+                      0)
+                << c.name << ": " << readFile(dir / "stderr.txt");
+            dumps[run] = readFile(out);
+        }
+        ASSERT_FALSE(dumps[0].empty()) << c.name;
+        EXPECT_EQ(dumps[0], dumps[1]) << c.name;
+        auto j = nlohmann::json::parse(dumps[0]);
+        EXPECT_EQ(j["seed"], c.name == std::string("menu") ? 7 : 11);
+        EXPECT_TRUE(j["log"].is_array());
+    }
+}
+
+TEST(Runner, AStageRunsForTheFramesAskedAndDumpsItsState) {
+    fs::path dir = scratch("stage");
+    ASSERT_EQ(runPolyrun("--headless --scene 1 --frames 300 --seed 5 --data-dir \"" + (dir / "data").string() +
+                             "\" --dump-state \"" + (dir / "out.json").string() + "\"",
+                         dir),
+              0)
+        << readFile(dir / "stderr.txt");
+    auto j = nlohmann::ordered_json::parse(readFile(dir / "out.json"));
+    EXPECT_EQ(j["frame"], 300);
+    EXPECT_EQ(j["scene"], 1);
+    EXPECT_NEAR(j["time"].get<double>(), 5.0, 1e-3);
+    // The member order is fixed: the engine's fields first, the log last.
+    auto first = j.begin();
+    EXPECT_EQ(first.key(), "frame");
+    std::string text = readFile(dir / "out.json");
+    EXPECT_LT(text.find("\"sceneName\""), text.find("\"seed\""));
+    EXPECT_GT(text.rfind("\"log\""), text.find("\"seed\""));
+}
+
+TEST(Runner, SecondsAndFrameTimeDecideTheFrameCount) {
+    fs::path dir = scratch("seconds");
+    ASSERT_EQ(runPolyrun("--headless --seconds 1 --frame-time 0.1 --seed 1 --data-dir \"" + (dir / "data").string() +
+                             "\" --dump-state \"" + (dir / "out.json").string() + "\"",
+                         dir),
+              0);
+    auto j = nlohmann::json::parse(readFile(dir / "out.json"));
+    EXPECT_EQ(j["frame"], 10);
+}
+
+TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
+    fs::path dir = scratch("bad");
+    writeFile(dir / "malformed.txt", "10 jump\nten dash\n");
+    writeFile(dir / "extra.txt", "10 jump now\n");
+    struct Case {
+        std::string args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--no-such-option", "--no-such-option"},
+        {"--headless --scene 8", "--scene"},
+        {"--headless --scene -1", "--scene"},
+        {"--headless --frames", "--frames"},
+        {"--headless --frames 12x", "--frames"},
+        {"--headless --frame-time 0", "--frame-time"},
+        {"--headless --size 1280", "--size"},
+        {"--headless --ad-fill maybe", "--ad-fill"},
+        {"--headless --frames 1 --input \"" + (dir / "missing.txt").string() + "\"", "missing.txt"},
+        {"--headless --frames 1 --input \"" + dir.string() + "\"", "input file"},
+        {"--headless --frames 1 --input \"" + (dir / "malformed.txt").string() + "\"", "malformed.txt:2"},
+        {"--headless --frames 1 --input \"" + (dir / "extra.txt").string() + "\"", "extra.txt:1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runPolyrun(c.args, dir), 2) << c.args;
+        std::string err = readFile(dir / "stderr.txt");
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << c.args << " said: " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << " said: " << err;
+    }
+}
+
+TEST(Runner, HelpListsEveryOptionAndExitsZero) {
+    fs::path dir = scratch("help");
+    ASSERT_EQ(runPolyrun("--help", dir), 0);
+    std::string out = readFile(dir / "stdout.txt");
+    for (const char* opt : {"--headless", "--scene", "--seed", "--frame-time", "--frames", "--seconds",
+                            "--until-game-over", "--input", "--dump-state", "--screenshot", "--data-dir", "--log",
+                            "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill"})
+        EXPECT_NE(out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Runner, ScriptedPressesReachTheGameAtTheirFrame) {
+    // The menu's stage button, pressed by name at frame 5, loads stage 1.
+    fs::path dir = scratch("input");
+    writeFile(dir / "input.txt", "5 stage1   # the first stage\n");
+    ASSERT_EQ(runPolyrun("--headless --frames 30 --seed 2 --input \"" + (dir / "input.txt").string() +
+                             "\" --data-dir \"" + (dir / "data").string() + "\" --dump-state \"" +
+                             (dir / "out.json").string() + "\" --log \"" + (dir / "log.txt").string() + "\"",
+                         dir),
+              0);
+    auto j = nlohmann::json::parse(readFile(dir / "out.json"));
+    EXPECT_EQ(j["scene"], 1);
+    EXPECT_NE(readFile(dir / "log.txt").find("Seed 2"), std::string::npos);
+}

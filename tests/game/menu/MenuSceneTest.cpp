@@ -1,0 +1,220 @@
+// The real menu and stage scenes: locks and what they tell, the colour panel through its
+// controls, ranking, the reset with its confirmation, developer unlocks, screen fitting,
+// and each stage's backgrounds and ad service.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MenuFixture.h"
+#include "content/DevOptions.h"
+#include "content/Scenes.h"
+#include "engine/platform/Controls.h"
+#include "engine/platform/ScriptedAdNetwork.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Ui.h"
+#include "game/BackGround.h"
+#include "game/BackGroundManager.h"
+#include "game/CameraResolution.h"
+#include "game/CustomColor.h"
+#include "game/DialongManager.h"
+#include "game/ProgressManager.h"
+#include "game/RectSetting.h"
+#include "game/RewardsAdManager.h"
+#include "game/SD_scripts.h"
+
+using namespace menu_test;
+
+namespace {
+
+struct Game {
+    TempDataDir dir;
+    eng::Engine e;
+    eng::ScriptedAdNetwork ads;  // stages must not reach the desktop network in tests
+    explicit Game(int progress = 0, int first = 0) {
+        eng::AdNetwork::setCurrent(&ads);
+        if (progress > 0) {
+            std::filesystem::create_directories(dir.path + "/SaveData");
+            std::ofstream(dir.saveFile()) << R"({"bestScore":[1234,0,0,0,0,0,77],"gameProgress":)" << progress << "}";
+        }
+        content::registerScenes(e);
+        e.loadScene(first);
+        e.applyPendingLoad();
+        step(e, 2);
+    }
+    ~Game() { eng::AdNetwork::setCurrent(nullptr); }
+    bool press(const char* control) {
+        bool ok = e.controls().press(control);
+        step(e, 2);
+        return ok;
+    }
+    bool active(const char* name) {
+        eng::GameObject* o = e.find(name);
+        return o && o->activeInHierarchy();
+    }
+    eng::UiLabel* dialogLine() {
+        eng::GameObject* o = e.find("DialogLine");
+        return o && o->activeSelf() ? o->getComponent<eng::UiLabel>() : nullptr;
+    }
+    const std::string& line(int i) { return game::SD_scripts::shared().Texts[static_cast<size_t>(i)].scripts; }
+    game::SaveData& save() { return game::DataManager::instance->saveData; }
+};
+
+}  // namespace
+
+TEST(MenuScene, LockedItemsSayWhatOpensThem) {
+    Game g(0);
+    for (int stage = 2; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        EXPECT_FALSE(g.active(("Stage" + std::to_string(stage) + "Button").c_str()));
+        ASSERT_TRUE(g.press(("stage" + std::to_string(stage)).c_str()));
+        EXPECT_EQ(g.e.activeSceneIndex(), 0) << "a locked stage does not load";
+        ASSERT_NE(g.dialogLine(), nullptr);
+        EXPECT_EQ(g.dialogLine()->text(), g.line(10 + stage));
+    }
+    ASSERT_TRUE(g.press("colours"));
+    EXPECT_FALSE(g.active("ColourPanel"));
+    EXPECT_EQ(g.dialogLine()->text(), g.line(11));
+    EXPECT_FALSE(g.e.controls().available("color-circle-red"));
+    step(g.e, 130);
+    EXPECT_EQ(g.dialogLine(), nullptr) << "the line goes after two seconds";
+    // Stage 1 has no lock.
+    ASSERT_TRUE(g.press("stage1"));
+    EXPECT_EQ(g.e.activeSceneIndex(), 1);
+}
+
+TEST(MenuScene, ColourPanelThroughItsControls) {
+    Game g(1);
+    ASSERT_TRUE(g.press("colours"));
+    ASSERT_TRUE(g.active("ColourPanel"));
+    ASSERT_TRUE(g.press("color-triangle-red"));
+    EXPECT_EQ(g.save().colors[1], eng::Color(1, 0, 0, 1));
+    ASSERT_TRUE(g.press("color-square-navy"));
+    EXPECT_EQ(g.save().colors[2], eng::Color(0, 0, 0.5f, 1));
+    // Mixing needs level 2: its shape entries are locked and say so.
+    ASSERT_TRUE(g.press("mix-shape-square"));
+    EXPECT_EQ(g.dialogLine()->text(), g.line(18));
+    EXPECT_FALSE(g.e.controls().available("mix-blue"));
+    ASSERT_TRUE(g.press("colours"));
+    EXPECT_FALSE(g.active("ColourPanel"));
+}
+
+TEST(MenuScene, MixingAndRankingAtLevelTwo) {
+    Game g(2);
+    ASSERT_TRUE(g.press("colours"));
+    EXPECT_FALSE(g.e.controls().available("mix-blue")) << "no mixing before a shape is picked";
+    ASSERT_TRUE(g.press("mix-shape-square"));
+    auto* cc = g.e.findComponent<game::CustomColor>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->switchmodel, 2);
+    ASSERT_TRUE(g.press("mix-slot-2"));
+    EXPECT_EQ(cc->switchIndex, 1);
+    ASSERT_TRUE(g.press("mix-blue"));
+    EXPECT_EQ(g.save().colors[2], eng::Color(1, 1, 2, 1));
+    ASSERT_TRUE(g.press("mix-slot-1"));
+    ASSERT_TRUE(g.press("mix-random"));
+    EXPECT_LT(g.save().colors[2].b, 2.0f);
+    ASSERT_TRUE(g.press("cancel"));  // Escape closes the panel too
+    EXPECT_FALSE(g.active("ColourPanel"));
+
+    ASSERT_TRUE(g.press("ranking"));
+    ASSERT_TRUE(g.active("RankingPanel"));
+    auto* score0 = g.e.find("Score0")->getComponent<eng::UiLabel>();
+    auto* score1 = g.e.find("Score1")->getComponent<eng::UiLabel>();
+    auto* score6 = g.e.find("Score6")->getComponent<eng::UiLabel>();
+    EXPECT_EQ(score0->text(), "1234");
+    EXPECT_EQ(score1->text(), " -- ");
+    EXPECT_EQ(score6->text(), "77");
+    ASSERT_TRUE(g.press("ranking-close"));
+    EXPECT_FALSE(g.active("RankingPanel"));
+}
+
+TEST(MenuScene, ResetAsksFirstThenStartsTheMenuAnew) {
+    Game g(7);
+    EXPECT_TRUE(g.active("Stage7Button"));
+    ASSERT_TRUE(g.press("reset"));
+    ASSERT_TRUE(g.active("ResetConfirm"));
+    ASSERT_TRUE(g.press("cancel"));
+    EXPECT_FALSE(g.active("ResetConfirm"));
+    EXPECT_EQ(g.save().gameProgress, 7);
+    EXPECT_FALSE(g.e.controls().available("confirm"));
+
+    ASSERT_TRUE(g.press("reset"));
+    ASSERT_TRUE(g.press("confirm"));
+    EXPECT_EQ(g.save().gameProgress, 0);
+    EXPECT_EQ(g.save().bestScore[0], 0.0f);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0);
+    EXPECT_FALSE(g.active("Stage7Button")) << "the fresh menu shows the locks again";
+    EXPECT_TRUE(g.active("Stage7ButtonLock"));
+    EXPECT_NE(readFile(g.dir.saveFile()).find("\"gameProgress\":0"), std::string::npos);
+}
+
+TEST(MenuScene, UnlockAllIsADeveloperControlAndOption) {
+    {
+        Game g(0);
+        ASSERT_TRUE(g.press("unlock-all"));
+        for (const char* open : {"Stage2Button", "Stage3Button", "Stage7Button", "ColoursButton"})
+            EXPECT_TRUE(g.active(open)) << open;
+        for (const char* locked : {"Stage4Button", "Stage5Button", "Stage6Button"})
+            EXPECT_FALSE(g.active(locked)) << locked;
+        EXPECT_EQ(g.save().gameProgress, 0);
+    }
+    content::devOptions().unlockAll = true;
+    {
+        Game g(0);
+        EXPECT_TRUE(g.active("Stage3Button"));
+        EXPECT_FALSE(g.active("Stage4Button"));
+    }
+    content::devOptions().unlockAll = false;
+}
+
+TEST(MenuScene, MenuIsFittedToTheScreen) {
+    ScreenGuard guard;
+    eng::Screen::setSize(2400, 1080);
+    Game g(0);
+    eng::GameObject* cam = g.e.find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NE(cam->getComponent<game::CameraResolution>(), nullptr);
+    EXPECT_NEAR(cam->getComponent<eng::Camera>()->viewport.w, 0.8f, 1e-6f);
+    for (eng::Canvas* c : g.e.findComponents<eng::Canvas>()) {
+        if (c->gameObject().parent()) continue;
+        EXPECT_NE(c->gameObject().getComponent<game::RectSetting>(), nullptr) << c->gameObject().name;
+    }
+    EXPECT_TRUE(g.e.controls().available("set-resolution"));
+    // The title settles and its caption fades in.
+    step(g.e, 400);
+    auto* caption = g.e.find("Caption")->getComponent<eng::UiLabel>();
+    EXPECT_GE(caption->color().a, 1.0f);
+}
+
+TEST(StageScene, EveryStageHasScrollingBackdropsFittingAndItsOwnAdService) {
+    Game g(0);
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        g.e.loadScene(stage);
+        g.e.applyPendingLoad();
+        step(g.e, 2);
+        eng::GameObject* bg = g.e.find("Background");
+        ASSERT_NE(bg, nullptr);
+        auto* scroll = bg->getComponent<game::BackGround>();
+        ASSERT_NE(scroll, nullptr);
+        const float offset = bg->getComponent<eng::SpriteRenderer>()->material.textureOffset.x;
+        auto* tiles = g.e.findComponent<game::BackGroundManager>();
+        ASSERT_NE(tiles, nullptr);
+        ASSERT_EQ(tiles->backgrounds.size(), 3u);
+        const float x0 = tiles->backgrounds[0]->position().x;
+        step(g.e, 30);
+        EXPECT_GT(bg->getComponent<eng::SpriteRenderer>()->material.textureOffset.x, offset);
+        EXPECT_LT(tiles->backgrounds[0]->position().x, x0);
+        ASSERT_TRUE(game::RewardsAdManager::instance);
+        EXPECT_FALSE(game::RewardsAdManager::instance->gameObject().keptAcrossLoads());
+        EXPECT_NE(g.e.find("Main Camera")->getComponent<game::CameraResolution>(), nullptr);
+        for (eng::Canvas* c : g.e.findComponents<eng::Canvas>()) {
+            eng::GameObject& root = c->gameObject();
+            if (root.parent() || root.keptAcrossLoads()) continue;
+            EXPECT_NE(root.getComponent<game::RectSetting>(), nullptr) << root.name;
+            EXPECT_NE(root.getComponent<eng::UiRect>(), nullptr) << root.name;
+        }
+    }
+    EXPECT_EQ(g.e.findComponents<game::RewardsAdManager>().size(), 1u) << "none left from earlier stages";
+}

@@ -1,0 +1,306 @@
+// The save store: file format, unlock rules, damaged files and interrupted writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "SpineFixture.h"
+#include "engine/core/Log.h"
+
+using namespace spine_test;
+
+namespace {
+
+// A scene holding only the save store; returns the live store after its creation.
+game::DataManager& bootStore(eng::Engine& e) {
+    if (!e.hasScene(0)) e.registerScene(0, "Menu", [](eng::Engine& en) { content::createSaveStore(en); });
+    e.loadScene(0);
+    e.applyPendingLoad();
+    return *game::DataManager::instance.get();
+}
+
+const char* const kFreshFile =
+    R"({"bestScore":[0.0,0.0,0.0,0.0,0.0,0.0,0.0],)"
+    R"("colors":[{"r":1.0,"g":1.0,"b":1.0,"a":1.0},{"r":1.0,"g":1.0,"b":1.0,"a":1.0},{"r":1.0,"g":1.0,"b":1.0,"a":1.0}],)"
+    R"("gameProgress":0,"unlockeds":[false,false,false,false,false,false,false]})";
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool isFresh(const game::SaveData& d) {
+    game::SaveData f;
+    return d.bestScore == f.bestScore && d.colors == f.colors && d.gameProgress == f.gameProgress &&
+           d.unlockeds == f.unlockeds;
+}
+
+}  // namespace
+
+TEST(DataManager, FirstLaunchCreatesFolderAndFileWithConstructionValues) {
+    TempDataDir dir;
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    EXPECT_TRUE(isFresh(store.saveData));
+    ASSERT_TRUE(eng::Storage::isDirectory(dir.saveFolder()));
+    EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
+    EXPECT_EQ(game::DataManager::serialize(game::SaveData{}), kFreshFile);
+    EXPECT_FALSE(eng::Storage::exists(dir.saveFile() + ".tmp"));
+}
+
+TEST(DataManager, EveryFloatReadsBackToTheSameBits) {
+    TempDataDir dir;
+    const float awkward[] = {0.1f, 1.9999999f, 1e-38f, 1e-45f, 3.4028235e38f, 16777217.0f, 0.3f, -0.0f, 123456.79f, 2.0f};
+    {
+        eng::Engine e;
+        game::DataManager& store = bootStore(e);
+        for (size_t i = 0; i < 7; ++i) store.saveData.bestScore[i] = awkward[i];
+        store.saveData.colors[1] = {awkward[7], awkward[8], awkward[9], awkward[0]};
+        store.saveData.colors[2] = {2.0f, 1.5f, 0.25f, 1.0f};
+        store.saveData.gameProgress = 5;
+        store.saveData.unlockeds = {true, false, true, true, false, false, true};
+        store.DataSave();
+    }
+    std::string text = readFile(dir.saveFile());
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_LT(text.find("\"bestScore\""), text.find("\"colors\""));
+    EXPECT_LT(text.find("\"colors\""), text.find("\"gameProgress\""));
+    EXPECT_LT(text.find("\"gameProgress\""), text.find("\"unlockeds\""));
+    EXPECT_NE(text.find(R"({"r":2.0,"g":1.5,"b":0.25,"a":1.0})"), std::string::npos);
+
+    eng::Engine e;
+    eng::ScopedLogCapture log;
+    game::DataManager& store = bootStore(e);
+    for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(sameBits(store.saveData.bestScore[i], awkward[i])) << i;
+    EXPECT_TRUE(sameBits(store.saveData.colors[1].r, awkward[7]));
+    EXPECT_TRUE(sameBits(store.saveData.colors[1].g, awkward[8]));
+    EXPECT_EQ(store.saveData.colors[2], eng::Color(2.0f, 1.5f, 0.25f, 1.0f));
+    EXPECT_EQ(store.saveData.gameProgress, 5);
+    EXPECT_EQ(store.saveData.unlockeds, (std::array<bool, 7>{true, false, true, true, false, false, true}));
+    EXPECT_EQ(log.sink.count(eng::LogLevel::Warning), 0u);
+}
+
+TEST(DataManager, SaveScoreOnlyRaisesTheStagesBest) {
+    TempDataDir dir;
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    struct Case {
+        int scene, score;
+        float expectAtIndex;
+    } cases[] = {{1, 700, 700}, {1, 650, 700}, {1, 700, 700}, {1, 701, 701}, {7, 5, 5}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        store.SaveScore(c.scene, c.score);
+        EXPECT_EQ(store.saveData.bestScore[static_cast<size_t>(c.scene - 1)], c.expectAtIndex)
+            << c.scene << " " << c.score;
+    }
+    eng::ScopedLogCapture log;
+    store.SaveScore(0, 999);
+    store.SaveScore(8, 999);
+    EXPECT_EQ(log.sink.count(eng::LogLevel::Warning), 2u);
+    EXPECT_EQ(store.saveData.bestScore[0], 701);
+}
+
+TEST(DataManager, ProgressCheckLastHoldingRuleDecides) {
+    TempDataDir dir;
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    struct Case {
+        std::array<float, 7> best;
+        int stored;
+        int expected;
+    } cases[] = {
+        {{499, 0, 0, 0, 0, 0, 0}, 0, 0},
+        {{500, 0, 0, 0, 0, 0, 0}, 0, 1},
+        {{1000, 0, 0, 0, 0, 0, 0}, 0, 2},
+        {{1200, 999, 0, 0, 0, 0, 0}, 0, 2},
+        {{1200, 1000, 0, 0, 0, 0, 0}, 0, 3},
+        {{1000, 1000, 1000, 1000, 1000, 1000, 0}, 0, 7},
+        {{0, 0, 0, 0, 0, 0, 99999}, 0, 0},      // the random stage opens nothing
+        {{600, 0, 0, 0, 0, 0, 0}, 6, 1},        // hand-edited level above the scores: lowered
+        {{100, 0, 0, 0, 0, 0, 0}, 6, 6},        // no rule holds: left alone
+        {{0, 1000, 0, 0, 0, 0, 0}, 0, 3},       // rules are independent of each other
+    };
+    for (const Case& c : cases) {
+        store.saveData.bestScore = c.best;
+        store.saveData.gameProgress = c.stored;
+        store.ProgressCheck();
+        EXPECT_EQ(store.saveData.gameProgress, c.expected) << c.best[0] << "/" << c.best[1] << " stored " << c.stored;
+    }
+}
+
+TEST(DataManager, ResetDataSavesAFreshRecord) {
+    TempDataDir dir;
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    store.saveData.bestScore[2] = 40;
+    store.saveData.colors[0] = {2, 0, 0, 1};
+    store.saveData.gameProgress = 4;
+    store.saveData.unlockeds[3] = true;
+    store.DataSave();
+    store.ResetData();
+    EXPECT_TRUE(isFresh(store.saveData));
+    EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
+}
+
+// Files a player, a crash or a hostile hand can leave behind. None may crash the game;
+// each valid member is taken, and one warning (or one error for an unreadable file)
+// says what was dropped.
+TEST(DataManager, DamagedFilesKeepWhatIsValid) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool unreadable;  // kept as save.json.bad, record fresh
+        std::function<void(const game::SaveData&)> check;
+    };
+    std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    std::string binary;
+    for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37 + 11) & 0xff);
+    std::string fresh = kFreshFile;
+    auto freshCheck = [](const game::SaveData& d) { EXPECT_TRUE(isFresh(d)); };
+    std::vector<Case> cases = {
+        {"empty", "", true, freshCheck},
+        {"truncated", fresh.substr(0, fresh.size() / 2), true, freshCheck},
+        {"binary", binary, true, freshCheck},
+        {"not an object", "[1,2,3]", true, freshCheck},
+        {"NaN literal", R"({"bestScore":[NaN,0,0,0,0,0,0]})", true, freshCheck},
+        {"deep nesting", deep, true, freshCheck},
+        {"oversized", std::string(100000, ' ') + "{}", true, freshCheck},
+        {"wrong types", R"({"bestScore":"x","colors":5,"gameProgress":"2","unlockeds":{}})", false, freshCheck},
+        {"short and long arrays",
+         R"({"bestScore":[10,20],"colors":[{"r":0.5,"g":0.5,"b":0.5,"a":1}],"gameProgress":1,"unlockeds":[true,true,true,true,true,true,true,true,true]})",
+         false,
+         [](const game::SaveData& d) {
+             EXPECT_EQ(d.bestScore[0], 10);
+             EXPECT_EQ(d.bestScore[1], 20);
+             EXPECT_EQ(d.bestScore[2], 0);
+             EXPECT_EQ(d.colors[0], eng::Color(0.5f, 0.5f, 0.5f, 1));
+             EXPECT_EQ(d.colors[1], eng::Color::white());
+             EXPECT_EQ(d.gameProgress, 1);
+             EXPECT_EQ(d.unlockeds, (std::array<bool, 7>{true, true, true, true, true, true, true}));
+         }},
+        {"huge and out-of-range numbers",
+         R"({"bestScore":[1e300,5,-1e39,3.4e38,0,0,0],"gameProgress":99999999999999999999999,"colors":[{"r":1e99,"g":0.25,"b":1,"a":1}]})",
+         false,
+         [](const game::SaveData& d) {
+             EXPECT_EQ(d.bestScore[0], 0);
+             EXPECT_EQ(d.bestScore[1], 5);
+             EXPECT_EQ(d.bestScore[2], 0);
+             EXPECT_EQ(d.bestScore[3], 3.4e38f);
+             EXPECT_EQ(d.gameProgress, 0);
+             EXPECT_EQ(d.colors[0], eng::Color(1, 0.25f, 1, 1));
+         }},
+        {"progress above 7", R"({"gameProgress":9})", false,
+         [](const game::SaveData& d) { EXPECT_EQ(d.gameProgress, 0); }},
+        {"negative progress", R"({"gameProgress":-1,"unlockeds":[1,true,"yes",null]})", false,
+         [](const game::SaveData& d) {
+             EXPECT_EQ(d.gameProgress, 0);
+             EXPECT_EQ(d.unlockeds, (std::array<bool, 7>{false, true, false, false, false, false, false}));
+         }},
+        {"colour members missing, mistyped and extra",
+         R"({"colors":[{"r":0.5,"g":"x","b":2.0,"zz":1},7,{"a":0.5}]})", false,
+         [](const game::SaveData& d) {
+             EXPECT_EQ(d.colors[0], eng::Color(0.5f, 1, 2, 1));
+             EXPECT_EQ(d.colors[1], eng::Color::white());
+             EXPECT_EQ(d.colors[2], eng::Color(1, 1, 1, 0.5f));
+         }},
+        {"extra members", fresh.substr(0, fresh.size() - 1) + R"(,"hack":{"x":[1,2]},"gameProgress2":3})", false,
+         freshCheck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataDir dir;
+        dir.writeSave(c.bytes);
+        eng::Engine e;
+        eng::ScopedLogCapture log;
+        game::DataManager& store = bootStore(e);
+        c.check(store.saveData);
+        size_t complaints = log.sink.count(eng::LogLevel::Warning) + log.sink.count(eng::LogLevel::Error);
+        EXPECT_EQ(complaints, 1u);
+        EXPECT_EQ(eng::Storage::exists(dir.saveFile() + ".bad"), c.unreadable);
+        if (c.unreadable) {
+            EXPECT_EQ(readFile(dir.saveFile() + ".bad"), c.bytes);  // nothing of the player's is lost
+        }
+        // The next save writes a whole, clean file that loads without complaint.
+        store.saveData.bestScore[0] = 42;
+        store.DataSave();
+        eng::Engine e2;
+        eng::ScopedLogCapture log2;
+        game::DataManager& again = bootStore(e2);
+        EXPECT_EQ(again.saveData.bestScore[0], 42);
+        EXPECT_EQ(log2.sink.count(eng::LogLevel::Warning) + log2.sink.count(eng::LogLevel::Error), 0u);
+    }
+}
+
+TEST(DataManager, CrashBetweenWritingAndRenamingKeepsThePreviousFile) {
+    TempDataDir dir;
+    {
+        eng::Engine e;
+        game::DataManager& store = bootStore(e);
+        store.saveData.bestScore[0] = 700;
+        store.DataSave();
+        std::string before = readFile(dir.saveFile());
+
+        store.saveData.bestScore[0] = 900;
+        eng::Storage::setFaultForTests(eng::Storage::FaultPoint::StopBeforeRename);
+        eng::ScopedLogCapture log;
+        store.DataSave();
+        eng::Storage::setFaultForTests(eng::Storage::FaultPoint::None);
+        EXPECT_EQ(log.sink.count(eng::LogLevel::Error), 1u);
+        EXPECT_EQ(readFile(dir.saveFile()), before);
+        EXPECT_TRUE(eng::Storage::exists(dir.saveFile() + ".tmp"));  // what a power cut leaves
+        EXPECT_EQ(store.saveData.bestScore[0], 900);                   // memory keeps the new record
+    }
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    EXPECT_EQ(store.saveData.bestScore[0], 700);
+    store.DataSave();  // a stale temporary file does not get in the way
+    EXPECT_FALSE(eng::Storage::exists(dir.saveFile() + ".tmp"));
+}
+
+TEST(DataManager, FailedWriteIsLoggedAndTheRecordGoesOutWithTheNextSave) {
+    TempDataDir dir;
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    store.saveData.bestScore[4] = 321;
+    eng::Storage::setFaultForTests(eng::Storage::FaultPoint::FailWrite);
+    {
+        eng::ScopedLogCapture log;
+        store.DataSave();
+        EXPECT_TRUE(log.sink.contains("Saving failed"));
+    }
+    eng::Storage::setFaultForTests(eng::Storage::FaultPoint::None);
+    EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
+    EXPECT_EQ(store.saveData.bestScore[4], 321);
+    EXPECT_FALSE(eng::Storage::exists(dir.saveFile() + ".tmp"));
+    store.DataSave();
+    EXPECT_NE(readFile(dir.saveFile()).find("321.0"), std::string::npos);
+}
+
+TEST(DataManager, SecondCopyDestroysItselfAndTheRecordSurvivesLoads) {
+    TempDataDir dir;
+    eng::Engine e;
+    e.registerScene(0, "A", [](eng::Engine& en) { content::createSaveStore(en); });
+    e.registerScene(1, "B", [](eng::Engine& en) { content::createSaveStore(en); });
+    game::DataManager& first = bootStore(e);
+    first.saveData.bestScore[1] = 55;  // in memory only
+    e.loadScene(1);
+    e.applyPendingLoad();
+    e.frame(kDt);
+    EXPECT_EQ(game::DataManager::instance.get(), &first);
+    EXPECT_EQ(e.findComponents<game::DataManager>().size(), 1u);
+    EXPECT_EQ(first.saveData.bestScore[1], 55);
+}
+
+TEST(DataManager, UnusableDataFolderLeavesAWorkingFreshRecord) {
+    TempDataDir dir;
+    std::string blocker = dir.path + "/not-a-folder";
+    std::ofstream(blocker) << "x";
+    game::DataManager::setDataDirectory(blocker);  // SaveData cannot be made inside a file
+    eng::Engine e;
+    eng::ScopedLogCapture log;
+    game::DataManager& store = bootStore(e);
+    EXPECT_TRUE(isFresh(store.saveData));
+    EXPECT_GE(log.sink.count(eng::LogLevel::Error), 1u);
+    store.SaveScore(1, 10);
+    store.DataSave();  // logged again, the record stays
+    EXPECT_EQ(store.saveData.bestScore[0], 10);
+    EXPECT_EQ(readFile(blocker), "x");
+}
