@@ -1,0 +1,171 @@
+// The vision mask follower and texture, and the figures' animation controllers.
+#include "content/PlayerRigParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/PlayerTuning.h"
+#include "engine/core/GameObject.h"
+#include "game/GameManager.h"
+#include "game/PlayerController.h"
+
+namespace content {
+
+// ---- vision mask ---------------------------------------------------------------------------
+
+void VisionFollow::onStart() {
+    gm = game::GameManager::instance;
+    onFrame();
+}
+
+void VisionFollow::onFrame() {
+    int m = gm ? gm->modelIndex : 0;
+    if (m < 0 || m > 2) m = 0;
+    eng::GameObject* f = figures[static_cast<size_t>(m)].get();
+    if (!f) return;
+    eng::Vec3 p = f->position();
+    gameObject().setPosition({p.x, p.y, 0.0f});
+}
+
+eng::TextureId visionMaskTexture() {
+    static const char* kName = "player-vision-mask";
+    if (eng::TextureId id = eng::TextureLibrary::find(kName)) return id;
+    using namespace player;
+    eng::TextureData t;
+    t.name = kName;
+    t.width = t.height = kVisionTexture;
+    t.repeat = false;
+    t.pixels.resize(static_cast<size_t>(kVisionTexture) * kVisionTexture);
+    const float unitsPerPixel = kVisionSize / static_cast<float>(kVisionTexture);
+    const float half = kVisionTexture * 0.5f;
+    for (int y = 0; y < kVisionTexture; ++y)
+        for (int x = 0; x < kVisionTexture; ++x) {
+            float dx = (x + 0.5f - half) * unitsPerPixel;
+            float dy = (y + 0.5f - half) * unitsPerPixel;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float u = std::clamp((d - kVisionHoleRadius) / kVisionSoftEdge, 0.0f, 1.0f);
+            float a = u * u * (3.0f - 2.0f * u) * 0.97f;  // smoothstep to nearly opaque dark
+            t.pixels[static_cast<size_t>(y) * kVisionTexture + x] = eng::TextureLibrary::pack({0.02f, 0.02f, 0.06f, a});
+        }
+    return eng::TextureLibrary::add(std::move(t));
+}
+
+// ---- animation ------------------------------------------------------------------------------
+
+namespace {
+using eng::AnimClip;
+using eng::AnimCondition;
+using eng::AnimCurve;
+using eng::AnimKey;
+using eng::AnimProperty;
+using eng::AnimTransition;
+using Kind = AnimCondition::Kind;
+
+constexpr float S = player::kFigureScale;
+
+AnimCurve curve(std::string target, AnimProperty p, std::vector<AnimKey> keys) {
+    return AnimCurve{std::move(target), p, std::move(keys)};
+}
+
+AnimTransition tr(std::string from, std::string to, std::vector<AnimCondition> conds, bool exit = false,
+                  float exitTime = 1.0f) {
+    return AnimTransition{std::move(from), std::move(to), std::move(conds), exit, exitTime};
+}
+}  // namespace
+
+void buildFigureAnimator(eng::Animator& anim, int shapeIndex, game::PlayerController& figure) {
+    const bool square = shapeIndex == 2;
+    // The square's look lives on its sprite holder; the others draw on the figure itself.
+    const std::string body = square ? "Body" : "";
+    const std::string face = square ? "Body/Face" : "Face";
+    const std::string halo = square ? "Body/Halo" : "Halo";
+
+    // Upright: the figure's own turn only changes in the dash, super dash and death clips,
+    // and the run clips hold it at 0 so those looks never outlive their state.
+    AnimCurve upright = curve(body, AnimProperty::RotationZ, {{0, 0}});
+
+    AnimClip idle{"Idle", 1.0f, true, {upright, curve(face, AnimProperty::PositionOffset, {{0, 0, 0}, {0.5f, 0, 0.02f}, {1, 0, 0}})}, {}};
+
+    // Running: the face bobs and squashes, the halo breathes. The body itself stays put so
+    // its floor contact is never broken by the animation.
+    AnimClip runClip{"Run", 0.36f, true,
+                     {upright,
+                      curve(face, AnimProperty::PositionOffset, {{0, 0, 0}, {0.18f, 0, 0.05f}, {0.36f, 0, 0}}),
+                      curve(face, AnimProperty::Scale, {{0, 1, 1}, {0.09f, 1.12f, 0.86f}, {0.18f, 1, 1}, {0.27f, 1.06f, 0.94f}, {0.36f, 1, 1}}),
+                      curve(halo, AnimProperty::Scale, {{0, 1, 1}, {0.18f, 1.07f, 1.07f}, {0.36f, 1, 1}})},
+                     {}};
+
+    // Jump: a short stretch up, settling back to the normal scale in the air.
+    AnimClip jumpClip{"Jump", 0.32f, false,
+                      {curve("", AnimProperty::Scale, {{0, S * 0.86f, S * 1.18f}, {0.32f, S, S}}),
+                       curve(face, AnimProperty::PositionOffset, {{0, 0, 0.06f}, {0.32f, 0, 0}})},
+                      {}};
+
+    AnimClip dashClip;
+    dashClip.name = "Dash";
+    if (shapeIndex == 0) {
+        // The circle spins through its hops.
+        dashClip.length = 0.3f;
+        dashClip.loop = true;
+        dashClip.curves = {curve("", AnimProperty::RotationZ, {{0, 0}, {0.3f, -360}})};
+    } else if (shapeIndex == 1) {
+        // The triangle tilts into the climb and holds it.
+        dashClip.length = 0.2f;
+        dashClip.curves = {curve("", AnimProperty::RotationZ, {{0, 0}, {0.2f, -28}}),
+                           curve(face, AnimProperty::PositionOffset, {{0, 0, 0}, {0.2f, 0.06f, 0}})};
+    } else {
+        // The square squashes for the drop, stretches for the flight and swells in the
+        // fall; the return puts its scale back to normal.
+        dashClip.length = 1.3f;
+        dashClip.curves = {curve("", AnimProperty::Scale,
+                                 {{0, S, S}, {0.15f, S * 1.2f, S * 0.8f}, {0.4f, S * 0.85f, S * 1.25f},
+                                  {0.9f, S * 1.15f, S * 1.15f}, {1.3f, S, S}})};
+    }
+
+    // Super dash: a fast pulse, the halo flaring.
+    AnimClip sdashClip{"SDash", 0.2f, true,
+                       {upright, curve("", AnimProperty::Scale, {{0, S, S}, {0.1f, S * 1.15f, S * 0.9f}, {0.2f, S, S}}),
+                        curve(halo, AnimProperty::Scale, {{0, 1.1f, 1.1f}, {0.1f, 1.4f, 1.4f}, {0.2f, 1.1f, 1.1f}})},
+                       {}};
+
+    // Hurt and frozen: the face squints and shivers; the body keeps its contact.
+    AnimClip hurt{"Hurt", 0.16f, true,
+                  {curve(face, AnimProperty::PositionOffset, {{0, -0.04f, 0}, {0.08f, 0.04f, 0}, {0.16f, -0.04f, 0}}),
+                   curve(face, AnimProperty::Scale, {{0, 1.1f, 0.45f}})},
+                  {}};
+
+    // Death: a wobble, then the figure flattens and its eyes close; the end of the clip
+    // ends the run.
+    AnimClip death{"Death", 1.2f, false,
+                   {curve(body, AnimProperty::RotationZ, {{0, 0}, {0.15f, 16}, {0.3f, -16}, {0.45f, 10}, {0.6f, 0}}),
+                    curve("", AnimProperty::Scale, {{0, S, S}, {0.6f, S, S}, {0.9f, S * 1.3f, S * 0.45f}, {1.2f, S * 1.35f, S * 0.4f}}),
+                    curve(face, AnimProperty::Scale, {{0, 1, 1}, {0.6f, 1, 0.3f}, {0.9f, 1.2f, 0.08f}})},
+                   {{1.2f, "PlayerGameOver"}}};
+
+    anim.clips = {idle, runClip, jumpClip, dashClip, sdashClip, hurt, death};
+    anim.initialState = "Idle";
+    const char* dead = game::PlayerController::kDeadFlag;
+    anim.transitions = {
+        tr("", "Death", {{Kind::IfTrue, "Die"}, {Kind::IfTrue, dead}}),
+        tr("", "Hurt", {{Kind::IfTrue, "Die"}, {Kind::IfFalse, dead}}),
+        tr("", "SDash", {{Kind::Trigger, "SDash"}}),
+        tr("", "Dash", {{Kind::Trigger, "Dash"}}),
+        tr("", "Jump", {{Kind::Trigger, "Jump"}}),
+        tr("Hurt", "Run", {{Kind::IfFalse, "Die"}, {Kind::IfTrue, "Run"}}),
+        tr("Hurt", "Idle", {{Kind::IfFalse, "Die"}}),
+        tr("Death", "Idle", {{Kind::IfFalse, "Die"}}),
+        tr("Jump", "Run", {{Kind::IfTrue, "Run"}}, true, 1.0f),
+        tr("Jump", "Idle", {{Kind::IfFalse, "Run"}}, true, 1.0f),
+        tr("Dash", "Run", {{Kind::IfTrue, "Run"}}),
+        tr("SDash", "Run", {{Kind::IfTrue, "Run"}}),
+        tr("Idle", "Run", {{Kind::IfTrue, "Run"}}),
+        tr("Run", "Idle", {{Kind::IfFalse, "Run"}}),
+    };
+    eng::Ref<game::PlayerController> self = &figure;
+    anim.setOperation("PlayerGameOver", [self] {
+        if (self) self->PlayerGameOver();
+    });
+}
+
+}  // namespace content

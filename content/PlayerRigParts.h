@@ -1,0 +1,38 @@
+// Pieces of the player rig: the vision mask's follower and texture, and the animation
+// controller each figure gets (run, jump, dash looks, hurt pose, death).
+#pragma once
+
+#include <array>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+
+namespace game {
+class GameManager;
+class PlayerController;
+}  // namespace game
+
+namespace content {
+
+// Keeps the vision mask centred on whichever figure is on the field.
+class VisionFollow : public eng::Component {
+public:
+    const char* className() const override { return "VisionFollow"; }
+    std::array<eng::Ref<eng::GameObject>, 3> figures{};
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    eng::Ref<game::GameManager> gm;
+};
+
+// The dark cover with a soft lit hole in its middle (made once, shared by every stage).
+eng::TextureId visionMaskTexture();
+
+// Fills `anim` with the clips and transitions of figure `shapeIndex` (0 circle,
+// 1 triangle, 2 square) and binds the death clip's end to the figure's PlayerGameOver.
+void buildFigureAnimator(eng::Animator& anim, int shapeIndex, game::PlayerController& figure);
+
+}  // namespace content

@@ -1,0 +1,149 @@
+// The player figure's base component: jump, dash gauge, dash start and return contract,
+// damage and status effects, contact handling by tag and the super dash. The three
+// shapes (CircleM, TriangleM, SquareM) supply their own Dash and DashReset.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleEffect.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+class DrawPooling;
+class GameManager;
+class SoundManger;
+
+class PlayerController : public eng::Component {
+public:
+    const char* className() const override { return "PlayerController"; }
+
+    // ---- scene values (set by the stage builder before any hook runs) ------------------
+    int modelIndex = 0;
+    float jumpforce = 0.0f;
+    float dashspeed = 0.0f;
+    int heart = 3;
+    float dashCount = 0.0f;
+    float originRigid = 1.0f;
+    float maxdashCount = 1.0f;
+    bool isGround = false;
+    bool isDash = false;
+    bool isSDash = false;
+    bool dashReset = false;
+    bool isInvincible = false;
+    bool isHole = false;
+    bool isDie = false;
+    bool isIce = false;
+    eng::Ref<eng::GameObject> drawpool;
+    eng::Vec3 firstpos{};
+    std::vector<eng::Vec3> dashRoot;
+    eng::Ref<eng::ParticleEffect> ghostEffect;
+    eng::Ref<eng::SpriteRenderer> _sprite;
+    eng::Ref<eng::SpriteRenderer> vison;
+    std::array<eng::Ref<eng::GameObject>, 3> heartImage{};
+    eng::Ref<eng::UiSlider> dashBar;
+    eng::Ref<eng::UiSlider> mdashBar;
+    eng::Ref<eng::SpriteRenderer> squOrigin;
+
+    // ---- engine hooks ---------------------------------------------------------------------
+    void onCreate() override;
+    void onEnable() override;
+    void onStart() override;
+    void onFrame() override;
+    void onDisable() override;
+    void dumpState(nlohmann::ordered_json& root) const override;
+
+    // ---- operations bound to buttons, events and animation events -------------------------
+    void JumpButton();
+    void Jump();
+    void DashButton();
+    void DashBarUpdate();
+    void StateReset();
+    void SwitchCheck();
+    void PlayerGameOver();
+    void GhostEffectOn();
+    void GhostEffectOff();
+    void SwitchInvincible();
+    eng::Routine Hit(int blinkCount);
+    void GravityChange();
+    void VisionChange();
+    void PlayerContinue();
+
+    // Animator flag raised alongside "Die" while the figure is really dead, so the death
+    // clip (which ends the run) is told apart from the hurt and frozen poses.
+    static constexpr const char* kDeadFlag = "Dead";
+
+protected:
+    virtual eng::Routine Dash() = 0;
+    virtual eng::Routine DashReset() = 0;
+
+    bool CanAction() const;
+    eng::Routine VisionAlpha();
+    eng::Routine NoGravity();
+    eng::Routine Icing();
+    void NoLand();
+
+    // The return to dashRoot[0] that every shape's DashReset runs; the triangle and the
+    // square start a trail segment on arrival, the square also gets its scale back.
+    eng::Routine ReturnHome(bool trailOnArrival, bool resetScaleOnArrival);
+    // One dash step towards `target` at dashspeed x frame time.
+    void DashStep(eng::Vec3 target);
+    bool Reached(eng::Vec3 target) const;
+    void SetSpriteAlpha(float a);
+    void SetRun(bool on);
+    void SetDie(bool on);
+    void SetTrigger(const std::string& name);
+    void StopGhost();
+    void PlayGhost();
+    void SetDrawTrail();
+
+    eng::Ref<eng::Rigidbody2D> rb;
+    eng::Ref<eng::Animator> anim;
+    eng::WaitSeconds sdashdelay{3.0f};
+    eng::WaitSeconds rigiddelay{2.0f};
+    eng::WaitSeconds indivildelay{0.1f};
+    eng::WaitSeconds dindivildelay{1.0f};
+    eng::WaitSeconds icedelay{2.5f};
+    const std::string ground = "Ground";
+    const std::string run = "Run";
+    const std::string jump = "Jump";
+    const std::string dash = "Dash";
+    const std::string sdash = "SDash";
+    const std::string sdashItem = "SDashItem";
+    const std::string hItem = "HItem";
+    const std::string obs = "Obstacle";
+    const std::string die = "Die";
+    const std::string up = "Up";
+    const std::string hole = "Hole";
+    const std::string holetrap = "HoleTrap";
+    const std::string ice = "Ice";
+    eng::Ref<DrawPooling> drawPooling;
+    eng::Ref<GameManager> gm;
+    eng::Ref<SoundManger> sm;
+    int jumpindex = 0;
+    int dashindex = 2;
+
+private:
+    eng::Routine SuperDash();
+    void SuperDashStart(eng::GameObject& item);
+    void Heal();
+    void Damage();
+    void onTriggerBegin(eng::GameObject& other) override;
+    void onCollisionBegin(eng::GameObject& other) override;
+    void onCollisionContinue(eng::GameObject& other) override;
+    void onCollisionEnd(eng::GameObject& other) override;
+
+    eng::Color alpha0{1, 1, 1, 0};
+    eng::Color alpha100{1, 1, 1, 1};
+};
+
+}  // namespace game

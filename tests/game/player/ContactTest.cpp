@@ -1,0 +1,207 @@
+// Contacts by tag through real colliders, damage and status effects, the heart death
+// through its animation to the game over and the save file.
+#include "PlayerFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+
+using namespace player_test;
+
+using Contacts = PlayerStage;
+
+namespace {
+eng::Rigidbody2D& body(game::PlayerController* p) { return *p->gameObject().getComponent<eng::Rigidbody2D>(); }
+}  // namespace
+
+TEST_F(Contacts, ObstacleHurtsOnceThenBlinksAndTwoInOneStepCostOneHeart) {
+    loadAndLand();
+    touch("Obstacle", true);
+    touch("Obstacle", true, {0.2f, 0.0f});
+    step();
+    EXPECT_EQ(gm->hp, 2);
+    EXPECT_TRUE(circle->isInvincible);
+    EXPECT_TRUE(circle->gameObject().getComponent<eng::Animator>()->getBool("Die"));
+    EXPECT_EQ(circle->gameObject().getComponent<eng::SpriteRenderer>()->color.a, 0.0f);
+    seconds(0.1f);
+    EXPECT_EQ(circle->gameObject().getComponent<eng::SpriteRenderer>()->color.a, 1.0f);
+    // Another part within the 0.8 s does nothing.
+    touch("Obstacle", true, {0.0f, 0.1f});
+    step();
+    EXPECT_EQ(gm->hp, 2);
+    seconds(0.7f);
+    EXPECT_FALSE(circle->isInvincible);
+    EXPECT_FALSE(circle->gameObject().getComponent<eng::Animator>()->getBool("Die"));
+}
+
+TEST_F(Contacts, ObstacleDuringADashIsSmashedForThirtyPoints) {
+    loadAndLand();
+    ASSERT_TRUE(press("dash"));
+    step(2);
+    float score = gm->gameScore;
+    eng::GameObject& part = touch("Obstacle", true);
+    step();
+    EXPECT_FALSE(part.activeSelf());
+    EXPECT_EQ(gm->hp, 3);
+    EXPECT_GE(gm->gameScore, score + 30.0f);
+    EXPECT_LT(gm->gameScore, score + 31.0f);
+}
+
+TEST_F(Contacts, EachTagDoesItsOwnThing) {
+    loadAndLand();
+    // Bounce pad on the run: thrown up by (jumpforce + 20) / mass.
+    float vy = body(circle).velocity().y;
+    eng::GameObject& pad = touch("Up", true);
+    step();
+    e.destroy(&pad);  // a real pad moves on; this one would throw the figure again on its way down
+    EXPECT_NEAR(body(circle).velocity().y - vy,
+                (content::player::kJumpForce + 20.0f) / content::player::kBodyMass, 0.5f);
+    step(5);
+    ASSERT_FALSE(circle->isGround);
+    for (int i = 0; i < 300 && !circle->isGround; ++i) step();
+    step(10);
+
+    // A hole touched on the floor does nothing.
+    eng::GameObject& floorHole = touch("Hole", true);
+    step();
+    EXPECT_FALSE(circle->isHole);
+    e.destroy(&floorHole);
+
+    // Ice: 2.5 s without jump or dash, then running again.
+    eng::GameObject& iceBlock = touch("Ice", true);
+    step();
+    e.destroy(&iceBlock);
+    EXPECT_TRUE(circle->isIce);
+    EXPECT_FALSE(gm->isDraw);
+    eng::ScopedLogCapture quiet;
+    press("jump");
+    press("dash");
+    EXPECT_FALSE(circle->isDash);
+    seconds(2.45f);
+    EXPECT_TRUE(circle->isIce);
+    seconds(0.1f);
+    EXPECT_FALSE(circle->isIce);
+    EXPECT_TRUE(circle->gameObject().getComponent<eng::Animator>()->getBool("Run"));
+
+    // Heart item at 2 hearts heals and is used up; at 3 it is used up with no change.
+    gm->hp = 2;
+    eng::Ref<eng::GameObject> heart = &touch("HItem", true);
+    step(2);
+    EXPECT_EQ(gm->hp, 3);
+    EXPECT_FALSE(heart);
+    touch("HItem", true);
+    step(2);
+    EXPECT_EQ(gm->hp, 3);
+
+    // Vanishing object: solid, deactivated at the touch.
+    eng::GameObject& trap = touch("HoleTrap", false, {0.0f, 0.2f});
+    step(2);
+    EXPECT_FALSE(trap.activeSelf());
+
+    // A hole touched in the air drops the figure and closes the gate.
+    press("jump");
+    step(10);
+    ASSERT_FALSE(circle->isGround);
+    float before = body(circle).velocity().y;
+    touch("Hole", true);
+    step();
+    EXPECT_TRUE(circle->isHole);
+    EXPECT_LT(body(circle).velocity().y, before - 10.0f);
+    circle->dashCount = circle->maxdashCount;
+    press("dash");
+    EXPECT_FALSE(circle->isDash);
+}
+
+TEST_F(Contacts, HoleTouchedMidDashStillFallsUnderNormalGravity) {
+    loadAndLand();
+    press("dash");
+    for (int i = 0; i < 120 && circle->gameObject().position().y < 1.5f; ++i) step();
+    ASSERT_TRUE(circle->isDash);
+    ASSERT_GE(circle->gameObject().position().y, 1.5f);   // up in the air, over the lane
+    ASSERT_EQ(body(circle).gravityScale(), 0.0f);  // the dash holds it weightless
+    touch("Hole", true);
+    step();
+    ASSERT_TRUE(circle->isHole);
+    EXPECT_EQ(body(circle).gravityScale(), circle->originRigid);
+    float y = circle->gameObject().position().y;
+    step(30);
+    EXPECT_LT(circle->gameObject().position().y, y - 1.0f);  // it drops instead of hanging there
+}
+
+TEST_F(Contacts, DeadlyObjectEndsTheRunAtOnceEvenInASuperDash) {
+    loadAndLand();
+    touch("SDashItem", true);
+    step();
+    ASSERT_TRUE(circle->isSDash);
+    touch("Die", false);
+    step();
+    EXPECT_TRUE(circle->isDie);
+    EXPECT_TRUE(gm->playerDie && gm->directDie);
+    EXPECT_FLOAT_EQ(gm->tempSpeed, 4.0f);
+    EXPECT_TRUE(gm->gameOverUi->activeSelf());
+    EXPECT_EQ(e.timeScale(), 0.0f);
+}
+
+// Done when: an obstacle part takes the last heart, the death clip plays and its end
+// ends the run with the game-over panel and a saved best score.
+TEST_F(Contacts, HeartDeathPlaysTheDeathClipThenEndsTheRunAndSaves) {
+    loadAndLand();
+    gm->hp = 1;
+    gm->gameScore = 123.0f;
+    const float ws = gm->worldSpeed;
+    touch("Obstacle", true);
+    step();
+    EXPECT_EQ(gm->hp, 0);
+    EXPECT_TRUE(circle->isDie && gm->playerDie);
+    EXPECT_FALSE(gm->directDie);
+    EXPECT_EQ(gm->worldSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(gm->tempSpeed, ws);
+    auto* anim = circle->gameObject().getComponent<eng::Animator>();
+    EXPECT_EQ(anim->currentState(), "Death");
+    // The run is not over until the clip ends.
+    seconds(0.6f);
+    EXPECT_FALSE(gm->gameOverUi->activeSelf());
+    EXPECT_EQ(e.timeScale(), 1.0f);
+    for (int i = 0; i < 120 && e.timeScale() != 0.0f; ++i) step();
+    EXPECT_TRUE(gm->gameOverUi->activeSelf());
+    EXPECT_EQ(e.timeScale(), 0.0f);
+    auto saved = nlohmann::json::parse(readFile(dir.saveFile()));
+    EXPECT_GE(saved["bestScore"][0].get<float>(), 123.0f);
+    EXPECT_LT(saved["bestScore"][0].get<float>(), 125.0f);
+}
+
+TEST_F(Contacts, ContinueAfterAHeartDeathPutsTheFigureBackBlinking) {
+    loadAndLand();
+    gm->hp = 1;
+    touch("Obstacle", true);
+    step();
+    for (int i = 0; i < 120 && e.timeScale() != 0.0f; ++i) step();
+    ASSERT_EQ(e.timeScale(), 0.0f);
+    gm->NoAdsContinue();
+    step();
+    EXPECT_FALSE(circle->isDie);
+    EXPECT_FALSE(circle->isGround && circle->gameObject().position().y > 2.0f);
+    EXPECT_TRUE(circle->isInvincible);
+    seconds(3.3f);
+    EXPECT_TRUE(circle->isInvincible);
+    seconds(0.15f);
+    EXPECT_FALSE(circle->isInvincible);
+    EXPECT_EQ(gm->hp, 1);
+}
+
+TEST_F(Contacts, VisionEventShowsTheMaskOnlyThroughTheActiveFigure) {
+    loadAndLand();
+    auto* mask = circle->vison.get();
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->color.a, 0.0f);
+    gm->isvsEvent = true;
+    gm->visionEvent.raise();
+    EXPECT_EQ(mask->color.a, 1.0f);
+    // The mask sits on the figure.
+    step();
+    EXPECT_NEAR(mask->gameObject().position().x, circle->gameObject().position().x, 1e-4f);
+    gm->isvsEvent = false;
+    gm->visionEvent.raise();
+    EXPECT_EQ(mask->color.a, 0.0f);
+}

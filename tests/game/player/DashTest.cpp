@@ -1,0 +1,200 @@
+// Each shape's dash timeline and the super dash's world-speed bookkeeping.
+#include "PlayerFixture.h"
+
+#include <vector>
+
+using namespace player_test;
+
+using ShapeDash = PlayerStage;
+
+namespace {
+eng::Rigidbody2D& body(game::PlayerController* p) { return *p->gameObject().getComponent<eng::Rigidbody2D>(); }
+}  // namespace
+
+TEST_F(ShapeDash, CircleVisitsItsWaypointsInOrderAndTurnsBackOnTheThird) {
+    loadAndLand();
+    const auto& root = content::player::kCircleRoot;
+    ASSERT_TRUE(press("dash"));
+    std::vector<int> visited;
+    for (int i = 0; i < 300; ++i) {
+        bool wasReturning = circle->dashReset;
+        step();
+        eng::Vec3 p = circle->gameObject().position();
+        for (int k = 1; k <= 2; ++k)
+            if (eng::reached(p, root[static_cast<size_t>(k)]) && (visited.empty() || visited.back() != k))
+                visited.push_back(k);
+        if (circle->dashReset && !wasReturning) {
+            // The return began in the very frame point 3 was reached: its first step
+            // already left from there.
+            eng::Vec3 d = p - root[3];
+            EXPECT_NEAR(d.length(), content::player::kDashSpeed * kDt, 1e-3f);
+            EXPECT_FALSE(circle->isDash);
+            visited.push_back(3);
+        }
+        if (!circle->dashReset && !visited.empty() && visited.back() == 3) break;
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
+    // Arrived home: on the floor, blinking for 0.8 s, no trail segment started by the circle.
+    EXPECT_EQ(circle->gameObject().position().x, root[0].x);
+    EXPECT_TRUE(circle->isGround);
+    EXPECT_TRUE(circle->isInvincible);
+    EXPECT_FALSE(gm->nowDash);
+    EXPECT_FALSE(gm->isDraw);
+    EXPECT_FLOAT_EQ(body(circle).gravityScale(), content::player::kOriginRigid);
+    seconds(0.75f);
+    EXPECT_TRUE(circle->isInvincible);
+    seconds(0.1f);
+    EXPECT_FALSE(circle->isInvincible);
+}
+
+TEST_F(ShapeDash, CircleStartingRightOfTheFirstPointHeadsForTheSecond) {
+    loadAndLand();
+    const auto& root = content::player::kCircleRoot;
+    eng::Vec3 start{root[1].x + 0.5f, 1.0f, 0.0f};
+    circle->gameObject().setPosition(start);
+    ASSERT_TRUE(press("dash"));
+    eng::Vec3 p = circle->gameObject().position();
+    eng::Vec3 toSecond = root[2] - start;
+    eng::Vec3 moved = p - start;
+    EXPECT_NEAR(moved.x * toSecond.y - moved.y * toSecond.x, 0.0f, 1e-3f);  // along the line to point 2
+    EXPECT_GT(moved.x, 0.0f);
+}
+
+TEST_F(ShapeDash, TriangleHoversOneSecondOnItsPointThenReturnsAndStartsATrail) {
+    loadAndLand();
+    press("triangle");
+    seconds(4.2f);  // cooldown over, triangle landed
+    for (int i = 0; i < 240 && !triangle->isGround; ++i) step();
+    ASSERT_TRUE(triangle->gameObject().activeInHierarchy());
+    triangle->dashCount = triangle->maxdashCount;
+    ASSERT_TRUE(press("dash"));
+    const eng::Vec3 top = content::player::kTriangleRoot[1];
+    int arrive = -1, leave = -1;
+    for (int i = 0; i < 300 && leave < 0; ++i) {
+        step();
+        bool at = eng::reached(triangle->gameObject().position(), top);
+        if (at && arrive < 0) {
+            arrive = i;
+            EXPECT_FALSE(triangle->gameObject().getComponent<eng::ParticleEffect>()->isPlaying());
+        }
+        if (arrive >= 0 && !at) leave = i;
+    }
+    ASSERT_GE(arrive, 0);
+    EXPECT_NEAR((leave - arrive) * kDt, 1.0f, 2.5f * kDt);
+    for (int i = 0; i < 300 && triangle->dashReset; ++i) step();
+    EXPECT_TRUE(gm->isDraw);  // the arrival started a trail segment
+    EXPECT_TRUE(triangle->isInvincible);
+}
+
+TEST_F(ShapeDash, SquareDropsFliesFallsAndComesBackAtNormalScale) {
+    loadAndLand();
+    press("square");
+    seconds(4.2f);
+    for (int i = 0; i < 240 && !square->isGround; ++i) step();
+    ASSERT_TRUE(square->gameObject().activeInHierarchy());
+    square->gameObject().setPosition({-3.0f, 2.0f, 0.0f});  // in the air so the drop shows
+    square->dashCount = square->maxdashCount;
+    ASSERT_TRUE(press("dash"));
+    EXPECT_FLOAT_EQ(body(square).gravityScale(), 2.0f);
+    const float x0 = square->gameObject().position().x;
+    seconds(0.15f);
+    EXPECT_EQ(square->gameObject().position().x, x0);  // still dropping, not flying
+    EXPECT_LT(square->gameObject().position().y, 2.0f);
+    const eng::Vec3 point = content::player::kSquareRoot[1];
+    int arrive = -1;
+    for (int i = 0; i < 300 && arrive < 0; ++i) {
+        step();
+        if (eng::reached(square->gameObject().position(), point)) arrive = i;
+    }
+    ASSERT_GE(arrive, 0);
+    seconds(0.5f);
+    EXPECT_LT(square->gameObject().position().y, point.y - 1.0f);  // falling under gravity 2
+    EXPECT_TRUE(square->isDash);
+    seconds(0.55f);
+    EXPECT_TRUE(square->dashReset);
+    EXPECT_FLOAT_EQ(body(square).gravityScale(), content::player::kOriginRigid);
+    for (int i = 0; i < 300 && square->dashReset; ++i) step();
+    EXPECT_EQ(square->gameObject().localScale(), (eng::Vec3{1.5f, 1.5f, 1.5f}));
+    EXPECT_TRUE(gm->isDraw);
+}
+
+TEST_F(ShapeDash, ReturnUnderTheGravityEventUsesDoubleGravity) {
+    loadAndLand();
+    ASSERT_TRUE(press("dash"));
+    gm->isgrEvent = true;
+    gm->gravityEvent.raise();
+    EXPECT_FLOAT_EQ(body(circle).gravityScale(), 0.0f);  // left alone during the dash
+    for (int i = 0; i < 300 && !circle->dashReset; ++i) step();
+    EXPECT_FLOAT_EQ(body(circle).gravityScale(), 2.0f * content::player::kOriginRigid);
+}
+
+// ---- super dash ----------------------------------------------------------------------------
+
+using SuperDash = PlayerStage;
+
+TEST_F(SuperDash, AddsThreeWorldSpeedUntilThreeSecondsAfterReachingTheTarget) {
+    loadAndLand();
+    gm->worldSpeed = 2.0f;
+    touch("SDashItem", true);
+    step();
+    EXPECT_FLOAT_EQ(gm->worldSpeed, 5.0f);
+    EXPECT_TRUE(circle->isSDash && circle->isDash && circle->isInvincible && gm->nowDash);
+    const eng::Vec3 target = content::player::kCircleRoot.back();
+    int arrive = -1;
+    for (int i = 0; i < 300 && arrive < 0; ++i) {
+        step();
+        if (eng::reached(circle->gameObject().position(), target)) arrive = i;
+    }
+    ASSERT_GE(arrive, 0);
+    // A second item during the hold: one share taken back, one added, a fresh 3 s hold.
+    seconds(2.0f);
+    eng::GameObject& second = touch("SDashItem", true);
+    eng::Ref<eng::GameObject> secondRef = &second;
+    step();
+    EXPECT_FALSE(secondRef);  // taken
+    EXPECT_FLOAT_EQ(gm->worldSpeed, 5.0f);
+    seconds(2.9f);
+    EXPECT_FLOAT_EQ(gm->worldSpeed, 5.0f);
+    EXPECT_TRUE(circle->isSDash);
+    seconds(0.2f);
+    EXPECT_FLOAT_EQ(gm->worldSpeed, 2.0f);
+    EXPECT_FALSE(circle->isSDash);
+    EXPECT_TRUE(circle->dashReset);
+    for (int i = 0; i < 300 && circle->dashReset; ++i) step();
+    EXPECT_FALSE(gm->nowDash);
+    EXPECT_FLOAT_EQ(gm->worldSpeed, 2.0f);
+}
+
+TEST_F(SuperDash, TakesOverADashAndIsRefusedInAHoleOrDead) {
+    loadAndLand();
+    ASSERT_TRUE(press("dash"));
+    step(3);
+    touch("SDashItem", true);
+    step();
+    EXPECT_TRUE(circle->isSDash);
+    EXPECT_FLOAT_EQ(gm->worldSpeed, 4.0f);
+    // The replaced dash does not return on its own: only the super dash's return follows.
+    for (int i = 0; i < 120; ++i) {
+        step();
+        ASSERT_FALSE(circle->dashReset) << "frame " << i;
+    }
+
+    struct Case {
+        const char* what;
+        bool hole;
+        bool dead;
+    };
+    for (Case c : {Case{"hole", true, false}, Case{"dead", false, true}}) {
+        SCOPED_TRACE(c.what);
+        circle->isHole = c.hole;
+        circle->isDie = c.dead;
+        float ws = gm->worldSpeed;
+        eng::Ref<eng::GameObject> item = &touch("SDashItem", true);
+        step();
+        EXPECT_TRUE(item);  // left where it is
+        EXPECT_FLOAT_EQ(gm->worldSpeed, ws);
+        e.destroy(item.get());
+        step();
+        circle->isHole = circle->isDie = false;
+    }
+}

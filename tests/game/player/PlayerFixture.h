@@ -1,0 +1,152 @@
+// A small stage for the player tests: the kept services, run manager, level system, HUD,
+// a solid floor and the real player rig; plus helpers to step frames and to put tagged
+// colliders where the figure is.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/PlayerTuning.h"
+#include "content/SoundSetup.h"
+#include "content/StageContext.h"
+#include "content/StageHud.h"
+#include "content/WorldLayout.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Controls.h"
+#include "engine/render/Sprite.h"
+#include "game/CircleM.h"
+#include "game/DataManager.h"
+#include "game/DrawPooling.h"
+#include "game/GameManager.h"
+#include "game/LevelSystem.h"
+#include "game/SoundManger.h"
+#include "game/SquareM.h"
+#include "game/SwitchModel.h"
+#include "game/TriangleM.h"
+
+namespace player_test {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+
+class TempDataDir {
+public:
+    TempDataDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "polyrun-player-XXXXXX").string();
+        char* made = ::mkdtemp(tmpl.data());
+        path = made ? made : tmpl;
+        game::DataManager::setDataDirectory(path);
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string saveFile() const { return path + "/SaveData/save.json"; }
+    std::string path;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// One stage scene (index 1) with the real rig; `progress` is the save's unlock level.
+class PlayerStage : public ::testing::Test {
+protected:
+    void load(int progress = 1) {
+        e.registerScene(1, "Stage1", [](eng::Engine& en) {
+            content::createSaveStore(en);
+            content::createSoundManager(en);
+            content::StageContext ctx{en};
+            auto& gmObj = en.createObject("GameManager");
+            ctx.gameManager = &gmObj.addComponent<game::GameManager>();
+            auto& lsObj = en.createObject("LevelSystem");
+            ctx.levelSystem = &lsObj.addComponent<game::LevelSystem>();
+            auto& bg = en.createObject("Background");
+            bg.addComponent<eng::SpriteRenderer>().useMaterial = true;
+            ctx.levelSystem->bg = &bg;
+            auto& fade = en.createObject("Fade");
+            ctx.levelSystem->fadeInOut = &fade.addComponent<eng::SpriteRenderer>();
+            ctx.canvas = &content::ui::canvas(en, "HUD", 10);
+            content::buildStageHud(ctx);
+            auto& floor = en.createObject("Floor");
+            floor.tag = "Ground";
+            floor.setPosition({0.0f, content::layout::kFloorCentreY, 0.0f});
+            auto& box = floor.addComponent<eng::BoxCollider2D>();
+            box.size = {28.0f, content::layout::kFloorThickness};
+            ctx.floor = &floor;
+            content::buildPlayerRig(ctx);
+        });
+        e.loadScene(1);
+        e.applyPendingLoad();
+        game::DataManager::instance->saveData.gameProgress = progress;
+        gm = game::GameManager::instance.get();
+        sw = e.findComponent<game::SwitchModel>();
+        circle = e.findComponent<game::CircleM>();
+        triangle = e.findComponent<game::TriangleM>();
+        square = e.findComponent<game::SquareM>();
+        pool = e.findComponent<game::DrawPooling>();
+        ASSERT_TRUE(gm && sw && circle && triangle && square && pool);
+    }
+    // Loads and waits until the circle has dropped in and stands on the floor.
+    void loadAndLand(int progress = 1) {
+        load(progress);
+        eng::GameObject* loading = e.find("LoadingUi");
+        ASSERT_TRUE(loading);
+        for (int i = 0; i < 120 && loading->activeSelf(); ++i) step();
+        ASSERT_FALSE(loading->activeSelf());
+        for (int i = 0; i < 240 && !circle->isGround; ++i) step();
+        ASSERT_TRUE(circle->isGround);
+        for (int i = 0; i < 10; ++i) step();
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) e.frame(kDt);
+    }
+    void seconds(float s) { step(static_cast<int>(s / kDt + 0.5f)); }
+    bool press(const char* control) { return e.controls().press(control); }
+    game::PlayerController* active() {
+        for (game::PlayerController* p : {static_cast<game::PlayerController*>(circle),
+                                          static_cast<game::PlayerController*>(triangle),
+                                          static_cast<game::PlayerController*>(square)})
+            if (p->gameObject().activeInHierarchy()) return p;
+        return nullptr;
+    }
+    // A tagged collider centred on the figure; it touches at the next physics step.
+    eng::GameObject& touch(const std::string& tag, bool trigger, eng::Vec2 offset = {}) {
+        eng::GameObject& o = e.createObject(tag + "Thing");
+        o.tag = tag;
+        eng::Vec3 p = active()->gameObject().position();
+        o.setPosition({p.x + offset.x, p.y + offset.y, 0.0f});
+        auto& c = o.addComponent<eng::BoxCollider2D>();
+        c.size = {1.0f, 1.5f};
+        c.isTrigger = trigger;
+        return o;
+    }
+    // Jumps and waits for the landing.
+    void jumpAndLand(game::PlayerController& pc) {
+        ASSERT_TRUE(pc.isGround);
+        press("jump");
+        for (int i = 0; i < 5; ++i) step();
+        for (int i = 0; i < 240 && !pc.isGround; ++i) step();
+        ASSERT_TRUE(pc.isGround);
+        step(3);
+    }
+
+    TempDataDir dir;
+    eng::Engine e;
+    game::GameManager* gm = nullptr;
+    game::SwitchModel* sw = nullptr;
+    game::CircleM* circle = nullptr;
+    game::TriangleM* triangle = nullptr;
+    game::SquareM* square = nullptr;
+    game::DrawPooling* pool = nullptr;
+};
+
+}  // namespace player_test
