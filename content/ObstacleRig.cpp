@@ -1,8 +1,189 @@
-// (being written)
+// The obstacle side of a stage: the spawner on the spawn point with its group template and
+// pickups, the floor segment a hole trap carries away, the hole zone with its pit and
+// warning, and the world's cue for doubled gravity.
+#include <string>
+
+#include "content/ObstacleCatalog.h"
+#include "content/ObstacleTuning.h"
+#include "content/PickupTemplates.h"
 #include "content/StageContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/GameManager.h"
+#include "game/GravityCue.h"
+#include "game/LevelSystem.h"
+#include "game/Obstacle.h"
+#include "game/ObstacleManager.h"
+#include "game/Platform.h"
 
 namespace content {
 
-void buildObstacleRig(StageContext& /*stage*/) {}
+namespace {
+
+namespace L = layout;
+namespace O = obstacles;
+
+eng::SpriteRenderer& addSprite(eng::GameObject& o, eng::Vec2 size, eng::Color c, int sort,
+                               eng::ShapeKind kind = eng::ShapeKind::Rect) {
+    auto& r = o.addComponent<eng::SpriteRenderer>();
+    r.sprite.kind = kind;
+    r.sprite.size = size;
+    r.color = c;
+    r.sortOrder = sort;
+    return r;
+}
+
+// Yellow and black diagonal stripes, made once per process.
+eng::TextureId warningStripes() {
+    const char* name = "obstacles.warningStripes";
+    if (eng::TextureId id = eng::TextureLibrary::find(name)) return id;
+    eng::TextureData t;
+    t.name = name;
+    t.width = 32;
+    t.height = 32;
+    t.pixels.resize(32 * 32);
+    const uint32_t yellow = eng::TextureLibrary::pack(O::kWarnYellow);
+    const uint32_t black = eng::TextureLibrary::pack(O::kPitColor);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) t.pixels[static_cast<size_t>(y * 32 + x)] = ((x + y) / 8) % 2 == 0 ? yellow : black;
+    return eng::TextureLibrary::add(std::move(t));
+}
+
+// The floor segment: same look as the floor pieces, a solid "Ground" box in the slot.
+eng::GameObject& buildFloorSegment(StageContext& stage) {
+    eng::Engine& e = stage.engine;
+    eng::GameObject& seg = e.createObject("HoleFloor");
+    seg.tag = "Ground";
+    seg.setPosition({O::kSegmentCentreX, L::kFloorCentreY, 0.0f});
+    auto& box = seg.addComponent<eng::BoxCollider2D>();
+    box.size = {O::kSegmentWidth, L::kFloorThickness};
+
+    eng::Color band{0.4f, 0.4f, 0.45f}, edge{0.6f, 0.6f, 0.65f};
+    float edgeHeight = 0.08f;
+    if (stage.floor)
+        if (eng::GameObject* piece = stage.floor->child(0)) {
+            if (auto* r = piece->getComponent<eng::SpriteRenderer>()) band = r->color;
+            if (eng::GameObject* ed = piece->child(0))
+                if (auto* r = ed->getComponent<eng::SpriteRenderer>()) {
+                    edge = r->color;
+                    edgeHeight = r->sprite.size.y;
+                }
+        }
+    // Drawn a little above the floor pieces so it covers the pit while it slides home.
+    addSprite(seg, {O::kSegmentWidth, L::kFloorThickness}, band, L::kSortFloor + 2);
+    eng::GameObject& top = e.createObject("Edge", &seg);
+    top.setLocalPosition({0.0f, L::kFloorThickness * 0.5f - edgeHeight * 0.5f, 0.0f});
+    addSprite(top, {O::kSegmentWidth, edgeHeight}, edge, L::kSortFloor + 3);
+    seg.addComponent<game::Platform>();
+    return seg;
+}
+
+// The hole zone: inactive until a hole start; shows the open pit and its warning.
+eng::GameObject& buildHoleZone(StageContext& stage) {
+    eng::Engine& e = stage.engine;
+    eng::GameObject& hole = e.createObject("Hole");
+    hole.tag = "Hole";
+    const float centreY = (O::kHoleBottom + O::kHoleTop) * 0.5f;
+    hole.setPosition({O::kSegmentCentreX, centreY, 0.0f});
+    auto& zone = hole.addComponent<eng::BoxCollider2D>();
+    zone.size = {O::kSegmentWidth - 2.0f * O::kHoleInset, O::kHoleTop - O::kHoleBottom};
+    zone.isTrigger = true;
+
+    const float pitTop = L::kFloorTop;
+    eng::GameObject& pit = e.createObject("Pit", &hole);
+    pit.setPosition({O::kSegmentCentreX, (pitTop + O::kPitBottom) * 0.5f, 0.0f});
+    addSprite(pit, {O::kSegmentWidth, pitTop - O::kPitBottom}, O::kPitColor, L::kSortFloor);
+    eng::GameObject& glow = e.createObject("Glow", &hole);
+    glow.setPosition({O::kSegmentCentreX, pitTop + 1.2f, 0.0f});
+    addSprite(glow, {O::kSegmentWidth - 0.4f, 2.4f}, O::kWarnGlow, L::kSortTrail);
+
+    const eng::TextureId stripes = warningStripes();
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? L::kHoleSegmentLeft : L::kHoleSegmentRight;
+        eng::GameObject& post = e.createObject(side == 0 ? "PostLeft" : "PostRight", &hole);
+        post.setPosition({x, pitTop + 0.45f, 0.0f});
+        auto& r = addSprite(post, {0.22f, 0.9f}, eng::Color::white(), L::kSortObstacle - 1, eng::ShapeKind::Texture);
+        r.sprite.texture = stripes;
+        eng::GameObject& lamp = e.createObject("Lamp", &post);
+        lamp.setLocalPosition({0.0f, 0.55f, 0.0f});
+        addSprite(lamp, {0.22f, 0.22f}, eng::Color{1.0f, 0.3f, 0.1f}, L::kSortObstacle - 1, eng::ShapeKind::Circle);
+    }
+    eng::GameObject& lip = e.createObject("Stripe", &hole);
+    lip.setPosition({O::kSegmentCentreX, pitTop - 0.06f, 0.0f});
+    auto& lr = addSprite(lip, {O::kSegmentWidth, 0.12f}, eng::Color::white(), L::kSortFloor + 1, eng::ShapeKind::Texture);
+    lr.sprite.texture = stripes;
+
+    hole.setActive(false);
+    return hole;
+}
+
+// The pit's bottom below the view: solid and deadly, always there (a figure still falling
+// when the segment comes home must meet it too), out of reach of anything but a fall.
+void buildPitFloor(StageContext& stage) {
+    eng::GameObject& floor = stage.engine.createObject("PitFloor");
+    floor.tag = "Die";
+    floor.setPosition({(L::kFloorLeft + L::kFloorRight) * 0.5f, O::kPitFloorY, 0.0f});
+    floor.addComponent<eng::BoxCollider2D>().size = {L::kFloorRight - L::kFloorLeft, O::kPitFloorHeight};
+}
+
+// A violet band at the top of the view and arrows pulling down, while gravity is doubled.
+void buildGravityCue(StageContext& stage) {
+    eng::Engine& e = stage.engine;
+    eng::GameObject& cueObj = e.createObject("GravityCue");
+    eng::GameObject& visual = e.createObject("Visual", &cueObj);
+    eng::GameObject& band = e.createObject("Band", &visual);
+    band.setPosition({0.0f, 8.0f, 0.0f});
+    addSprite(band, {20.0f, 1.3f}, O::kGravityGlow, L::kSortEffects);
+    eng::GameObject& line = e.createObject("Line", &visual);
+    line.setPosition({0.0f, 7.4f, 0.0f});
+    addSprite(line, {20.0f, 0.08f}, O::kGravityColor.withAlpha(0.8f), L::kSortEffects);
+    for (int i = 0; i < 7; ++i) {
+        eng::GameObject& arrow = e.createObject("Arrow", &visual);
+        arrow.setPosition({-8.4f + 2.8f * static_cast<float>(i), 6.9f, 0.0f});
+        arrow.setLocalEuler({0.0f, 0.0f, 180.0f});
+        addSprite(arrow, {0.45f, 0.4f}, O::kGravityColor.withAlpha(0.75f), L::kSortEffects, eng::ShapeKind::Triangle);
+    }
+    cueObj.addComponent<game::GravityCue>().visual = &visual;
+}
+
+}  // namespace
+
+void buildObstacleRig(StageContext& stage) {
+    eng::Engine& e = stage.engine;
+    const int scene = stage.sceneIndex;
+
+    eng::GameObject& segment = buildFloorSegment(stage);
+    eng::GameObject& hole = buildHoleZone(stage);
+    if (stage.gameManager) stage.gameManager->hole = &hole;
+    buildPitFloor(stage);
+    buildGravityCue(stage);
+
+    eng::GameObject& spawner = e.createObject("ObstacleSpawner");
+    spawner.setPosition(O::kSpawnPoint);
+    auto& om = spawner.addComponent<game::ObstacleManager>();
+    om.obsData = &O::obstacleCatalog(scene);
+    om.obstaclePrefab = eng::ObjectTemplate{"ObstacleGroup", [scene](eng::GameObject& root) {
+                                                auto& ob = root.addComponent<game::Obstacle>();
+                                                ob.obs = &O::obstacleCatalog(scene);
+                                                ob.curvPos = O::curvePoints(scene);
+                                                ob.bulletPrefab = O::projectileTemplate();
+                                            }};
+    om.hItemPrefab = O::heartItemTemplate();
+    om.sdItemPrefab = O::superDashItemTemplate();
+    om.platform = &segment;
+    om.itemSpawnPos.assign(O::kItemSpawnPos.begin(), O::kItemSpawnPos.end());
+
+    if (stage.levelSystem) {
+        eng::Ref<game::ObstacleManager> ref = &om;
+        stage.levelSystem->levelup.subscribe([ref] {
+            if (game::ObstacleManager* m = ref.get()) m->LevelUp();
+        });
+    } else {
+        eng::Log::warn("ObstacleRig: no level system; the spawner never levels up.");
+    }
+}
 
 }  // namespace content

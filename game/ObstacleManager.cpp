@@ -1,0 +1,129 @@
+// ObstacleManager: spawn timer, pooled obstacle groups, pickups and the level-up steps.
+#include "game/ObstacleManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/GameManager.h"
+#include "game/Item.h"
+#include "game/Obstacle.h"
+
+namespace game {
+
+namespace {
+constexpr int kRandomStage = 7;
+constexpr int kStartPool = 10;
+// Room for a pool that grew a little; growing further is allowed, just not expected.
+constexpr size_t kPoolReserve = 24;
+}  // namespace
+
+void ObstacleManager::onStart() {
+    gm = GameManager::instance;
+    GameManager* g = gm.get();
+    if (!g) eng::Log::warn("ObstacleManager: no GameManager in the stage; spawning as a fixed stage.");
+    if (g && g->sceneIndex == kRandomStage) {
+        obsTypes = 13;
+        spawnCool = 3.0f;
+    } else {
+        obsTypes = 2;
+        spawnCool = 3.5f;
+    }
+    obstacles.reserve(kPoolReserve);
+    _obstacles.reserve(kPoolReserve);
+    for (int i = 0; i < kStartPool; ++i) addGroup().setActive(false);
+}
+
+eng::GameObject& ObstacleManager::addGroup() {
+    // The group's on-creation step runs inside instantiate, while it is still active.
+    eng::GameObject& group = engine().instantiate(obstaclePrefab, &gameObject());
+    obstacles.push_back(&group);
+    _obstacles.push_back(group.getComponent<Obstacle>());
+    if (!_obstacles.back()) eng::Log::warn("ObstacleManager: the group template has no Obstacle component.");
+    return group;
+}
+
+void ObstacleManager::onFrame() {
+    GameManager* g = gm.get();
+    if (g && g->nowLevelUp) return;  // the timer stands still during a level-up
+    spawnTime += engine().deltaTime();
+    SpawnObj();
+}
+
+void ObstacleManager::SpawnObj() {
+    if (!(spawnTime > spawnCool)) return;
+    spawnTime = 0.0f;
+    itemCoolCount += 1;
+    if (itemCoolCount >= 4) {
+        itemCoolCount = 0;
+        if (eng::Random::range(0, 2) == 0) {
+            SpawnItem();
+            invokeAfter("SetObstacle", 0.5f, [this] { SetObstacle(); });
+            return;
+        }
+    }
+    SetObstacle();
+}
+
+void ObstacleManager::SetObstacle() {
+    int chosen = -1;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        eng::GameObject* o = obstacles[i].get();
+        if (o && !o->activeSelf()) {
+            o->setActive(true);
+            chosen = static_cast<int>(i);
+            break;
+        }
+    }
+    if (chosen < 0) {
+        addGroup().setActive(true);
+        chosen = static_cast<int>(obstacles.size()) - 1;
+    }
+    if (Obstacle* ob = _obstacles[static_cast<size_t>(chosen)].get()) ob->ObsModelOn(obsTypes, platform.get());
+}
+
+void ObstacleManager::SpawnItem() {
+    const eng::ObjectTemplate& tpl = eng::Random::range(0, 3) == 0 ? hItemPrefab : sdItemPrefab;
+    if (!tpl || itemSpawnPos.empty()) {
+        eng::Log::warn("ObstacleManager: no pickup template or spawn position; the pickup is skipped.");
+        return;
+    }
+    eng::GameObject& item = engine().instantiate(tpl, &gameObject());
+    int at = eng::Random::range(0, static_cast<int>(itemSpawnPos.size()));
+    item.setPosition(itemSpawnPos[static_cast<size_t>(at)]);
+}
+
+void ObstacleManager::LevelUp() {
+    if (spawnCool > 1.5f) spawnCool -= 0.5f;
+    GameManager* g = gm ? gm.get() : GameManager::instance.get();
+    int cap = (g && g->sceneIndex == kRandomStage) ? 17 : 6;
+    if (obsTypes < cap) obsTypes += 2;
+}
+
+void ObstacleManager::dumpState(nlohmann::ordered_json& root) const {
+    auto& o = root["ObstacleManager"];
+    o["spawnTime"] = spawnTime;
+    o["spawnCool"] = spawnCool;
+    o["obsTypes"] = obsTypes;
+    o["itemCoolCount"] = itemCoolCount;
+    o["poolSize"] = obstacles.size();
+    auto groups = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        const eng::GameObject* go = obstacles[i].get();
+        const Obstacle* ob = _obstacles[i].get();
+        if (!go || !ob || !go->activeSelf()) continue;
+        eng::Vec3 p = go->position();
+        groups.push_back({{"pool", i}, {"obsIndex", ob->obsIndex}, {"x", p.x}, {"y", p.y}, {"objSpeed", ob->objSpeed}});
+    }
+    o["activeGroups"] = std::move(groups);
+    auto items = nlohmann::ordered_json::array();
+    for (const Item* it : Item::live()) {
+        eng::Vec3 p = it->gameObject().position();
+        items.push_back({{"tag", it->gameObject().tag}, {"x", p.x}, {"y", p.y}});
+    }
+    o["pickupCount"] = items.size();
+    o["pickups"] = std::move(items);
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// Platform: the slide home of the floor segment and the end of the hole trap.
+#include "game/Platform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/GameManager.h"
+
+namespace game {
+
+void Platform::onStart() {
+    firstPos = gameObject().position();
+    gm = GameManager::instance;
+    if (eng::SpriteRenderer* r = gameObject().getComponent<eng::SpriteRenderer>()) mat = &r->material;
+}
+
+void Platform::onPhysicsStep() {
+    GameManager* g = gm.get();
+    if (!g) return;
+    eng::Vec3 p = gameObject().position();
+    if (!(p.x > firstPos.x)) return;  // at home, or riding with a hole group
+    float d = g->worldSpeed * objSpeed * engine().deltaTime();
+    eng::Vec2 n = eng::moveTowards(p.xy(), firstPos.xy(), d);
+    gameObject().setPosition({n.x, n.y, 0.0f});
+    if (n.x == firstPos.x) {
+        g->holeTrapActive = false;
+        if (eng::GameObject* h = g->hole.get()) h->setActive(false);
+    }
+}
+
+}  // namespace game
