@@ -73,7 +73,7 @@ eng::Color shade(eng::Color c, float s, float a) {
     return {c.r * s, c.g * s, c.b * s, a};
 }
 
-// 1: a meadow's round trees and bushes.
+// A meadow's round trees and bushes.
 void paintMeadow(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color body = shade(pal.hillNear, 0.55f, 0.92f), rim = shade(pal.floorTop, 0.8f, 0.9f);
     p.ridge(10, 4, 2, 5, 0.1f, body);
@@ -85,7 +85,7 @@ void paintMeadow(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// 2: harbour posts and lamp poles over a low sea wall.
+// Harbour posts and lamp poles over a low sea wall (the factory's docks).
 void paintHarbour(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color body = shade(pal.hillNear, 0.6f, 0.92f), lamp = shade(pal.accent, 1.0f, 0.95f);
     p.rect(0, 0, kW, 14, body);
@@ -100,7 +100,7 @@ void paintHarbour(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// 3: cacti and flat mesas.
+// Cacti and flat mesas (the quarry).
 void paintDesert(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color mesa = shade(pal.hillNear, 0.75f, 0.9f), cactus = shade(pal.floor, 0.7f, 0.95f);
     for (int i = 0; i < 3; ++i) {
@@ -118,7 +118,7 @@ void paintDesert(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// 4: rows of pines under a dark ridge.
+// Rows of pines under a dark ridge (the night forest).
 void paintForest(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color far = shade(pal.hillNear, 0.9f, 0.85f), near = shade(pal.floor, 0.55f, 0.97f);
     p.ridge(20, 6, 3, 7, 0.3f, far);
@@ -133,7 +133,7 @@ void paintForest(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// 5: jagged crags with glowing cracks.
+// Jagged crags with glowing cracks (the random stage).
 void paintVolcano(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color rock = shade(pal.hillNear, 0.7f, 0.96f), glow = shade(pal.accent, 1.0f, 0.8f);
     for (int i = 0; i < 9; ++i) {
@@ -144,7 +144,7 @@ void paintVolcano(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// 6: clusters of ice crystals.
+// Clusters of ice crystals (the frozen field).
 void paintGlacier(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color ice = shade(pal.hillFar, 0.95f, 0.75f), edge = shade(pal.floorTop, 1.0f, 0.9f);
     p.ridge(8, 3, 2, 4, 0.6f, ice);
@@ -159,7 +159,7 @@ void paintGlacier(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// 7: a neon skyline of towers with lit windows.
+// A neon skyline of towers with lit windows (the neon city).
 void paintSkyline(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color body = shade(pal.hillNear, 0.9f, 0.82f), window = shade(pal.accent, 1.0f, 0.7f),
                sign = shade(pal.floorTop, 1.0f, 0.9f);
@@ -185,27 +185,30 @@ eng::TextureId tileTexture(int sceneIndex) {
     const StagePalette& pal = stagePalette(stage);
     Paint paint;
     Lcg rng{static_cast<uint32_t>(stage * 7919 + 17)};
+    // Each stage's silhouettes match its sky and its obstacle set: a meadow, a quarry
+    // of mesas, a neon city, a dockside factory, a frozen field, a night forest; the
+    // random stage gets the crags.
     switch (stage) {
         case 1:
             paintMeadow(paint, pal, rng);
             break;
         case 2:
-            paintHarbour(paint, pal, rng);
-            break;
-        case 3:
             paintDesert(paint, pal, rng);
             break;
+        case 3:
+            paintSkyline(paint, pal, rng);
+            break;
         case 4:
-            paintForest(paint, pal, rng);
+            paintHarbour(paint, pal, rng);
             break;
         case 5:
-            paintVolcano(paint, pal, rng);
-            break;
-        case 6:
             paintGlacier(paint, pal, rng);
             break;
+        case 6:
+            paintForest(paint, pal, rng);
+            break;
         default:
-            paintSkyline(paint, pal, rng);
+            paintVolcano(paint, pal, rng);
             break;
     }
     eng::TextureData d;
