@@ -24,14 +24,8 @@ const char* const kStageLabels[7] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4",
 }  // namespace
 
 void buildMenuScene(eng::Engine& e) {
-    createSaveStore(e);
-    createSoundManager(e);
-
-    eng::GameObject& cam = e.createObject("Main Camera");
-    cam.setPosition(layout::kCameraPosition);
-    auto& camera = cam.addComponent<eng::Camera>();
-    camera.halfHeight = layout::kCameraHalfHeight;
-    camera.clearColor = stagePalette(0).skyTop;
+    createKeptServices(e);
+    eng::GameObject& cam = createMainCamera(e, stagePalette(0).skyTop);
 
     // A quiet backdrop behind the menu: the meadow at dusk.
     eng::GameObject& bg = e.createObject("Background");

@@ -1,9 +1,11 @@
-// Building the kept save store and sound manager objects.
+// Building the kept save store and sound manager objects, and the main camera.
 #include "content/SoundSetup.h"
 
 #include "content/Assets.h"
+#include "content/WorldLayout.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "game/DataManager.h"
 #include "game/SoundManger.h"
 
@@ -65,6 +67,20 @@ eng::GameObject& createSoundManager(eng::Engine& engine) {
     for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(loadClip(c, silence));
     for (const char* c : kObjectEffectClips) sm.objecteffect.push_back(loadClip(c, silence));
     return obj;
+}
+
+void createKeptServices(eng::Engine& engine) {
+    createSaveStore(engine);
+    createSoundManager(engine);
+}
+
+eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor) {
+    eng::GameObject& cam = engine.createObject("Main Camera");
+    cam.setPosition(layout::kCameraPosition);
+    auto& camera = cam.addComponent<eng::Camera>();
+    camera.halfHeight = layout::kCameraHalfHeight;
+    camera.clearColor = clearColor;
+    return cam;
 }
 
 }  // namespace content

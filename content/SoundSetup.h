@@ -1,14 +1,20 @@
-// The two kept services every scene brings: the save store and the sound manager with
-// its three players and clip lists. A scene entered while they already live gets copies
-// that destroy themselves, so any scene can be started first.
+// What every scene brings first: the two kept services (the save store and the sound
+// manager with its three players and clip lists) and the main camera. A scene entered
+// while the services already live gets copies that destroy themselves, so any scene can
+// be started first.
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 
 namespace content {
 
 eng::GameObject& createSaveStore(eng::Engine& engine);
 eng::GameObject& createSoundManager(eng::Engine& engine);
+// The save store, then the sound manager: the record is loaded before anything else.
+void createKeptServices(eng::Engine& engine);
+// The scene's camera at the common view, clearing to `clearColor`.
+eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 
 // Clip file names under the generated assets, in the sound manager's index order.
 inline constexpr const char* kMusicClips[8] = {

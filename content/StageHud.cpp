@@ -194,7 +194,9 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
 void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
     eng::GameObject& over = ui::stretch(e, canvas, "GameOverPanel");
     over.addComponent<eng::UiImage>().color = style::kDim;
-    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, 60}, {1260, 720});
+    // Set below the top bar (so the score and best labels stay whole) and between the
+    // corner play buttons.
+    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -50}, {1260, 700});
     ui::label(e, &box, "Title", kCentre, {0, 270}, {1000, 120}, "GAME OVER", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
     gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 160}, {700, 90}, "Score: 0", 64, style::kText,
@@ -227,11 +229,13 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     used.setActive(false);
     gm.gOverButtons = {&offer, &used};
 
-    // Shown while an advertisement is prepared; covers only the continue offer, so retry
-    // and the menu stay in reach if none comes.
-    eng::GameObject& wait = ui::panel(e, &box, "AdLoading", kCentre, {0, -85}, {1180, 160}, {0.05f, 0.06f, 0.10f, 0.97f},
-                                      false);
-    ui::label(e, &wait, "Text", kCentre, {0, 0}, {1100, 80}, "Loading advertisement\u2026", 46, style::kText,
+    // Shown while an advertisement is prepared. It covers only the advertisement button
+    // and swallows touches there (no second request through an invisible button); the
+    // free continue, retry and the menu stay in reach if no advertisement comes.
+    eng::GameObject& wait = ui::panel(e, &box, "AdLoading", kCentre, {-240, -85}, {660, 140},
+                                      {0.05f, 0.06f, 0.10f, 0.97f}, false);
+    wait.findChild("Body")->getComponent<eng::UiImage>()->blocksTouches = true;
+    ui::label(e, &wait, "Text", kCentre, {0, 0}, {620, 80}, "Loading advertisement\u2026", 40, style::kText,
               eng::TextAlign::Center, true);
     wait.setActive(false);
     gm.tempImage = &wait;

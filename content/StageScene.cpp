@@ -59,15 +59,8 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     ctx.sceneIndex = sceneIndex;
     const StagePalette& pal = stagePalette(sceneIndex);
 
-    createSaveStore(e);
-    createSoundManager(e);
-
-    eng::GameObject& cam = e.createObject("Main Camera");
-    cam.setPosition(L::kCameraPosition);
-    auto& camera = cam.addComponent<eng::Camera>();
-    camera.halfHeight = L::kCameraHalfHeight;
-    camera.clearColor = pal.skyTop;
-    ctx.camera = &cam;
+    createKeptServices(e);
+    ctx.camera = &createMainCamera(e, pal.skyTop);
 
     ctx.world = &e.createObject("World");
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "game/DataManager.h"
 #include "game/RewardsAdManager.h"
+#include "game/SoundIcons.h"
 #include "game/SoundManger.h"
 
 namespace game {
@@ -174,14 +175,7 @@ void GameManager::ColorAReset(int _alpha) {
 
 void GameManager::GravityEvent() { gravityEvent.raise(); }
 
-void GameManager::SoundCheck() {
-    SoundManger* sound = SoundManger::instance.get();
-    if (!sound) return;
-    setActive(SoundButtons[0], !sound->bgmMute);
-    setActive(SoundButtons[1], sound->bgmMute);
-    setActive(SoundButtons[2], !sound->effectMute);
-    setActive(SoundButtons[3], sound->effectMute);
-}
+void GameManager::SoundCheck() { ShowSoundIcons(SoundButtons); }
 
 void GameManager::_BgmOnOff() {
     if (SoundManger* sound = SoundManger::instance.get()) sound->BgmOnOff();

@@ -98,19 +98,17 @@ void LevelSystem::setBackground(eng::TextureId tex) {
     if (eng::SpriteRenderer* r = bgRenderer_.get()) r->material.mainTexture = tex;
 }
 
-eng::Routine LevelSystem::StageUp() {
-    // Alpha in 32-bit float steps of 0.1: the tenth step up passes 1, the tenth step down
-    // falls below 0, so the fade is 20 waits of `delay`, 2 seconds.
-    if (GameManager* g = gm.get()) g->nowLevelUp = true;
-    float alpha = 0.0f;
-    showAlpha(alpha);
-    co_await delay;
-    for (;;) {
-        alpha += 0.1f;
-        if (alpha > 1.0f) break;
-        showAlpha(alpha);
-        co_await delay;
+// The look changes of the fixed and the random stage are the same fade; only what
+// happens at its peak differs.
+eng::Routine LevelSystem::StageUp() { return Fade(FadeLook::LevelTexture); }
+eng::Routine LevelSystem::StageRandom() { return Fade(FadeLook::RandomTexture); }
+
+void LevelSystem::FadePeak(FadeLook look, int r) {
+    if (look == FadeLook::RandomTexture) {
+        if (r >= 0 && static_cast<size_t>(r) < randomTex.size()) setBackground(randomTex[static_cast<size_t>(r)]);
+        return;
     }
+    // The level at the peak decides, not the level the fade began with.
     if (level == 3) {
         setBackground(levelTextures[2]);
         if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
@@ -118,22 +116,14 @@ eng::Routine LevelSystem::StageUp() {
         setBackground(levelTextures[1]);
         if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
     }
-    alpha = 1.0f;
-    showAlpha(alpha);
-    co_await delay;
-    for (;;) {
-        alpha -= 0.1f;
-        if (alpha < 0.0f) break;
-        showAlpha(alpha);
-        co_await delay;
-    }
-    showAlpha(0.0f);
-    if (GameManager* g = gm.get()) g->nowLevelUp = false;
 }
 
-eng::Routine LevelSystem::StageRandom() {
+eng::Routine LevelSystem::Fade(FadeLook look) {
+    // Alpha in 32-bit float steps of 0.1: the tenth step up passes 1, the tenth step down
+    // falls below 0, so the fade is 20 waits of `delay`, 2 seconds.
     if (GameManager* g = gm.get()) g->nowLevelUp = true;
-    int r = eng::Random::range(0, static_cast<int>(randomTex.size()));
+    // The random look is drawn as the fade begins; it may repeat the texture on show.
+    int r = look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0;
     float alpha = 0.0f;
     showAlpha(alpha);
     co_await delay;
@@ -143,7 +133,7 @@ eng::Routine LevelSystem::StageRandom() {
         showAlpha(alpha);
         co_await delay;
     }
-    if (r >= 0 && static_cast<size_t>(r) < randomTex.size()) setBackground(randomTex[static_cast<size_t>(r)]);
+    FadePeak(look, r);
     alpha = 1.0f;
     showAlpha(alpha);
     co_await delay;

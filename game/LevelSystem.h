@@ -44,8 +44,11 @@ public:
     float bestScore = 0.0f;
 
 private:
-    eng::Routine StageUp();
-    eng::Routine StageRandom();
+    eng::Routine StageUp();      // fade of a fixed stage: the level's texture and a pitch step
+    eng::Routine StageRandom();  // fade of the random stage: a texture drawn at random
+    enum class FadeLook { LevelTexture, RandomTexture };
+    eng::Routine Fade(FadeLook look);
+    void FadePeak(FadeLook look, int r);
     std::string scoreText = "Score: ";
     std::string bscoreText = "Best Score: ";
     eng::Ref<GameManager> gm;

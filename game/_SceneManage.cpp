@@ -4,19 +4,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/DataManager.h"
+#include "game/SoundIcons.h"
 #include "game/SoundManger.h"
 
 namespace game {
-
-namespace {
-void setActive(const eng::Ref<eng::GameObject>& obj, bool on) {
-    if (eng::GameObject* o = obj.get()) o->setActive(on);
-}
-}  // namespace
 
 void _SceneManage::onStart() { _SoundCheck(); }
 
@@ -41,14 +35,7 @@ void _SceneManage::QuitGame() {
     if (!eng::Application::requestQuit()) eng::Log::info("The platform refused to quit; the menu stays open.");
 }
 
-void _SceneManage::_SoundCheck() {
-    SoundManger* sound = SoundManger::instance.get();
-    if (!sound) return;
-    setActive(SoundButtons[0], !sound->bgmMute);
-    setActive(SoundButtons[1], sound->bgmMute);
-    setActive(SoundButtons[2], !sound->effectMute);
-    setActive(SoundButtons[3], sound->effectMute);
-}
+void _SceneManage::_SoundCheck() { ShowSoundIcons(SoundButtons); }
 
 void _SceneManage::_MBgmOnOff() {
     if (SoundManger* sound = SoundManger::instance.get()) sound->BgmOnOff();

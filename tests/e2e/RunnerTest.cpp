@@ -9,13 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder per test, emptied first so that no save file leaks between runs.
+// A scratch folder per test, emptied first so that no save file leaks between runs. The
+// process id keeps two test runs on one machine (two build folders) out of each other's way.
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("polyrun_e2e_" + name);
+    fs::path dir = fs::path(::testing::TempDir()) / ("polyrun_e2e_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

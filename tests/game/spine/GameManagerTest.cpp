@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Controls.h"
 #include "engine/platform/ScriptedAdNetwork.h"
+#include "engine/ui/UiPointer.h"
 
 using namespace spine_test;
 
@@ -368,4 +369,29 @@ TEST(GameManager, SecondRunManagerRemovesItselfOnly) {
     EXPECT_FALSE(ref);
     EXPECT_NE(run.e.find("Extra"), nullptr);
     EXPECT_EQ(game::GameManager::instance.get(), run.stage.gm);
+}
+
+// While an advertisement is prepared, its plate covers the advertisement button and takes
+// the touches there; the free continue beside it stays pressable.
+TEST(GameManager, AdvertisementPlateSwallowsTouchesOnlyOverTheAdButton) {
+    RunRig run;  // no ad service: the continue stays pending
+    run.heartDeath();
+    auto centreOf = [&](const char* name) {
+        eng::GameObject* o = run.e.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        eng::Rect r = o ? o->getComponent<eng::UiRect>()->rect() : eng::Rect{};
+        return eng::Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};  // the 1920x1080 test screen: units are pixels
+    };
+    eng::Vec2 ad = centreOf("ContinueAd");
+    eng::Vec2 free = centreOf("Continue");
+    ASSERT_NE(eng::uiButtonAt(ad), nullptr);
+    EXPECT_EQ(eng::uiButtonAt(ad)->control, "continue-ad");
+    run.gm().ContinueGame();
+    ASSERT_TRUE(shown(run.gm().tempImage));
+    EXPECT_EQ(eng::uiButtonAt(ad), nullptr);
+    ASSERT_NE(eng::uiButtonAt(free), nullptr);
+    EXPECT_EQ(eng::uiButtonAt(free)->control, "continue");
+    eng::uiButtonAt(free)->press();
+    EXPECT_TRUE(run.gm().continueCheck);
+    EXPECT_FALSE(shown(run.gm().tempImage));
 }

@@ -85,7 +85,9 @@ TEST(LevelSystem, FadeShowsTwentyStepsOverTwoSecondsAndSwapsAtThePeak) {
     struct Case {
         int scene;
         std::vector<eng::TextureId> allowed;
-    } cases[] = {{1, {2}}, {7, {11, 12, 13, 14, 15, 16}}};
+        float pitchAtLevelUp;  // the random stage speeds its music up at once,
+        float pitchAfterFade;  // a fixed stage at the fade's peak
+    } cases[] = {{1, {2}, 1.0f, 1.05f}, {7, {11, 12, 13, 14, 15, 16}, 1.05f, 1.05f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         Level lv(c.scene);
@@ -94,7 +96,9 @@ TEST(LevelSystem, FadeShowsTwentyStepsOverTwoSecondsAndSwapsAtThePeak) {
         lv.ls().fadeInOut->color = {0.1f, 0.2f, 0.3f, 0.0f};
         float scoreBefore = lv.gm().gameScore;
         std::string labelBefore = lv.ls().scoreTextM->text();
+        eng::AudioSource& music = *game::SoundManger::instance->bgm;
         lv.ls().LevelUp();
+        EXPECT_NEAR(music.pitch(), c.pitchAtLevelUp, 1e-5f);
         std::vector<float> alphas{lv.ls().fadeInOut->color.a};
         eng::TextureId atPeak = 0;
         double start = lv.e.time();
@@ -117,6 +121,7 @@ TEST(LevelSystem, FadeShowsTwentyStepsOverTwoSecondsAndSwapsAtThePeak) {
         for (int k = 1; k <= 9; ++k) EXPECT_NEAR(alphas[static_cast<size_t>(10 + k)], 1.0f - 0.1f * k, 1e-5f);
         EXPECT_EQ(alphas[20], 0.0f);
         EXPECT_NEAR(end - start, 2.0, 0.02);
+        EXPECT_NEAR(music.pitch(), c.pitchAfterFade, 1e-5f);
         EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), atPeak), c.allowed.end()) << atPeak;
         // Only the alpha moves; the overlay keeps its own colour.
         EXPECT_EQ(lv.ls().fadeInOut->color, eng::Color(0.1f, 0.2f, 0.3f, 0.0f));

@@ -1,13 +1,9 @@
-// Shared helpers for the spine tests: a temporary data folder and a small stage scene
+// Shared helpers for the spine tests: the shared temporary data folder and a small stage scene
 // that holds only the base (kept services, run manager, level system, HUD).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/SoundSetup.h"
@@ -21,39 +17,15 @@
 #include "game/RewardsAdManager.h"
 #include "game/SD_scripts.h"
 #include "game/SoundManger.h"
+#include "support/TempDataDir.h"
 
 namespace spine_test {
 
+// A fresh data folder per test, removed afterwards, and reading a file back.
+using test_support::readFile;
+using test_support::TempDataDir;
+
 inline constexpr float kDt = 1.0f / 60.0f;
-
-// A fresh data folder per test, removed afterwards.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "polyrun-spine-XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        path = made ? made : tmpl;
-        game::DataManager::setDataDirectory(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string saveFolder() const { return path + "/SaveData"; }
-    std::string saveFile() const { return saveFolder() + "/save.json"; }
-    void writeSave(const std::string& bytes) const {
-        std::filesystem::create_directories(saveFolder());
-        std::ofstream(saveFile(), std::ios::binary) << bytes;
-    }
-    std::string path;
-};
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A table the tests control: line n says "line n".
 inline const game::SD_scripts& testLines() {
@@ -74,14 +46,10 @@ struct MiniStage {
 // Registers a base-only stage at each given index (and an empty menu at 0). With a
 // network, the stage also holds the rewarded ad service on it.
 inline void registerMiniStages(eng::Engine& e, std::initializer_list<int> indices, eng::AdNetwork* ads = nullptr) {
-    e.registerScene(0, "Menu", [](eng::Engine& en) {
-        content::createSaveStore(en);
-        content::createSoundManager(en);
-    });
+    e.registerScene(0, "Menu", [](eng::Engine& en) { content::createKeptServices(en); });
     for (int index : indices) {
         e.registerScene(index, "Stage" + std::to_string(index), [ads](eng::Engine& en) {
-            content::createSaveStore(en);
-            content::createSoundManager(en);
+            content::createKeptServices(en);
             content::StageContext ctx{en};
             auto& gmObj = en.createObject("GameManager");
             ctx.gameManager = &gmObj.addComponent<game::GameManager>();
