@@ -36,13 +36,13 @@ const ColourRow kColours[7] = {
 
 // Where things stand (reference canvas: x from the centre, y from the bottom).
 constexpr float kEntryY = 630.0f;
-constexpr float kLeftThirdX = -640.0f;
+constexpr float kLeftThirdX = -510.0f;  // the entry reaches 700 from the centre
 constexpr eng::Vec2 kEntrySize{380, 110};
 constexpr float kPreviewY = 790.0f;
 constexpr float kPreviewSpacing = 150.0f;
 constexpr float kPreviewWorldSize = 0.95f;
 constexpr int kPreviewSort = 20;
-constexpr eng::Vec2 kPanelSize{1680, 920};
+constexpr eng::Vec2 kPanelSize{1400, 920};  // fits a 4:3 screen's 1440 canvas units
 constexpr eng::Vec2 kSwatch{84, 84};
 
 // A reference-canvas point to the world, through the menu camera at 16:9.
@@ -102,7 +102,7 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
     eng::Ref<CustomColor> ref = &cc;
     // ---- the panel: a dark backdrop over the whole menu ---------------------------------
     eng::GameObject& back = ui::stretch(e, canvas, "ColourPanel");
-    back.addComponent<eng::UiImage>().color = style::kDim;
+    modalBackdrop(back);
     cc.backBlack = &back;
     parts.panel = &back;
     eng::Ref<eng::GameObject> backRef = &back;
@@ -118,12 +118,12 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
     e.controls().add("cancel", &back, toggle);
 
     // ---- fixed colours: one row per shape ----------------------------------------------
-    ui::label(e, &panel, "FixedTitle", {0.5f, 0.5f}, {-420, 300}, {700, 60}, "Fixed colours", style::kSmallSize,
+    ui::label(e, &panel, "FixedTitle", {0.5f, 0.5f}, {-330, 300}, {700, 60}, "Fixed colours", style::kSmallSize,
               style::kTextSoft, eng::TextAlign::Center, true);
     for (int s = 0; s < 3; ++s) {
         const float y = 180.0f - 150.0f * s;
         eng::UiImage& img =
-            shapeIcon(e, &panel, std::string("Shape_") + shapeName(s), s, {0.5f, 0.5f}, {-720, y}, {110, 110});
+            shapeIcon(e, &panel, std::string("Shape_") + shapeName(s), s, {0.5f, 0.5f}, {-610, y}, {110, 110});
         cc.shapes2[static_cast<size_t>(s)] = &img;
         for (int k = 0; k < 7; ++k) {
             const ColourRow& row = kColours[k];
@@ -132,22 +132,22 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
                 (ref.get()->*fixed)(s);
                 ref->ColorSet(s);  // the preview fades in with its new colour
             };
-            swatchButton(e, &panel, std::string("Fixed_") + shapeName(s) + "_" + row.name, {-590.0f + k * 100.0f, y},
+            swatchButton(e, &panel, std::string("Fixed_") + shapeName(s) + "_" + row.name, {-480.0f + k * 92.0f, y},
                          kSwatch, std::string("color-") + shapeName(s) + "-" + row.name, row.color, fn);
         }
     }
 
     // ---- mixing -------------------------------------------------------------------------
-    ui::label(e, &panel, "MixTitle", {0.5f, 0.5f}, {430, 300}, {700, 60}, "Mix colours", style::kSmallSize,
+    ui::label(e, &panel, "MixTitle", {0.5f, 0.5f}, {400, 300}, {700, 60}, "Mix colours", style::kSmallSize,
               style::kTextSoft, eng::TextAlign::Center, true);
     eng::GameObject& mixArea = ui::stretch(e, &panel, "MixArea");
-    eng::UiLabel& hint = ui::label(e, &panel, "MixHint", {0.5f, 0.5f}, {430, -60}, {700, 60}, "Pick a shape to mix for",
+    eng::UiLabel& hint = ui::label(e, &panel, "MixHint", {0.5f, 0.5f}, {400, -60}, {700, 60}, "Pick a shape to mix for",
                                    style::kSmallSize, style::kTextSoft);
     eng::Ref<eng::GameObject> mixRef = &mixArea, hintRef = &hint.gameObject();
     for (int s = 0; s < 3; ++s) {
-        const eng::Vec2 pos{230.0f + 200.0f * s, 180.0f};
+        const eng::Vec2 pos{220.0f + 180.0f * s, 180.0f};
         eng::UiButton& b = ui::button(
-            e, &panel, std::string("MixShape_") + shapeName(s), {0.5f, 0.5f}, pos, {170, 120},
+            e, &panel, std::string("MixShape_") + shapeName(s), {0.5f, 0.5f}, pos, {150, 120},
             std::string("mix-shape-") + shapeName(s), "",
             [ref, s, mixRef, hintRef] {
                 if (!ref) return;
@@ -165,7 +165,7 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
     }
 
     // The marker on the chosen shape (a frame around its button).
-    eng::GameObject& marker = ui::rect(e, &mixArea, "MixMarker", {0.5f, 0.5f}, {230, 180}, {196, 146});
+    eng::GameObject& marker = ui::rect(e, &mixArea, "MixMarker", {0.5f, 0.5f}, {220, 180}, {176, 146});
     auto& frame = marker.addComponent<eng::UiImage>();
     frame.shape.kind = eng::ShapeKind::RoundedRect;
     frame.shape.outline = 6;
@@ -173,7 +173,7 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
     cc.mixUi = &marker;
 
     // Two slots with their swatches; the outline marks the slot the next colour fills.
-    const eng::Vec2 slotPos[2] = {{310, 20}, {550, 20}};
+    const eng::Vec2 slotPos[2] = {{280, 20}, {520, 20}};
     for (int slot = 0; slot < 2; ++slot) {
         eng::UiButton& b = ui::button(
             e, &mixArea, "Slot" + std::to_string(slot + 1), {0.5f, 0.5f}, slotPos[slot], {170, 110},
@@ -187,7 +187,7 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
         swImg.shape.kind = eng::ShapeKind::RoundedRect;
         cc.mixshapes[static_cast<size_t>(slot)] = &swImg;
     }
-    ui::label(e, &mixArea, "Plus", {0.5f, 0.5f}, {430, 20}, {40, 80}, "+", style::kLabelSize, style::kText);
+    ui::label(e, &mixArea, "Plus", {0.5f, 0.5f}, {400, 20}, {40, 80}, "+", style::kLabelSize, style::kText);
     eng::GameObject& slotMark = ui::rect(e, &mixArea, "SlotMarker", {0.5f, 0.5f}, slotPos[0], {190, 130});
     auto& slotFrame = slotMark.addComponent<eng::UiImage>();
     slotFrame.shape.kind = eng::ShapeKind::RoundedRect;
@@ -201,7 +201,7 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
 
     // Eight mix colours and a random one, in two rows.
     for (int k = 0; k < 9; ++k) {
-        const eng::Vec2 pos{230.0f + 100.0f * (k % 5), -140.0f - 110.0f * (k / 5)};
+        const eng::Vec2 pos{200.0f + 100.0f * (k % 5), -140.0f - 110.0f * (k / 5)};
         std::function<void()> fn;
         std::string name, control;
         eng::Color color;

@@ -2,6 +2,7 @@
 // unlock display, colour customisation, the ranking board, the progress reset with its
 // confirmation, the dialogue line, developer controls and screen fitting.
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "content/DevOptions.h"
@@ -27,11 +28,14 @@ namespace {
 using menu::kBottomCentre;
 using menu::kLineStage2;
 
-// Title band (top third) and the right third, in reference canvas units.
+// Title band (top third) and the right group, in reference canvas units. Everything
+// stays within 700 of the centre, so a 4:3 screen (1440 canvas units wide at the full
+// reference height) still shows every control.
 constexpr eng::Vec2 kTitleRest{0, 930};
 constexpr eng::Vec2 kCaptionPos{0, 815};
 constexpr eng::Vec3 kTitleShotStart{0.0f, 1.5f, -10.0f};  // glides 2.5 units: 5 s to rest
-constexpr float kRightThirdX = 640.0f;
+constexpr float kRankingX = 380.0f;
+constexpr float kResetX = 610.0f;
 constexpr float kRightRowY = 630.0f;
 constexpr eng::Vec2 kDialogPos{0, 150};
 
@@ -86,7 +90,7 @@ std::function<void()> opener(const PanelSlot& slot) {
 void buildRanking(MenuContext& m, const PanelSlot& slot) {
     eng::Engine& e = m.engine;
     eng::GameObject& back = ui::stretch(e, m.canvas, "RankingPanel");
-    back.addComponent<eng::UiImage>().color = style::kDim;
+    menu::modalBackdrop(back);
     eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 900});
     ui::label(e, &panel, "Title", {0.5f, 1}, {0, -70}, {700, 80}, "Best scores", style::kLabelSize, style::kGold,
               eng::TextAlign::Center, true);
@@ -112,7 +116,7 @@ void buildRanking(MenuContext& m, const PanelSlot& slot) {
 void buildReset(MenuContext& m, const PanelSlot& slot) {
     eng::Engine& e = m.engine;
     eng::GameObject& back = ui::stretch(e, m.canvas, "ResetConfirm");
-    back.addComponent<eng::UiImage>().color = style::kDim;
+    menu::modalBackdrop(back);
     eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 520});
     ui::label(e, &panel, "Question", {0.5f, 0.5f}, {0, 150}, {1000, 80}, "Reset all progress?", style::kLabelSize,
               style::kText, eng::TextAlign::Center, true);
@@ -174,9 +178,9 @@ void buildMenuExtras(MenuContext& m) {
     colours.entry->setActive(false);
     auto rankingPanel = std::make_shared<eng::Ref<eng::GameObject>>();
     auto resetPanel = std::make_shared<eng::Ref<eng::GameObject>>();
-    ui::button(e, m.canvas, "RankingButton", kBottomCentre, {kRightThirdX - 90, kRightRowY}, {300, 110}, "ranking",
+    ui::button(e, m.canvas, "RankingButton", kBottomCentre, {kRankingX, kRightRowY}, {260, 110}, "ranking",
                "Ranking", opener(rankingPanel));
-    ui::button(e, m.canvas, "ResetButton", kBottomCentre, {kRightThirdX + 160, kRightRowY}, {180, 110}, "reset",
+    ui::button(e, m.canvas, "ResetButton", kBottomCentre, {kResetX, kRightRowY}, {180, 110}, "reset",
                "Reset", opener(resetPanel), style::kButtonAlt);
 
     // The panels cover the menu: made after every control under them.
@@ -194,18 +198,17 @@ void buildMenuExtras(MenuContext& m) {
         pm.mixColorLock[i] = colours.mixLocks[i];
         pm.mixColor[i] = colours.mixEntries[i];
     }
-    pm.st2Lock = locks[1];
-    pm.st2 = m.stageButtons[1];
-    pm.st3Lock = locks[2];
-    pm.st3 = m.stageButtons[2];
-    pm.st4Lock = locks[3];
-    pm.st4 = m.stageButtons[3];
-    pm.st5Lock = locks[4];
-    pm.st5 = m.stageButtons[4];
-    pm.st6Lock = locks[5];
-    pm.st6 = m.stageButtons[5];
-    pm.RstLock = locks[6];
-    pm.Rst = m.stageButtons[6];
+    using PM = game::ProgressManager;
+    using Slot = eng::Ref<eng::GameObject> PM::*;
+    // Lock and button of stages 2..7, by stage button index 1..6.
+    static constexpr std::pair<Slot, Slot> kStageSlots[6] = {
+        {&PM::st2Lock, &PM::st2}, {&PM::st3Lock, &PM::st3}, {&PM::st4Lock, &PM::st4},
+        {&PM::st5Lock, &PM::st5}, {&PM::st6Lock, &PM::st6}, {&PM::RstLock, &PM::Rst},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        pm.*kStageSlots[i].first = locks[i + 1];
+        pm.*kStageSlots[i].second = m.stageButtons[i + 1];
+    }
     pm.unlockAllAtStart = devOptions().unlockAll;
     eng::Ref<game::ProgressManager> pref = &pm;
     // Developer only (F8): there is no button for it.

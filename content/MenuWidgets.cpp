@@ -29,6 +29,13 @@ const char* shapeName(int shape) {
     }
 }
 
+eng::UiImage& modalBackdrop(eng::GameObject& back) {
+    auto& img = back.addComponent<eng::UiImage>();
+    img.color = style::kDim;
+    img.blocksTouches = true;
+    return img;
+}
+
 eng::UiImage& shapeIcon(eng::Engine& e, eng::GameObject* parent, std::string name, int shape, eng::Vec2 anchor,
                         eng::Vec2 pos, eng::Vec2 size) {
     eng::GameObject& o = ui::rect(e, parent, std::move(name), anchor, pos, size);

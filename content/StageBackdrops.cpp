@@ -188,29 +188,10 @@ eng::TextureId tileTexture(int sceneIndex) {
     // Each stage's silhouettes match its sky and its obstacle set: a meadow, a quarry
     // of mesas, a neon city, a dockside factory, a frozen field, a night forest; the
     // random stage gets the crags.
-    switch (stage) {
-        case 1:
-            paintMeadow(paint, pal, rng);
-            break;
-        case 2:
-            paintDesert(paint, pal, rng);
-            break;
-        case 3:
-            paintSkyline(paint, pal, rng);
-            break;
-        case 4:
-            paintHarbour(paint, pal, rng);
-            break;
-        case 5:
-            paintGlacier(paint, pal, rng);
-            break;
-        case 6:
-            paintForest(paint, pal, rng);
-            break;
-        default:
-            paintVolcano(paint, pal, rng);
-            break;
-    }
+    using Painter = void (*)(Paint&, const StagePalette&, Lcg&);
+    static constexpr Painter kPainters[7] = {paintMeadow, paintDesert, paintSkyline, paintHarbour,
+                                             paintGlacier, paintForest, paintVolcano};
+    kPainters[stage - 1](paint, pal, rng);
     eng::TextureData d;
     d.name = name;
     d.width = kW;

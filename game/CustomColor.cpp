@@ -16,6 +16,8 @@ nlohmann::ordered_json colorJson(eng::Color c) {
 }
 }  // namespace
 
+// Shape indices come from button wiring; one outside 0..2 would write past the three
+// shapes and the saved colours, so it is refused with a warning.
 bool CustomColor::ValidShape(int index) {
     if (index >= 0 && index < 3) return true;
     eng::Log::warn("CustomColor: shape index " + std::to_string(index) + " is not 0..2");

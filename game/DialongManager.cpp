@@ -8,6 +8,7 @@ namespace game {
 
 void DialongManager::DialogSet(int index) {
     if (!dialogText || !dialogData) return;
+    // A position outside the table would read past its end: refuse it and say so.
     if (index < 0 || static_cast<size_t>(index) >= dialogData->Texts.size()) {
         eng::Log::warn("DialongManager: no dialogue line at position " + std::to_string(index));
         return;

@@ -12,6 +12,10 @@ void ProgressManager::Open(const eng::Ref<eng::GameObject>& lock, const eng::Ref
     if (item) item->setActive(true);
 }
 
+void ProgressManager::OpenMixColours() {
+    for (size_t i = 0; i < mixColorLock.size(); ++i) Open(mixColorLock[i], mixColor[i]);
+}
+
 void ProgressManager::onStart() {
     ProgressUnlock();
     if (unlockAllAtStart) AllUnLock();
@@ -23,7 +27,7 @@ void ProgressManager::ProgressUnlock() {
     if (p > 0) Open(customLock, custom);
     if (p > 1) {
         Open(st2Lock, st2);
-        for (size_t i = 0; i < mixColorLock.size(); ++i) Open(mixColorLock[i], mixColor[i]);
+        OpenMixColours();
     }
     if (p > 2) Open(st3Lock, st3);
     if (p > 3) Open(st4Lock, st4);
@@ -35,7 +39,7 @@ void ProgressManager::ProgressUnlock() {
 void ProgressManager::AllUnLock() {
     Open(customLock, custom);
     Open(st2Lock, st2);
-    for (size_t i = 0; i < mixColorLock.size(); ++i) Open(mixColorLock[i], mixColor[i]);
+    OpenMixColours();
     Open(st3Lock, st3);
     Open(RstLock, Rst);
 }

@@ -14,23 +14,13 @@ class ProgressManager : public eng::Component {
 public:
     const char* className() const override { return "ProgressManager"; }
 
-    // Set by the menu's builder (each item: its lock picture and its working control).
-    eng::Ref<eng::GameObject> customLock;
-    eng::Ref<eng::GameObject> custom;
-    std::array<eng::Ref<eng::GameObject>, 3> mixColorLock{};
-    std::array<eng::Ref<eng::GameObject>, 3> mixColor{};
-    eng::Ref<eng::GameObject> st2Lock;
-    eng::Ref<eng::GameObject> st2;
-    eng::Ref<eng::GameObject> st3Lock;
-    eng::Ref<eng::GameObject> st3;
-    eng::Ref<eng::GameObject> st4;
-    eng::Ref<eng::GameObject> st4Lock;
-    eng::Ref<eng::GameObject> st5;
-    eng::Ref<eng::GameObject> st5Lock;
-    eng::Ref<eng::GameObject> st6;
-    eng::Ref<eng::GameObject> st6Lock;
-    eng::Ref<eng::GameObject> RstLock;
-    eng::Ref<eng::GameObject> Rst;
+    // Set by the menu's builder (each item: its lock picture and its working control),
+    // declared in the order the menu's items were laid down.
+    eng::Ref<eng::GameObject> customLock, custom;
+    std::array<eng::Ref<eng::GameObject>, 3> mixColorLock{}, mixColor{};
+    eng::Ref<eng::GameObject> st2Lock, st2, st3Lock, st3;
+    eng::Ref<eng::GameObject> st4, st4Lock, st5, st5Lock, st6, st6Lock;
+    eng::Ref<eng::GameObject> RstLock, Rst;
 
     // Developer option: open AllUnLock's set as well when the menu starts.
     bool unlockAllAtStart = false;
@@ -42,6 +32,7 @@ public:
 
 private:
     static void Open(const eng::Ref<eng::GameObject>& lock, const eng::Ref<eng::GameObject>& item);
+    void OpenMixColours();
 };
 
 }  // namespace game

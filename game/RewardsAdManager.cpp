@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdNetwork.h"
+#include "game/GameManager.h"
 
 namespace game {
 
@@ -59,9 +60,25 @@ void RewardsAdManager::onStart() {
     net().initialize([] {});
 }
 
+namespace {
+// The only reason to show an advertisement is the run's one continue. Once the player has
+// taken the free continue instead (the offer stays pressable while the advertisement
+// loads), an advertisement would open, or stay, over a game that is running again.
+bool continueAlreadyTaken() {
+    GameManager* gm = GameManager::instance.get();
+    return gm && gm->continueCheck;
+}
+}  // namespace
+
 void RewardsAdManager::onFrame() {
     net().pump(engine().unscaledTime());
     eng::FrameQueue::shared().drain();
+    if (state_ == State::Showing && continueAlreadyTaken()) {
+        eng::Log::info("Rewarded ad withdrawn: the run has already continued.");
+        if (rewardedAd) rewardedAd->destroy();
+        rewardedAd.reset();
+        state_ = State::Idle;
+    }
 }
 
 void RewardsAdManager::onDestroy() {
@@ -106,6 +123,12 @@ void RewardsAdManager::OnAdLoaded(const std::shared_ptr<LoadRequest>& request, s
     }
     const eng::AdResponseInfo* info = ad->responseInfo();
     eng::Log::info("Rewarded ad loaded with response : " + (info ? info->toString() : std::string()));
+    if (continueAlreadyTaken()) {
+        eng::Log::info("Rewarded ad withdrawn: the run has already continued.");
+        ad->destroy();
+        if (self->state_ == State::Loading) self->state_ = State::Idle;
+        return;
+    }
     // Two requests in flight (the continue pressed twice while loading) must not put two
     // advertisements on screen: the newer one replaces the one shown before it.
     if (self->rewardedAd && self->rewardedAd != ad) self->rewardedAd->destroy();

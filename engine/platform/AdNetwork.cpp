@@ -17,55 +17,35 @@ void AdNetwork::setCurrent(AdNetwork* network) {
 // ---- RewardedAd handler lists ----------------------------------------------------------
 
 template <class H>
-std::vector<H> RewardedAd::copyOf(const std::vector<H>& list) const {
-    // Handlers run outside the lock, so one of them may add another without deadlock.
+void RewardedAd::append(std::vector<H>& list, H h) {
     std::lock_guard<std::mutex> lock(handlerMutex_);
-    return list;
+    list.push_back(std::move(h));
 }
 
-void RewardedAd::addPaidHandler(PaidHandler h) {
-    std::lock_guard<std::mutex> lock(handlerMutex_);
-    paid_.push_back(std::move(h));
-}
-void RewardedAd::addImpressionHandler(Handler h) {
-    std::lock_guard<std::mutex> lock(handlerMutex_);
-    impression_.push_back(std::move(h));
-}
-void RewardedAd::addClickHandler(Handler h) {
-    std::lock_guard<std::mutex> lock(handlerMutex_);
-    click_.push_back(std::move(h));
-}
-void RewardedAd::addOpenedHandler(Handler h) {
-    std::lock_guard<std::mutex> lock(handlerMutex_);
-    opened_.push_back(std::move(h));
-}
-void RewardedAd::addClosedHandler(Handler h) {
-    std::lock_guard<std::mutex> lock(handlerMutex_);
-    closed_.push_back(std::move(h));
-}
-void RewardedAd::addFailedToOpenHandler(ErrorHandler h) {
-    std::lock_guard<std::mutex> lock(handlerMutex_);
-    failedToOpen_.push_back(std::move(h));
+template <class H, class... Args>
+void RewardedAd::fire(const std::vector<H>& list, const Args&... args) const {
+    std::vector<H> copy;
+    {
+        // Handlers run outside the lock, so one of them may add another without deadlock.
+        std::lock_guard<std::mutex> lock(handlerMutex_);
+        copy = list;
+    }
+    for (auto& h : copy) h(args...);
 }
 
-void RewardedAd::notifyPaid(int64_t value, const std::string& currency) {
-    for (auto& h : copyOf(paid_)) h(value, currency);
-}
-void RewardedAd::notifyImpression() {
-    for (auto& h : copyOf(impression_)) h();
-}
-void RewardedAd::notifyClick() {
-    for (auto& h : copyOf(click_)) h();
-}
-void RewardedAd::notifyOpened() {
-    for (auto& h : copyOf(opened_)) h();
-}
-void RewardedAd::notifyClosed() {
-    for (auto& h : copyOf(closed_)) h();
-}
-void RewardedAd::notifyFailedToOpen(const AdError& error) {
-    for (auto& h : copyOf(failedToOpen_)) h(error);
-}
+void RewardedAd::addPaidHandler(PaidHandler h) { append(paid_, std::move(h)); }
+void RewardedAd::addImpressionHandler(Handler h) { append(impression_, std::move(h)); }
+void RewardedAd::addClickHandler(Handler h) { append(click_, std::move(h)); }
+void RewardedAd::addOpenedHandler(Handler h) { append(opened_, std::move(h)); }
+void RewardedAd::addClosedHandler(Handler h) { append(closed_, std::move(h)); }
+void RewardedAd::addFailedToOpenHandler(ErrorHandler h) { append(failedToOpen_, std::move(h)); }
+
+void RewardedAd::notifyPaid(int64_t value, const std::string& currency) { fire(paid_, value, currency); }
+void RewardedAd::notifyImpression() { fire(impression_); }
+void RewardedAd::notifyClick() { fire(click_); }
+void RewardedAd::notifyOpened() { fire(opened_); }
+void RewardedAd::notifyClosed() { fire(closed_); }
+void RewardedAd::notifyFailedToOpen(const AdError& error) { fire(failedToOpen_, error); }
 
 // ---- FrameQueue -------------------------------------------------------------------------
 

@@ -78,7 +78,10 @@ protected:
 
 private:
     template <class H>
-    std::vector<H> copyOf(const std::vector<H>& list) const;
+    void append(std::vector<H>& list, H h);
+    // Calls every handler of a list with `args`, on a copy taken under the lock.
+    template <class H, class... Args>
+    void fire(const std::vector<H>& list, const Args&... args) const;
     mutable std::mutex handlerMutex_;
     std::vector<PaidHandler> paid_;
     std::vector<Handler> impression_;

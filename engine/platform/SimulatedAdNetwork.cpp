@@ -34,6 +34,9 @@ public:
     const char* className() const override { return "AdOverlay"; }
     std::weak_ptr<SimulatedRewardedAd> ad;
     Ref<UiLabel> countdown;
+    Ref<UiRect> progress;  // fill of the bar under the countdown
+    float progressWidth = 0.0f;
+    float length = 5.0f;
     float remaining = 5.0f;
     bool rewarded = false;
     int shownSeconds = -1;
@@ -141,7 +144,10 @@ private:
             rootRect.anchorMin = {0, 0};
             rootRect.anchorMax = {1, 1};
             rootRect.size = {0, 0};
-            root.addComponent<UiImage>().color = Color(0.02f, 0.02f, 0.05f, 0.96f);
+            // The advertisement covers the game: no touch reaches a game button through it.
+            auto& backdrop = root.addComponent<UiImage>();
+            backdrop.color = Color(0.02f, 0.02f, 0.05f, 0.96f);
+            backdrop.blocksTouches = true;
 
             auto place = [&engine](GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
                                    Vec2 size) -> GameObject& {
@@ -152,7 +158,7 @@ private:
                 r.size = size;
                 return o;
             };
-            GameObject& card = place(&root, "Card", {0.5f, 0.5f}, {0, 0}, {1100, 640});
+            GameObject& card = place(&root, "Card", {0.5f, 0.5f}, {0, 0}, {1100, 560});
             auto& cardImage = card.addComponent<UiImage>();
             cardImage.color = Color(0.16f, 0.45f, 0.32f, 1);
             cardImage.shape.kind = ShapeKind::RoundedRect;
@@ -164,21 +170,35 @@ private:
             tagLabel.fontSize = 28;
             tagLabel.setColor(Color(1, 1, 1, 0.7f));
 
-            GameObject& title = place(&card, "Title", {0.5f, 0.5f}, {0, 170}, {1000, 120});
+            GameObject& title = place(&card, "Title", {0.5f, 0.5f}, {0, 130}, {1000, 120});
             auto& titleLabel = title.addComponent<UiLabel>();
-            titleLabel.setText("Shape Garden");
+            titleLabel.setText("Sample Advertisement");
             titleLabel.fontSize = 96;
             titleLabel.bold = true;
 
-            GameObject& body = place(&card, "Body", {0.5f, 0.5f}, {0, 30}, {960, 120});
+            GameObject& body = place(&card, "Body", {0.5f, 0.5f}, {0, -5}, {960, 120});
             auto& bodyLabel = body.addComponent<UiLabel>();
             bodyLabel.setText("Grow a garden of glowing polygons. Plant, prune, share!");
             bodyLabel.fontSize = 40;
 
-            GameObject& count = place(&card, "Countdown", {0.5f, 0.5f}, {0, -120}, {960, 70});
+            GameObject& count = place(&card, "Countdown", {0.5f, 0.5f}, {0, -130}, {960, 70});
             auto& countLabel = count.addComponent<UiLabel>();
             countLabel.fontSize = 40;
             countLabel.setColor(Color(1.0f, 0.92f, 0.5f, 1));
+
+            // A bar that fills as the advertisement runs towards its reward.
+            constexpr float kBarWidth = 760.0f;
+            GameObject& track = place(&card, "Progress", {0.5f, 0.5f}, {0, -200}, {kBarWidth, 16});
+            auto& trackImage = track.addComponent<UiImage>();
+            trackImage.color = Color(0.05f, 0.15f, 0.1f, 0.8f);
+            trackImage.shape.kind = ShapeKind::RoundedRect;
+            trackImage.shape.cornerRadius = 0.5f;
+            GameObject& fill = place(&track, "Fill", {0, 0.5f}, {0, 0}, {0, 16});
+            fill.getComponent<UiRect>()->pivot = {0, 0.5f};
+            auto& fillImage = fill.addComponent<UiImage>();
+            fillImage.color = Color(1.0f, 0.92f, 0.5f, 1);
+            fillImage.shape.kind = ShapeKind::RoundedRect;
+            fillImage.shape.cornerRadius = 0.5f;
 
             GameObject& close = place(&card, "Close", {1, 1}, {-110, -50}, {180, 70});
             auto& closeImage = close.addComponent<UiImage>();
@@ -190,6 +210,9 @@ private:
             auto& overlay = root.addComponent<AdOverlay>();
             overlay.ad = weak;
             overlay.countdown = &countLabel;
+            overlay.progress = fill.getComponent<UiRect>();
+            overlay.progressWidth = kBarWidth;
+            overlay.length = cfg.adLength;
             overlay.remaining = cfg.adLength;
             auto& button = close.addComponent<UiButton>();
             button.control = "ad-close";
@@ -214,6 +237,10 @@ private:
 void AdOverlay::onFrame() {
     if (!rewarded) {
         remaining -= engine().unscaledDeltaTime();
+        if (progress) {
+            const float done = length > 0.0f ? 1.0f - std::max(0.0f, remaining) / length : 1.0f;
+            progress->size.x = progressWidth * std::min(1.0f, done);
+        }
         if (remaining <= 0.0f) {
             rewarded = true;
             if (auto a = ad.lock()) a->earned();

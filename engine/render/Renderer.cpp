@@ -235,36 +235,59 @@ void Renderer::Impl::collectItems() {
               [](const DrawItem& a, const DrawItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
 }
 
+namespace {
+// A camera's viewport in target pixels (rows from the top); false when it covers nothing.
+bool cameraRect(const Camera& cam, int W, int H, SDL_Rect& out) {
+    const Rect& vp = cam.viewport;
+    // Normalised, origin lower-left; SDL counts rows from the top.
+    int x0 = static_cast<int>(std::lround(clamp01(vp.x) * static_cast<float>(W)));
+    int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.w) * static_cast<float>(W)));
+    int y0 = static_cast<int>(std::lround(clamp01(vp.y) * static_cast<float>(H)));
+    int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.h) * static_cast<float>(H)));
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, H - y1, x1 - x0, y1 - y0};
+    return true;
+}
+}  // namespace
+
 void Renderer::Impl::drawScene() {
     int W = 0, H = 0;
     SDL_GetRendererOutputSize(renderer, &W, &H);
     SDL_RenderSetViewport(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);  // the bars outside every viewport stay black
     batch.begin(renderer);
-    batch.sdlDrew();
+    const bool soft = batch.soft();
+    if (soft) {
+        // The bars outside every viewport stay black. The first camera fills its whole
+        // viewport with its opaque clear colour right after, so that part is skipped.
+        SDL_Rect first{0, 0, 0, 0};
+        for (const Camera* cam : Camera::all())
+            if (cam && cam->isActiveAndEnabled() && cameraRect(*cam, W, H, first)) break;
+        batch.softClearAround(first, SDL_Color{0, 0, 0, 255});
+    } else {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);  // the bars outside every viewport stay black
+        batch.sdlDrew();
+    }
 
     collectItems();
     for (const Camera* cam : Camera::all()) {
         if (!cam || !cam->isActiveAndEnabled()) continue;
-        const Rect& vp = cam->viewport;
-        // Normalised, origin lower-left; SDL counts rows from the top.
-        int x0 = static_cast<int>(std::lround(clamp01(vp.x) * static_cast<float>(W)));
-        int x1 = static_cast<int>(std::lround(clamp01(vp.x + vp.w) * static_cast<float>(W)));
-        int y0 = static_cast<int>(std::lround(clamp01(vp.y) * static_cast<float>(H)));
-        int y1 = static_cast<int>(std::lround(clamp01(vp.y + vp.h) * static_cast<float>(H)));
-        if (x1 <= x0 || y1 <= y0) continue;
-        SDL_Rect rect{x0, H - y1, x1 - x0, y1 - y0};
+        SDL_Rect rect;
+        if (!cameraRect(*cam, W, H, rect)) continue;
         SDL_RenderSetViewport(renderer, &rect);
-        // SDL_RenderClear ignores the viewport, so fill it instead.
         SDL_Color cc = render::drawColor(cam->clearColor);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, cc.r, cc.g, cc.b, 255);
-        SDL_Rect local{0, 0, rect.w, rect.h};
-        SDL_RenderFillRect(renderer, &local);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        if (soft) {
+            batch.softFillRect(rect, cc);
+        } else {
+            // SDL_RenderClear ignores the viewport, so fill it instead.
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, cc.r, cc.g, cc.b, 255);
+            SDL_Rect local{0, 0, rect.w, rect.h};
+            SDL_RenderFillRect(renderer, &local);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            batch.sdlDrew();
+        }
         batch.setViewport(rect);
-        batch.sdlDrew();
         drawWorld(*cam, rect.w, rect.h);
     }
     painter.draw(renderer, batch, textures, W, H);

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng::render {
 
 namespace {
@@ -322,6 +326,9 @@ void ShapeBatch::repeatingQuad(const TexRef& tex, float x0, float y0, float x1, 
 // Convex polygons filled by rows through pixel centres, so that the pieces of one shape
 // never cover a pixel twice (translucent shapes would show their seams) and touching
 // shapes share their edges without gaps.
+//
+// Every fast path below gives exactly the pixels of the plain per-pixel formula in
+// blendPixel: screenshots are compared byte for byte, so speed may not cost a single bit.
 
 namespace {
 inline uint32_t blendPixel(uint32_t dst, uint32_t srcRgb, uint32_t a) {
@@ -335,6 +342,81 @@ inline uint32_t blendPixel(uint32_t dst, uint32_t srcRgb, uint32_t a) {
 inline uint32_t packRgb(SDL_Color c) {
     return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
 }
+
+// One colour over a run of pixels at one alpha. The source side of the blend is the same
+// for every pixel, so it is multiplied once; each channel's sum stays below 65536, which
+// lets four pixels share one pass of 16-bit lanes.
+void blendRun(uint32_t* p, int n, uint32_t rgb, uint32_t a) {
+    const uint32_t ia = 256 - (a + (a >> 7)), sa = 256 - ia;
+    const uint32_t srb = (rgb & 0xFF00FFu) * sa, sg = (rgb & 0x00FF00u) * sa;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vIa = _mm_set1_epi16(static_cast<short>(ia));
+    const short sb16 = static_cast<short>((rgb & 255u) * sa), sg16 = static_cast<short>(((rgb >> 8) & 255u) * sa),
+                sr16 = static_cast<short>(((rgb >> 16) & 255u) * sa);
+    const __m128i vS = _mm_setr_epi16(sb16, sg16, sr16, 0, sb16, sg16, sr16, 0);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, vIa), vS), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, vIa), vS), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = p[i];
+        const uint32_t rb = ((srb + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+        const uint32_t g = ((sg + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+        p[i] = 0xFF000000u | rb | g;
+    }
+}
+
+// An opaque run: the colour stored four pixels at a time (the scalar loop was not
+// widened by the compiler and spent most of a sprite's time here).
+void fillRun(uint32_t* p, int n, uint32_t argb) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(argb));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = argb;
+}
+
+// Edges that a row centre at `yc` crosses, for rows visited top to bottom: instead of
+// testing every edge of a 96-sided circle on each row, only the edges whose span has
+// begun and not yet ended are looked at. The set is the same one the full test would
+// find, and each crossing is computed with the same expression.
+class EdgeSweep {
+public:
+    EdgeSweep(ShapeBatch::Edge* edges, int m, int* active) : e_(edges), m_(m), active_(active) {
+        std::sort(e_, e_ + m_, [](const ShapeBatch::Edge& a, const ShapeBatch::Edge& b) { return a.y0 < b.y0; });
+    }
+    bool span(float yc, float& xl, float& xr) {
+        while (next_ < m_ && e_[next_].y0 <= yc) active_[count_++] = next_++;
+        xl = 1e30f;
+        xr = -1e30f;
+        int kept = 0;
+        for (int i = 0; i < count_; ++i) {
+            const ShapeBatch::Edge& e = e_[active_[i]];
+            if (yc >= e.y1) continue;  // ended above this row, and for every row below
+            active_[kept++] = active_[i];
+            float x = e.x0 + (yc - e.y0) * e.slope;
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        count_ = kept;
+        return xl <= xr;
+    }
+
+private:
+    ShapeBatch::Edge* e_;
+    int m_;
+    int* active_;
+    int next_ = 0;
+    int count_ = 0;
+};
 }  // namespace
 
 int ShapeBatch::prepareEdges(const Vec2* p, int n, Edge* out) const {
@@ -342,33 +424,22 @@ int ShapeBatch::prepareEdges(const Vec2* p, int n, Edge* out) const {
     for (int i = 0, j = n - 1; i < n; j = i++) {
         Vec2 a = p[j], b = p[i];
         if (a.y == b.y) continue;  // a flat edge crosses no row centre
+        // A point that is not finite gives crossings that are not numbers, and those never
+        // won the row's minimum or maximum anyway; leaving them out keeps the sort sound.
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
         if (a.y > b.y) std::swap(a, b);
         out[m++] = Edge{a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
     }
     return m;
 }
 
-bool ShapeBatch::rowSpan(const Edge* edges, int m, float yc, float& xl, float& xr) const {
-    xl = 1e30f;
-    xr = -1e30f;
-    for (int i = 0; i < m; ++i) {
-        const Edge& e = edges[i];
-        if (yc < e.y0 || yc >= e.y1) continue;
-        float x = e.x0 + (yc - e.y0) * e.slope;
-        xl = std::min(xl, x);
-        xr = std::max(xr, x);
-    }
-    return xl <= xr;
-}
-
 void ShapeBatch::blendSpan(uint32_t* row, int x0, int x1, SDL_Color c) {
     if (x1 <= x0) return;
     if (c.a == 255) {
-        std::fill(row + x0, row + x1, 0xFF000000u | packRgb(c));
+        fillRun(row + x0, x1 - x0, 0xFF000000u | packRgb(c));
         return;
     }
-    const uint32_t rgb = packRgb(c);
-    for (int x = x0; x < x1; ++x) row[x] = blendPixel(row[x], rgb, c.a);
+    blendRun(row + x0, x1 - x0, packRgb(c), c.a);
 }
 
 namespace {
@@ -381,6 +452,26 @@ inline Clip clipOf(const SDL_Rect& vp, const SoftTarget& t) {
 inline int firstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 }  // namespace
 
+void ShapeBatch::softFillRect(SDL_Rect r, SDL_Color color) {
+    if (!soft()) return;
+    syncSdl();
+    const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, soft_.w);
+    const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, soft_.h);
+    if (x1 <= x0) return;
+    const uint32_t argb = 0xFF000000u | packRgb(color);
+    for (int y = y0; y < y1; ++y) fillRun(soft_.pixels + static_cast<size_t>(y) * soft_.pitch + x0, x1 - x0, argb);
+}
+
+void ShapeBatch::softClearAround(SDL_Rect keep, SDL_Color color) {
+    if (!soft()) return;
+    const int kx0 = std::clamp(keep.x, 0, soft_.w), kx1 = std::clamp(keep.x + keep.w, kx0, soft_.w);
+    const int ky0 = std::clamp(keep.y, 0, soft_.h), ky1 = std::clamp(keep.y + keep.h, ky0, soft_.h);
+    softFillRect({0, 0, soft_.w, ky0}, color);
+    softFillRect({0, ky1, soft_.w, soft_.h - ky1}, color);
+    softFillRect({0, ky0, kx0, ky1 - ky0}, color);
+    softFillRect({kx1, ky0, soft_.w - kx1, ky1 - ky0}, color);
+}
+
 void ShapeBatch::softFill(const Vec2* p, int n, SDL_Color color) {
     syncSdl();
     const Clip c = clipOf(viewport_, soft_);
@@ -391,10 +482,11 @@ void ShapeBatch::softFill(const Vec2* p, int n, SDL_Color color) {
         ymax = std::max(ymax, p[i].y);
     }
     int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
-    const int m = prepareEdges(p, n, edges_);
+    if (y1 <= y0) return;
+    EdgeSweep sweep(edges_, prepareEdges(p, n, edges_), active_);
     for (int y = y0; y < y1; ++y) {
         float xl, xr;
-        if (!rowSpan(edges_, m, static_cast<float>(y) + 0.5f - oy, xl, xr)) continue;
+        if (!sweep.span(static_cast<float>(y) + 0.5f - oy, xl, xr)) continue;
         int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
         blendSpan(soft_.pixels + static_cast<size_t>(y) * soft_.pitch, x0, x1, color);
     }
@@ -410,16 +502,17 @@ void ShapeBatch::softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color
         ymax = std::max(ymax, outer[i].y);
     }
     int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
-    const int m = prepareEdges(outer, n, edges_);
-    const int mi = prepareEdges(inner, n, innerEdges_);
+    if (y1 <= y0) return;
+    EdgeSweep outerSweep(edges_, prepareEdges(outer, n, edges_), active_);
+    EdgeSweep innerSweep(innerEdges_, prepareEdges(inner, n, innerEdges_), innerActive_);
     for (int y = y0; y < y1; ++y) {
         float yc = static_cast<float>(y) + 0.5f - oy;
         float xl, xr;
-        if (!rowSpan(edges_, m, yc, xl, xr)) continue;
+        if (!outerSweep.span(yc, xl, xr)) continue;
         int a0 = std::max(c.x0, firstCentre(xl + ox)), a1 = std::min(c.x1, firstCentre(xr + ox));
         uint32_t* row = soft_.pixels + static_cast<size_t>(y) * soft_.pitch;
         float il, ir;
-        if (rowSpan(innerEdges_, mi, yc, il, ir)) {
+        if (innerSweep.span(yc, il, ir)) {
             int b0 = firstCentre(il + ox), b1 = firstCentre(ir + ox);
             blendSpan(row, a0, std::min(a1, b0), color);
             blendSpan(row, std::max(a0, b1), a1, color);
@@ -453,11 +546,20 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
         ymax = std::max(ymax, p[i].y);
     }
     int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
-    const int m = prepareEdges(p, 4, edges_);
+    if (y1 <= y0) return;
+    EdgeSweep sweep(edges_, prepareEdges(p, 4, edges_), active_);
+    // A stretched texture repeats each of its rows over several target rows. When a row
+    // samples exactly what the row above sampled and that row came out fully opaque (so
+    // it did not depend on what lay under it), it is the same pixels: copy them.
+    struct {
+        int y = -2, ty = 0, x0 = 0, x1 = 0;
+        int64_t fu = 0, dfu = 0;
+        bool opaque = false;
+    } last;
     for (int y = y0; y < y1; ++y) {
         float yc = static_cast<float>(y) + 0.5f - oy;
         float xl, xr;
-        if (!rowSpan(edges_, m, yc, xl, xr)) continue;
+        if (!sweep.span(yc, xl, xr)) continue;
         int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
         if (x1 <= x0) continue;
         float qx = static_cast<float>(x0) + 0.5f - ox - p[0].x, qy = yc - p[0].y;
@@ -475,64 +577,128 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
             dfv %= H;
         }
         uint32_t* row = soft_.pixels + static_cast<size_t>(y) * soft_.pitch;
-        texturedSpan(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, wrap, plain, color);
+        if (dfv != 0) {
+            texturedSpan(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, wrap, plain, color);
+            last.y = -2;
+            continue;
+        }
+        int ty = static_cast<int>(fv >> 16);
+        if (!wrap) ty = std::clamp(ty, 0, tex.h - 1);
+        if (last.opaque && last.y == y - 1 && last.ty == ty && last.fu == fu && last.dfu == dfu && last.x0 == x0 &&
+            last.x1 == x1) {
+            std::copy(row - soft_.pitch + x0, row - soft_.pitch + x1, row + x0);
+        } else {
+            last.opaque = texturedRow(row, x0, x1, tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w),
+                                      tex.w, fu, dfu, W, wrap, plain, color);
+            last.ty = ty;
+            last.fu = fu;
+            last.dfu = dfu;
+            last.x0 = x0;
+            last.x1 = x1;
+        }
+        last.y = y;
     }
 }
 
-void ShapeBatch::texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
-                              int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color) {
-    const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
-    auto put = [&](uint32_t& dst, uint32_t texel) {
-        uint32_t a = texel >> 24;
-        uint32_t rgb = texel & 0xFFFFFFu;
-        if (!plain) {
-            uint32_t r = (((rgb >> 16) & 255) * cr) >> 8, g = (((rgb >> 8) & 255) * cg) >> 8, b = ((rgb & 255) * cb) >> 8;
-            rgb = (r << 16) | (g << 8) | b;
-            a = (a * ca) >> 8;
-        }
-        if (a == 255)
-            dst = 0xFF000000u | rgb;
-        else if (a != 0)
-            dst = blendPixel(dst, rgb, a);
-    };
-    if (dfv == 0) {
-        // Unturned quads (backgrounds, most sprites): one texture row per target row.
-        int ty = static_cast<int>(fv >> 16);
-        if (!wrap) ty = std::clamp(ty, 0, tex.h - 1);
-        const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w);
-        if (wrap) {
+namespace {
+// A texel as drawn: tinted unless the colour is plain white, then over the target.
+// `opaque` loses its bit as soon as one pixel was blended or left alone.
+template <bool Plain>
+inline void putTexel(uint32_t& dst, uint32_t texel, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca,
+                     uint32_t& opaque) {
+    uint32_t a = texel >> 24;
+    uint32_t rgb = texel & 0xFFFFFFu;
+    if constexpr (!Plain) {
+        uint32_t r = (((rgb >> 16) & 255) * cr) >> 8, g = (((rgb >> 8) & 255) * cg) >> 8, b = ((rgb & 255) * cb) >> 8;
+        rgb = (r << 16) | (g << 8) | b;
+        a = (a * ca) >> 8;
+    }
+    opaque &= a;
+    if (a == 255)
+        dst = 0xFF000000u | rgb;
+    else if (a != 0)
+        dst = blendPixel(dst, rgb, a);
+}
+
+template <bool Plain>
+bool rowOf(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, bool wrap,
+           uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
+    uint32_t opaque = 255;
+    if (wrap) {
+        // fu in [0, W) and |dfu| < W: one correction per step at most.
+        if (dfu >= 0) {
             for (int x = x0; x < x1; ++x) {
-                put(row[x], trow[fu >> 16]);
+                putTexel<Plain>(row[x], trow[fu >> 16], cr, cg, cb, ca, opaque);
                 fu += dfu;
                 if (fu >= W) fu -= W;
-                if (fu < 0) fu += W;
             }
         } else {
             for (int x = x0; x < x1; ++x) {
-                put(row[x], trow[std::clamp(static_cast<int>(fu >> 16), 0, tex.w - 1)]);
+                putTexel<Plain>(row[x], trow[fu >> 16], cr, cg, cb, ca, opaque);
                 fu += dfu;
+                if (fu < 0) fu += W;
             }
         }
-        return;
+    } else {
+        for (int x = x0; x < x1; ++x) {
+            putTexel<Plain>(row[x], trow[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)], cr, cg, cb, ca, opaque);
+            fu += dfu;
+        }
     }
+    return opaque == 255;
+}
+}  // namespace
+
+bool ShapeBatch::texturedRow(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t fu, int64_t dfu,
+                             int64_t W, bool wrap, bool plain, SDL_Color color) {
+    const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
+    return plain ? rowOf<true>(row, x0, x1, trow, tw, fu, dfu, W, wrap, cr, cg, cb, ca)
+                 : rowOf<false>(row, x0, x1, trow, tw, fu, dfu, W, wrap, cr, cg, cb, ca);
+}
+
+namespace {
+// Turned quads: both texture coordinates move along the row.
+template <bool Plain, bool Wrap>
+void turnedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv,
+               int64_t W, int64_t H, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
+    uint32_t opaque = 255;
+    const size_t tw = static_cast<size_t>(tex.w);
     for (int x = x0; x < x1; ++x) {
         int tx, ty;
-        if (wrap) {
+        if constexpr (Wrap) {
             tx = static_cast<int>(fu >> 16);
             ty = static_cast<int>(fv >> 16);
         } else {
             tx = std::clamp(static_cast<int>(fu >> 16), 0, tex.w - 1);
             ty = std::clamp(static_cast<int>(fv >> 16), 0, tex.h - 1);
         }
-        put(row[x], tex.argb[static_cast<size_t>(ty) * static_cast<size_t>(tex.w) + static_cast<size_t>(tx)]);
+        putTexel<Plain>(row[x], tex.argb[static_cast<size_t>(ty) * tw + static_cast<size_t>(tx)], cr, cg, cb, ca,
+                        opaque);
         fu += dfu;
         fv += dfv;
-        if (wrap) {
+        if constexpr (Wrap) {
             if (fu >= W) fu -= W;
             if (fu < 0) fu += W;
             if (fv >= H) fv -= H;
             if (fv < 0) fv += H;
         }
+    }
+}
+}  // namespace
+
+void ShapeBatch::texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
+                              int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color) {
+    const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
+    if (plain) {
+        if (wrap)
+            turnedRow<true, true>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+        else
+            turnedRow<true, false>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+    } else {
+        if (wrap)
+            turnedRow<false, true>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+        else
+            turnedRow<false, false>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
     }
 }
 
@@ -541,11 +707,46 @@ void ShapeBatch::blitText(const SDL_Surface* text, int x, int y, SDL_Color color
     syncSdl();
     const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
     const int sx1 = std::min(text->w, soft_.w - x), sy1 = std::min(text->h, soft_.h - y);
+    if (sx1 <= sx0 || sy1 <= sy0) return;
     const uint32_t rgb = packRgb(color);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourA = _mm_set1_epi32(color.a);
+    const __m128i one = _mm_set1_epi32(1), full = _mm_set1_epi16(256);
+    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#endif
     for (int sy = sy0; sy < sy1; ++sy) {
         const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(text->pixels) + sy * text->pitch);
         uint32_t* row = soft_.pixels + static_cast<size_t>(y + sy) * soft_.pitch + x;
-        for (int sx = sx0; sx < sx1; ++sx) {
+        int sx = sx0;
+#if defined(__SSE2__)
+        // Four pixels at a time, each with its own alpha, in the 16-bit lanes of blendRun.
+        for (; sx + 4 <= sx1; sx += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + sx));
+            __m128i a = _mm_srli_epi32(s, 24);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero);
+            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;  // most of a label's box is empty
+            // coverage * colour alpha / 255, exactly, as (p + 1 + (p >> 8)) >> 8
+            __m128i prod = _mm_mullo_epi16(a, colourA);
+            a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(prod, one), _mm_srli_epi32(prod, 8)), 8);
+            const __m128i none = _mm_cmpeq_epi32(a, zero);  // faint coverage can round to nothing
+            const __m128i ia32 = _mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(a, _mm_srli_epi32(a, 7)));
+            // Each pixel's factor into the four 16-bit lanes of its channels.
+            __m128i t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+            const __m128i iaLo = _mm_unpacklo_epi32(t, t), iaHi = _mm_unpackhi_epi32(t, t);
+            const __m128i saLo = _mm_sub_epi16(full, iaLo), saHi = _mm_sub_epi16(full, iaHi);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + sx));
+            __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, iaLo), _mm_mullo_epi16(src16, saLo)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(src16, saHi)), 8);
+            const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+            // Pixels the text does not cover are left exactly as they were.
+            const __m128i out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + sx), out);
+        }
+#endif
+        for (; sx < sx1; ++sx) {
             uint32_t a = (src[sx] >> 24) * color.a / 255;
             if (a == 255)
                 row[sx] = 0xFF000000u | rgb;

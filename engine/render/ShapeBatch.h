@@ -88,6 +88,10 @@ public:
     void setViewport(SDL_Rect vp) { viewport_ = vp; }
     // SDL drew something (a clear, a copy) that must land before the next direct pixel.
     void sdlDrew() { sdlPending_ = true; }
+    // Headless: an opaque colour over a rectangle of the target, and over the whole target
+    // except `keep` (which is filled later anyway, so writing it twice is wasted).
+    void softFillRect(SDL_Rect r, SDL_Color color);
+    void softClearAround(SDL_Rect keep, SDL_Color color);
     // Headless labels: an ARGB8888 coverage surface (white text) blended in `color` at
     // a target pixel position.
     void blitText(const SDL_Surface* text, int x, int y, SDL_Color color);
@@ -111,6 +115,11 @@ public:
 
     uint64_t geometryCalls() const { return calls_; }
 
+    // One edge of a polygon for the headless rasteriser.
+    struct Edge {
+        float y0, y1, x0, slope;  // y0 < y1; x at y0 and dx/dy
+    };
+
 private:
     static constexpr int kMaxPoints = 160;
     int buildOutline(const SpriteShape& shape, float w, float h, float cornerRadius, const PixelXform& xf);
@@ -124,11 +133,11 @@ private:
                       SDL_Color color);
     void texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
                       int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color);
-    struct Edge {
-        float y0, y1, x0, slope;  // y0 < y1; x at y0 and dx/dy
-    };
+    // One row of an unturned quad from one texture row; true when every pixel came out
+    // opaque (the row then does not depend on what was under it).
+    bool texturedRow(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W,
+                     bool wrap, bool plain, SDL_Color color);
     int prepareEdges(const Vec2* p, int n, Edge* out) const;
-    bool rowSpan(const Edge* edges, int m, float yc, float& xl, float& xr) const;
     void blendSpan(uint32_t* row, int x0, int x1, SDL_Color c);
 
     SoftTarget soft_;
@@ -136,6 +145,8 @@ private:
     bool sdlPending_ = false;
     Edge edges_[kMaxPoints];
     Edge innerEdges_[kMaxPoints];
+    int active_[kMaxPoints];  // the edges a row crosses (see EdgeSweep)
+    int innerActive_[kMaxPoints];
     Vec2 abs_[kMaxPoints];
     Vec2 absInner_[kMaxPoints];
 

@@ -480,3 +480,25 @@ TEST(Journey, LosingFocusWhileRunningPausesAndResumeGoesOn) {
     EXPECT_FALSE(Journey::shown(j.gm()->pauseUi));
     EXPECT_TRUE(j.available("continue"));
 }
+
+// The free continue stays pressable while an advertisement loads. Taking it must not let the
+// advertisement open over the running game, nor leave one that is already up in place.
+TEST(Journey, FreeContinueWhileTheAdvertisementLoadsOrShowsWithdrawsIt) {
+    for (bool waitForTheAd : {false, true}) {
+        SCOPED_TRACE(waitForTheAd ? "advertisement already on screen" : "advertisement still loading");
+        Journey j;
+        ASSERT_TRUE(j.press("stage1"));
+        ASSERT_TRUE(j.waitForLanding());
+        ASSERT_TRUE(j.loseByHearts());
+        ASSERT_TRUE(j.press("continue-ad"));
+        if (waitForTheAd) {
+            ASSERT_TRUE(j.stepUntil([&] { return j.adOverlay() != nullptr; }, 2 * kSecond));
+        }
+        ASSERT_TRUE(j.press("continue"));
+        ASSERT_FALSE(j.gameOverShown());
+        j.step(kSecond);
+        EXPECT_EQ(j.adOverlay(), nullptr) << "an advertisement covers the running game";
+        EXPECT_FLOAT_EQ(j.e().timeScale(), 1.0f);
+        EXPECT_EQ(j.gm()->hp, 1) << "the closed advertisement gave a second heart";
+    }
+}

@@ -4,43 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Ui.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
+#include "support/TempDataDir.h"
 
 namespace menu_test {
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "polyrun-menu-XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        path = made ? made : tmpl;
-        game::DataManager::setDataDirectory(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string saveFile() const { return path + "/SaveData/save.json"; }
-    std::string path;
-};
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test_support::readFile;
+using test_support::TempDataDir;
 
 // The save store, live at once (it loads or creates the save file on creation).
 inline game::DataManager& makeStore(eng::Engine& e) {
@@ -62,6 +38,21 @@ inline void step(eng::Engine& e, int frames, float dt = kDt) {
     for (int i = 0; i < frames; ++i) e.frame(dt);
 }
 
+// The centre of an interface object, in screen pixels (what a finger touches).
+inline eng::Vec2 touchPoint(eng::GameObject& o) {
+    eng::GameObject* root = &o;
+    while (root->parent()) root = root->parent();
+    const eng::Canvas* canvas = root->getComponent<eng::Canvas>();
+    const float s = canvas ? canvas->scaleFactor(eng::Screen::size()) : 1.0f;
+    const eng::Rect r = o.getComponent<eng::UiRect>()->rect();
+    return {(r.x + r.w * 0.5f) * s, (r.y + r.h * 0.5f) * s};
+}
+
+inline bool within(const eng::GameObject* o, const eng::GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
 // Restores the default screen after a test that changes it.
 struct ScreenGuard {
     ~ScreenGuard() { eng::Screen::setSize(1920, 1080); }

@@ -13,6 +13,7 @@
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiPointer.h"
 #include "game/BackGround.h"
 #include "game/BackGroundManager.h"
 #include "game/CameraResolution.h"
@@ -34,8 +35,7 @@ struct Game {
     explicit Game(int progress = 0, int first = 0) {
         eng::AdNetwork::setCurrent(&ads);
         if (progress > 0) {
-            std::filesystem::create_directories(dir.path + "/SaveData");
-            std::ofstream(dir.saveFile()) << R"({"bestScore":[1234,0,0,0,0,0,77],"gameProgress":)" << progress << "}";
+            dir.writeSave(R"({"bestScore":[1234,0,0,0,0,0,77],"gameProgress":)" + std::to_string(progress) + "}");
         }
         content::registerScenes(e);
         e.loadScene(first);
@@ -127,6 +127,45 @@ TEST(MenuScene, MixingAndRankingAtLevelTwo) {
     EXPECT_EQ(score6->text(), "77");
     ASSERT_TRUE(g.press("ranking-close"));
     EXPECT_FALSE(g.active("RankingPanel"));
+}
+
+TEST(MenuScene, OpenPanelsSwallowTouchesMeantForTheMenuBeneath) {
+    Game g(7);
+    const char* const under[] = {"Stage1Button", "Stage2Button", "Stage3Button", "Stage4Button", "Stage5Button",
+                                 "Stage6Button", "Stage7Button", "ColoursButton", "RankingButton", "ResetButton"};
+    for (const char* name : under) {
+        eng::GameObject* b = g.e.find(name);
+        ASSERT_NE(b, nullptr) << name;
+        eng::UiButton* hit = eng::uiButtonAt(touchPoint(*b));
+        ASSERT_NE(hit, nullptr) << name;
+        EXPECT_EQ(&hit->gameObject(), b) << "with no panel open the touch reaches " << name;
+    }
+    const struct {
+        const char* open;
+        const char* panel;
+        const char* close;
+    } panels[] = {{"colours", "ColourPanel", "cancel"}, {"ranking", "RankingPanel", "ranking-close"},
+                  {"reset", "ResetConfirm", "cancel"}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        ASSERT_TRUE(g.press(p.open));
+        eng::GameObject* panel = g.e.find(p.panel);
+        ASSERT_TRUE(panel && panel->activeInHierarchy());
+        for (const char* name : under) {
+            eng::UiButton* hit = eng::uiButtonAt(touchPoint(*g.e.find(name)));
+            EXPECT_TRUE(!hit || within(&hit->gameObject(), panel))
+                << "a touch on " << name << " went through the panel to " << hit->gameObject().name;
+        }
+        // A real touch on an empty part of the panel over the first stage button.
+        eng::UiPointers fingers;
+        eng::UiButton* pressed = fingers.down(1, touchPoint(*g.e.find("Stage1Button")));
+        fingers.up(1);
+        EXPECT_TRUE(!pressed || within(&pressed->gameObject(), panel));
+        step(g.e, 2);
+        EXPECT_EQ(g.e.activeSceneIndex(), 0) << "no stage started through the panel";
+        ASSERT_TRUE(g.press(p.close));
+        EXPECT_FALSE(g.active(p.panel));
+    }
 }
 
 TEST(MenuScene, ResetAsksFirstThenStartsTheMenuAnew) {

@@ -24,24 +24,23 @@ Items build(eng::Engine& e, game::ProgressManager& pm) {
         it.item[i] = &e.createObject(kNames[i]);
         it.item[i]->setActive(false);
     }
-    pm.customLock = it.lock[0];
-    pm.custom = it.item[0];
+    using PM = game::ProgressManager;
+    using Slot = eng::Ref<eng::GameObject> PM::*;
+    // The items outside the mixed colours, by their place in kNames.
+    const struct {
+        int item;
+        Slot lock, control;
+    } slots[] = {{0, &PM::customLock, &PM::custom}, {4, &PM::st2Lock, &PM::st2}, {5, &PM::st3Lock, &PM::st3},
+                 {6, &PM::st4Lock, &PM::st4},       {7, &PM::st5Lock, &PM::st5}, {8, &PM::st6Lock, &PM::st6},
+                 {9, &PM::RstLock, &PM::Rst}};
+    for (const auto& s : slots) {
+        pm.*s.lock = it.lock[s.item];
+        pm.*s.control = it.item[s.item];
+    }
     for (int i = 0; i < 3; ++i) {
         pm.mixColorLock[static_cast<size_t>(i)] = it.lock[1 + i];
         pm.mixColor[static_cast<size_t>(i)] = it.item[1 + i];
     }
-    pm.st2Lock = it.lock[4];
-    pm.st2 = it.item[4];
-    pm.st3Lock = it.lock[5];
-    pm.st3 = it.item[5];
-    pm.st4Lock = it.lock[6];
-    pm.st4 = it.item[6];
-    pm.st5Lock = it.lock[7];
-    pm.st5 = it.item[7];
-    pm.st6Lock = it.lock[8];
-    pm.st6 = it.item[8];
-    pm.RstLock = it.lock[9];
-    pm.Rst = it.item[9];
     return it;
 }
 

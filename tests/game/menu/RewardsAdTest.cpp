@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
 
 #include "MenuFixture.h"
 #include "content/Scenes.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiPointer.h"
 #include "game/RewardsAdManager.h"
 
 using namespace menu_test;
@@ -31,25 +33,44 @@ const char* const kLoadedPrefix = "Rewarded ad loaded with response : ";
 const char* const kClosed = "Rewarded ad closed the full screen content.";
 const char* const kReward = "RewardsComplete";
 
-struct AdRig {
+// A live service over a network of type Net, started (its start initialises the network).
+template <class Net>
+struct ServiceRig {
     eng::Engine e;
-    eng::ScriptedAdNetwork net;
+    Net net;
     eng::ScopedLogCapture log;
     RewardsAdManager* ads = nullptr;
     int completions = 0;
-    std::thread::id completionThread;
 
-    AdRig() {
+    template <class... NetArgs>
+    explicit ServiceRig(NetArgs&&... netArgs) : net(std::forward<NetArgs>(netArgs)...) {
         eng::FrameQueue::shared().clear();
         ads = &e.createObject("RewardsAdManager").addComponent<RewardsAdManager>();
         ads->network = &net;
         e.frame(kDt);
     }
+};
+
+struct AdRig : ServiceRig<eng::ScriptedAdNetwork> {
+    std::thread::id completionThread;
+
     void request() {
         ads->LoadRewardedAd([this] {
             ++completions;
             completionThread = std::this_thread::get_id();
         });
+    }
+    // Asks for an advertisement and lets the frame thread take the network's answer.
+    std::shared_ptr<eng::ScriptedRewardedAd> requestAndStep() {
+        request();
+        e.frame(kDt);
+        return net.lastAd();
+    }
+    // The user closes the advertisement; the frame thread takes the news. The completions so far.
+    int closeAndStep(const std::shared_ptr<eng::ScriptedRewardedAd>& ad) {
+        ad->close();
+        e.frame(kDt);
+        return completions;
     }
     // The service's own lines, in order, with their level.
     std::vector<std::string> lines() const {
@@ -96,9 +117,7 @@ TEST(RewardsAdManager, LoadFailuresLogAndNeverComplete) {
 
 TEST(RewardsAdManager, AdvertisementClosedBeforeTheRewardStillCompletes) {
     AdRig rig;
-    rig.request();
-    rig.e.frame(kDt);
-    auto ad = rig.net.lastAd();
+    auto ad = rig.requestAndStep();
     ASSERT_NE(ad, nullptr);
     EXPECT_TRUE(ad->shown());
     EXPECT_EQ(rig.ads->state(), RewardsAdManager::State::Showing);
@@ -115,23 +134,17 @@ TEST(RewardsAdManager, AdvertisementClosedBeforeTheRewardStillCompletes) {
     EXPECT_EQ(rig.ads->state(), RewardsAdManager::State::Shown);
     EXPECT_EQ(rig.ads->currentAd(), ad) << "the closed advertisement is kept until the next request";
     // A network that reports the closing twice does not continue twice.
-    ad->close();
-    rig.e.frame(kDt);
-    EXPECT_EQ(rig.completions, 1);
+    EXPECT_EQ(rig.closeAndStep(ad), 1);
 }
 
 TEST(RewardsAdManager, SuccessfulRequestLogsInOrder) {
     AdRig rig;
-    rig.request();
-    rig.e.frame(kDt);
-    auto ad = rig.net.lastAd();
+    auto ad = rig.requestAndStep();
     ASSERT_NE(ad, nullptr);
     ad->grantReward();
     rig.e.frame(kDt);
     EXPECT_EQ(rig.completions, 0) << "the reward alone does not continue";
-    ad->close();
-    rig.e.frame(kDt);
-    EXPECT_EQ(rig.completions, 1);
+    EXPECT_EQ(rig.closeAndStep(ad), 1);
     EXPECT_EQ(rig.lines(), (std::vector<std::string>{std::string("I ") + kLoading,
                                                      std::string("I ") + kLoadedPrefix + ad->info_.toString(),
                                                      std::string("I ") + kReward, std::string("I ") + kClosed}));
@@ -150,9 +163,7 @@ TEST(RewardsAdManager, SuccessfulRequestLogsInOrder) {
 TEST(RewardsAdManager, AnAdvertisementThatCannotShowGoesNowhere) {
     AdRig rig;
     rig.net.showable = false;
-    rig.request();
-    rig.e.frame(kDt);
-    auto ad = rig.net.lastAd();
+    auto ad = rig.requestAndStep();
     ASSERT_NE(ad, nullptr);
     EXPECT_FALSE(ad->shown());
     // A failure to open reaches no handler of the flow either.
@@ -192,9 +203,7 @@ TEST(RewardsAdManager, TwoRequestsInFlightShowOneAdvertisementAtATime) {
     EXPECT_TRUE(first->destroyed()) << "replaced by the newer one";
     EXPECT_FALSE(second->destroyed());
     EXPECT_EQ(rig.ads->currentAd(), second);
-    second->close();
-    rig.e.frame(kDt);
-    EXPECT_EQ(rig.completions, 1);
+    EXPECT_EQ(rig.closeAndStep(second), 1);
 }
 
 TEST(RewardsAdManager, SecondServiceRemovesItselfOnly) {
@@ -211,9 +220,7 @@ TEST(RewardsAdManager, SecondServiceRemovesItselfOnly) {
 
 TEST(RewardsAdManager, EventHandlerLinesIncludingThePaidValue) {
     AdRig rig;
-    rig.request();
-    rig.e.frame(kDt);
-    auto ad = rig.net.lastAd();
+    auto ad = rig.requestAndStep();
     ASSERT_NE(ad, nullptr);
     game::RewardsAdManagerProbe::attach(*rig.ads, ad);
     ad->opened();
@@ -243,17 +250,8 @@ TEST(RewardsAdManager, EventHandlerLinesIncludingThePaidValue) {
 // ---- the desktop's simulated network ------------------------------------------------------
 
 namespace {
-struct SimRig {
-    eng::Engine e;
-    eng::SimulatedAdNetwork net;
-    eng::ScopedLogCapture log;
-    RewardsAdManager* ads = nullptr;
-    int completions = 0;
-    explicit SimRig(eng::SimulatedAdConfig cfg) : net(cfg) {
-        eng::FrameQueue::shared().clear();
-        ads = &e.createObject("RewardsAdManager").addComponent<RewardsAdManager>();
-        ads->network = &net;
-        e.frame(kDt);
+struct SimRig : ServiceRig<eng::SimulatedAdNetwork> {
+    explicit SimRig(eng::SimulatedAdConfig cfg) : ServiceRig(cfg) {
         e.setTimeScale(0.0f);  // as after a game over
         ads->LoadRewardedAd([this] { ++completions; });
     }
@@ -301,6 +299,16 @@ TEST(SimulatedAdNetwork, OverlayCountsDownOnUnscaledTimeAndCloses) {
         EXPECT_TRUE(rig.e.controls().available("ad-close"));
         step(rig.e, waitForReward ? 150 : 30);
         EXPECT_EQ(rig.log.sink.contains(kReward), waitForReward);
+        // The bar under the countdown: full at the reward, partly filled before it.
+        eng::GameObject* fill = rig.e.find("Fill");
+        ASSERT_NE(fill, nullptr);
+        const float filled = fill->getComponent<eng::UiRect>()->size.x / fill->parent()->getComponent<eng::UiRect>()->size.x;
+        if (waitForReward) {
+            EXPECT_FLOAT_EQ(filled, 1.0f);
+        } else {
+            EXPECT_GT(filled, 0.2f);  // about 0.7 s of a 2 s advertisement
+            EXPECT_LT(filled, 0.5f);
+        }
         EXPECT_EQ(rig.completions, 0);
         ASSERT_TRUE(rig.e.controls().press("ad-close"));
         step(rig.e, 2);
@@ -339,8 +347,18 @@ TEST(SimulatedAdNetwork, ContinueWithAnAdvertisementInARealStage) {
         ASSERT_EQ(e.timeScale(), 0.0f);
         ASSERT_TRUE(e.controls().press("continue-ad"));
         step(e, 30);  // loading: 0.3 s of unscaled time
-        ASSERT_NE(e.find("AdOverlay"), nullptr);
+        eng::GameObject* overlay = e.find("AdOverlay");
+        ASSERT_NE(overlay, nullptr);
         EXPECT_FALSE(gm.continueCheck);
+        // The advertisement covers the game-over panel: its buttons cannot be touched.
+        int covered = 0;
+        for (eng::UiButton* b : e.findComponents<eng::UiButton>()) {
+            if (within(&b->gameObject(), overlay) || !b->gameObject().activeInHierarchy()) continue;
+            ++covered;
+            eng::UiButton* hit = eng::uiButtonAt(touchPoint(b->gameObject()));
+            EXPECT_TRUE(!hit || within(&hit->gameObject(), overlay)) << b->gameObject().name << " under the overlay";
+        }
+        EXPECT_GT(covered, 0);
         step(e, 40);  // the countdown runs while the game stands still
         EXPECT_TRUE(log.sink.contains("RewardsComplete"));
         EXPECT_EQ(e.timeScale(), 0.0f);

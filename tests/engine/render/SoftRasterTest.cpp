@@ -1,0 +1,261 @@
+// The headless rasteriser's fast paths (four-pixel blends, opaque runs, skipped clear
+// text, rows of a stretched texture copied from the row above, the edge sweep) against
+// the plain per-pixel rules they stand in for: every pixel must match exactly, since
+// screenshots are compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/ShapeBatch.h"
+
+using namespace eng;
+using namespace eng::render;
+
+namespace {
+
+// The blend every path must reproduce: a in 0..255 over an opaque target.
+uint32_t refBlend(uint32_t dst, uint32_t rgb, uint32_t a) {
+    uint32_t ia = 256 - (a + (a >> 7)), sa = 256 - ia;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t s = (rgb >> shift) & 255, d = (dst >> shift) & 255;
+        out |= ((s * sa + d * ia) >> 8) << shift;
+    }
+    return out;
+}
+
+class SoftRaster : public ::testing::Test {
+protected:
+    static constexpr int kW = 96, kH = 64;
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        batch.begin(nullptr);
+        batch.setSoftTarget(surface);
+        ASSERT_TRUE(batch.soft());
+        // A background that differs in every pixel and every channel.
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                at(x, y) = 0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) & 255) << 16 |
+                           static_cast<uint32_t>((x * 5 + y * 29) & 255) << 8 | static_cast<uint32_t>((x * y + 3) & 255);
+        before.assign(pixels(), pixels() + kW * kH);
+    }
+    void TearDown() override {
+        batch.setSoftTarget(nullptr);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    uint32_t* pixels() { return static_cast<uint32_t*>(surface->pixels); }
+    uint32_t& at(int x, int y) { return pixels()[y * (surface->pitch / 4) + x]; }
+    uint32_t old(int x, int y) const { return before[static_cast<size_t>(y * kW + x)]; }
+
+    // A rectangle in target pixels: pivot at its lower left corner, y up.
+    static PixelXform rectAt(float left, float bottom) {
+        PixelXform xf;
+        xf.origin = {left, bottom};
+        return xf;
+    }
+
+    SDL_Surface* surface = nullptr;
+    ShapeBatch batch;
+    std::vector<uint32_t> before;
+};
+
+TEST_F(SoftRaster, TranslucentRunsOfEveryLengthBlendLikeTheSinglePixelRule) {
+    SpriteShape rect{ShapeKind::Rect};
+    rect.pivot = {0, 0};
+    // Rows 0..62, one run per row: widths 1..9 (the four-pixel lanes and their tails),
+    // at odd starts, with alphas spread over 1..254.
+    for (int row = 0; row < 63; ++row) {
+        const int width = 1 + row % 9, left = 1 + (row * 7) % 50;
+        const Uint8 alpha = static_cast<Uint8>(1 + (row * 37) % 254);
+        const SDL_Color c{static_cast<Uint8>(row * 4), static_cast<Uint8>(255 - row), static_cast<Uint8>(row * 9), alpha};
+        batch.addShape(rect, static_cast<float>(width), 1, 0, 0, rectAt(static_cast<float>(left), row + 1.0f), c);
+        // And a longer run on the right, mostly through the four-pixel lanes.
+        const int longLeft = 61 + row % 3, longWidth = 12 + row % 23;
+        batch.addShape(rect, static_cast<float>(longWidth), 1, 0, 0, rectAt(static_cast<float>(longLeft), row + 1.0f), c);
+        const uint32_t rgb = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+        for (int x = 0; x < kW; ++x) {
+            const bool inside = (x >= left && x < left + width) || (x >= longLeft && x < longLeft + longWidth);
+            ASSERT_EQ(at(x, row), inside ? refBlend(old(x, row), rgb, alpha) : old(x, row))
+                << "row " << row << " x " << x << " alpha " << int(alpha);
+        }
+    }
+}
+
+TEST_F(SoftRaster, OpaqueRunsWriteTheColourAndNothingBeside) {
+    SpriteShape rect{ShapeKind::Rect};
+    rect.pivot = {0, 0};
+    for (int row = 0; row < 20; ++row) {
+        const int width = 1 + row, left = 3 + row;
+        batch.addShape(rect, static_cast<float>(width), 1, 0, 0, rectAt(static_cast<float>(left), row + 1.0f),
+                       SDL_Color{10, static_cast<Uint8>(row), 200, 255});
+        for (int x = 0; x < kW; ++x) {
+            const bool inside = x >= left && x < left + width;
+            ASSERT_EQ(at(x, row), inside ? 0xFF0A00C8u | static_cast<uint32_t>(row) << 8 : old(x, row))
+                << "row " << row << " x " << x;
+        }
+    }
+}
+
+TEST_F(SoftRaster, TextBlendsEachCoverageAndLeavesClearPixelsUntouched) {
+    // Coverage surface: every alpha 0..255 somewhere, with clear runs longer than four
+    // pixels and single clear pixels between covered ones.
+    SDL_Surface* text = SDL_CreateRGBSurfaceWithFormat(0, 61, 9, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(text, nullptr);
+    auto* tp = static_cast<uint32_t*>(text->pixels);
+    const int tpitch = text->pitch / 4;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 61; ++x) {
+            const int i = y * 61 + x;
+            const uint32_t a = (x % 13 < 5 || x % 3 == 0) ? 0u : static_cast<uint32_t>(i % 256);
+            tp[y * tpitch + x] = a << 24 | 0xFFFFFFu;
+        }
+    tp[5 * tpitch + 40] = 0xFFFFFFFFu;
+    tp[6 * tpitch + 41] = 0x01FFFFFFu;
+    // Target pixels whose alpha byte is not opaque must survive, bit for bit, a clear text
+    // pixel next to covered ones and a faint one that the colour's alpha rounds to nothing.
+    at(9, 20) = 0x12345678u;
+    at(10, 17) = 0x00345678u;
+
+    for (Uint8 alpha : {Uint8{3}, Uint8{127}, Uint8{255}}) {
+        std::vector<uint32_t> start(pixels(), pixels() + kW * kH);
+        const SDL_Color c{250, 20, 90, alpha};
+        const int ox = 5, oy = 17;
+        batch.blitText(text, ox, oy, c);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t was = start[static_cast<size_t>(y * kW + x)];
+                uint32_t want = was;
+                const int tx = x - ox, ty = y - oy;
+                if (tx >= 0 && tx < 61 && ty >= 0 && ty < 9) {
+                    const uint32_t a = (tp[ty * tpitch + tx] >> 24) * alpha / 255;
+                    if (a == 255)
+                        want = 0xFFFA145Au;
+                    else if (a != 0)
+                        want = refBlend(was, 0xFA145Au, a);
+                }
+                ASSERT_EQ(at(x, y), want) << "x " << x << " y " << y << " alpha " << int(alpha);
+            }
+    }
+    // Clipped at the target's edges on every side without touching anything else.
+    std::vector<uint32_t> start(pixels(), pixels() + kW * kH);
+    batch.blitText(text, -30, -4, SDL_Color{0, 0, 0, 255});
+    batch.blitText(text, kW - 20, kH - 3, SDL_Color{0, 0, 0, 255});
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool inA = x < 31 && y < 5, inB = x >= kW - 20 && y >= kH - 3;
+            if (at(x, y) != start[static_cast<size_t>(y * kW + x)]) {
+                ++changed;
+                EXPECT_TRUE(inA || inB) << "x " << x << " y " << y;
+            }
+        }
+    EXPECT_GT(changed, 0);
+    SDL_FreeSurface(text);
+}
+
+TEST_F(SoftRaster, StretchedTextureRowsMatchTheirTexelsOpaqueOrTranslucent) {
+    // 3 x 2 texels stretched over 48 x 40 pixels: twenty target rows per texture row.
+    // The top texture row is opaque (its rows may be copied from the row above); the
+    // bottom one is half transparent, so each of its rows shows its own background.
+    const uint32_t texels[6] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0x80FF0000u, 0x8000FF00u, 0x000000FFu};
+    TexRef tex;
+    tex.argb = texels;
+    tex.w = 3;
+    tex.h = 2;
+    const int left = 10, top = 8;
+    PixelXform xf = rectAt(static_cast<float>(left), static_cast<float>(top + 40));
+    batch.texturedQuad(tex, 0, 0, 48, 40, 0, 1, 1, 0, xf, SDL_Color{255, 255, 255, 255});
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t want = old(x, y);
+            if (x >= left && x < left + 48 && y >= top && y < top + 40) {
+                const uint32_t t = texels[((y - top) / 20) * 3 + (x - left) / 16];
+                const uint32_t a = t >> 24;
+                if (a == 255)
+                    want = t;
+                else if (a != 0)
+                    want = refBlend(want, t & 0xFFFFFFu, a);
+            }
+            ASSERT_EQ(at(x, y), want) << "x " << x << " y " << y;
+        }
+}
+
+// Reference rows for a convex outline: every edge tested on every row, the rule the
+// edge sweep shortens.
+void refFill(std::vector<uint32_t>& img, int w, int h, const std::vector<Vec2>& p, uint32_t argb) {
+    for (int y = 0; y < h; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+            Vec2 a = p[j], b = p[i];
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            if (yc < a.y || yc >= b.y) continue;
+            const float x = a.x + (yc - a.y) * ((b.x - a.x) / (b.y - a.y));
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (!(xl <= xr)) continue;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
+        const int x1 = std::min(w, static_cast<int>(std::ceil(xr - 0.5f)));
+        for (int x = x0; x < x1; ++x) img[static_cast<size_t>(y * w + x)] = argb;
+    }
+}
+
+TEST_F(SoftRaster, ManySidedShapesCoverExactlyTheRowsOfEveryEdgeTest) {
+    // A turned 40-gon partly off the top and left of the target, so the sweep starts on
+    // clipped rows, plus a turned triangle.
+    struct Case {
+        int sides;
+        float size, degrees;
+        Vec2 centre;
+    } cases[] = {{40, 70, 17, {20, 10}}, {40, 50, 0, {48, 32}}, {3, 60, 33, {60, 40}}, {7, 30, 101, {80, 50}}};
+    for (const Case& c : cases) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) at(x, y) = old(x, y);
+        SpriteShape shape{ShapeKind::Polygon};
+        shape.sides = c.sides;
+        const float r = c.degrees * 3.14159265f / 180.0f;
+        PixelXform xf;
+        xf.origin = c.centre;
+        xf.ax = {std::cos(r), -std::sin(r)};
+        xf.ay = {-std::sin(r), -std::cos(r)};
+        batch.addShape(shape, c.size, c.size, 0, 0, xf, SDL_Color{1, 2, 3, 255});
+        // The same corners the batch builds: the first one points up.
+        std::vector<Vec2> pts;
+        for (int i = 0; i < c.sides; ++i) {
+            float a = 3.14159265358979f * 0.5f + 2.0f * 3.14159265358979f * static_cast<float>(i) / static_cast<float>(c.sides);
+            pts.push_back(xf.apply((0.5f + 0.5f * std::cos(a) - 0.5f) * c.size, (0.5f + 0.5f * std::sin(a) - 0.5f) * c.size));
+        }
+        std::vector<uint32_t> want = before;
+        refFill(want, kW, kH, pts, 0xFF010203u);
+        int covered = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                ASSERT_EQ(at(x, y), want[static_cast<size_t>(y * kW + x)])
+                    << c.sides << " sides, x " << x << " y " << y;
+                covered += at(x, y) == 0xFF010203u;
+            }
+        EXPECT_GT(covered, 100) << c.sides << " sides";
+    }
+    // Corners exactly on row centres: the row through the bottom corners is outside (an
+    // edge covers the rows from its top end up to, not including, its bottom end).
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) at(x, y) = old(x, y);
+    SpriteShape rect{ShapeKind::Rect};
+    rect.pivot = {0, 0};
+    batch.addShape(rect, 20, 15, 0, 0, rectAt(10.0f, 40.5f), SDL_Color{9, 9, 9, 255});
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool inside = x >= 10 && x < 30 && y >= 25 && y < 40;
+            ASSERT_EQ(at(x, y), inside ? 0xFF090909u : old(x, y)) << "x " << x << " y " << y;
+        }
+}
+
+}  // namespace
