@@ -82,6 +82,7 @@ eng::SpriteRenderer& addHalo(eng::Engine& e, eng::GameObject& host, int i) {
 
 struct Figure {
     eng::GameObject* obj = nullptr;
+    eng::GameObject* look = nullptr;  // where it is drawn: itself, or the square's holder
     game::PlayerController* pc = nullptr;
     eng::SpriteRenderer* sprite = nullptr;
     eng::SpriteRenderer* halo = nullptr;
@@ -104,6 +105,7 @@ Figure buildFigure(StageContext& stage, int i, eng::GameObject* parent, eng::Gam
         look = &e.createObject("Body", &obj);
         look->setLocalPosition({0.0f, kSquareHolderLift / kFigureScale, 0.0f});
     }
+    f.look = look;
     // Halo first: for the circle and triangle it is the first child, which the continue
     // turns upright; for the square that child is the holder.
     f.halo = &addHalo(e, *look, i);
@@ -132,8 +134,10 @@ Figure buildFigure(StageContext& stage, int i, eng::GameObject* parent, eng::Gam
         c.offset = {0.0f, kSquareHolderLift / kFigureScale};
     }
 
-    // The after-image: copies of the figure's shape left behind, fading out.
-    auto& ghost = obj.addComponent<eng::ParticleEffect>();
+    // The after-image: copies of the figure's shape left behind, fading out, each as the
+    // figure stood. It is emitted where the figure is drawn: the square's look sits on its
+    // holder, one unit above the square's pivot.
+    auto& ghost = look->addComponent<eng::ParticleEffect>();
     ghost.shape = figureShape(i);
     ghost.shape.size = ghost.shape.size * kFigureScale;
     ghost.sortOrder = layout::kSortPlayer - 2;
@@ -150,6 +154,7 @@ Figure buildFigure(StageContext& stage, int i, eng::GameObject* parent, eng::Gam
     ghost.startAlpha = 1.0f;
     ghost.endAlpha = 0.0f;
     ghost.followObject = true;
+    ghost.randomRotation = false;
 
     game::PlayerController* pc = nullptr;
     if (i == 0) pc = &obj.addComponent<game::CircleM>();
@@ -286,7 +291,8 @@ void buildPlayerRig(StageContext& stage) {
     for (int i = 0; i < 3; ++i) {
         figs[static_cast<size_t>(i)] = buildFigure(stage, i, &root, trail, mask, squareLook, *bar, mbar);
         pcs[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].pc;
-        follow.figures[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].obj;
+        // The lit hole is centred on what the player sees, not on the square's pivot.
+        follow.figures[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].look;
     }
     dashButton->onPress = [pcs, ready] {
         if (!ready()) return;

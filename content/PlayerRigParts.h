@@ -16,7 +16,8 @@ class PlayerController;
 
 namespace content {
 
-// Keeps the vision mask centred on whichever figure is on the field.
+// Keeps the vision mask centred on whichever figure is on the field (on the object that
+// draws it, which for the square is its sprite holder).
 class VisionFollow : public eng::Component {
 public:
     const char* className() const override { return "VisionFollow"; }

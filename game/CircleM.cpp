@@ -23,6 +23,7 @@ eng::Routine CircleM::Dash() {
     }
 }
 
-eng::Routine CircleM::DashReset() { return ReturnHome(false, false); }
+// No trail on arrival: the next one starts with the next continuing floor contact.
+eng::Routine CircleM::DashReset() { return ReturnHome(); }
 
 }  // namespace game

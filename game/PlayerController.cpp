@@ -97,11 +97,7 @@ void PlayerController::onStart() {
     }
 }
 
-void PlayerController::onFrame() {
-    DashBarUpdate();
-    // Tells the death clip from the hurt and frozen poses, which share the "Die" flag.
-    if (anim) anim->setBool(kDeadFlag, isDie);
-}
+void PlayerController::onFrame() { DashBarUpdate(); }
 
 void PlayerController::onDisable() {
     SetDie(false);
@@ -117,6 +113,8 @@ void PlayerController::dumpState(nlohmann::ordered_json& root) const {
         {"class", className()},
         {"modelIndex", modelIndex},
         {"position", {p.x, p.y, p.z}},
+        {"rotationZ", gameObject().worldRotationZ()},
+        {"scale", {gameObject().localScale().x, gameObject().localScale().y}},
         {"velocity", {v.x, v.y}},
         {"gravityScale", rb ? rb->gravityScale() : 0.0f},
         {"dashCount", dashCount},
@@ -185,7 +183,7 @@ void PlayerController::StateReset() {
     stopAllRoutines();
     isIce = isDash = isSDash = dashReset = isInvincible = isHole = false;
     SetSpriteAlpha(1.0f);
-    gameObject().setLocalScale({kFigureScale, kFigureScale, kFigureScale});
+    ResetFigureScale();
 }
 
 void PlayerController::SwitchCheck() {
@@ -438,9 +436,13 @@ void PlayerController::onCollisionEnd(eng::GameObject& other) {
     if (other.tag == ground) NoLand();
 }
 
-// ---- the return home shared by the three shapes ------------------------------------------
+// ---- the return home shared by the three shapes, the flight of two of them ---------------
 
-eng::Routine PlayerController::ReturnHome(bool trailOnArrival, bool resetScaleOnArrival) {
+void PlayerController::ResetFigureScale() {
+    gameObject().setLocalScale({kFigureScale, kFigureScale, kFigureScale});
+}
+
+eng::Routine PlayerController::ReturnHome() {
     StopGhost();
     GravityChange();  // isDash is false by now: normal (or doubled) gravity comes back
     dashReset = true;
@@ -454,10 +456,29 @@ eng::Routine PlayerController::ReturnHome(bool trailOnArrival, bool resetScaleOn
             isGround = true;
             if (gm) gm->nowDash = false;
             SetRun(true);
-            if (trailOnArrival) SetDrawTrail();
+            ReturnArrivedAfterRun();
             isInvincible = false;
-            if (resetScaleOnArrival) gameObject().setLocalScale({kFigureScale, kFigureScale, kFigureScale});
+            ReturnArrivedAfterInvincible();
             startRoutine(Hit(4));
+        }
+        co_await eng::nextFrame;
+    }
+}
+
+eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::WaitSeconds* hold) {
+    if (lead) co_await *lead;
+    if (dashRoot.size() < 2 || !hold) co_return;
+    for (;;) {
+        if (!isDash) co_return;
+        if (gameObject().position().x < dashRoot[1].x) DashStep(dashRoot[1]);
+        if (Reached(dashRoot[1])) {
+            StopGhost();
+            co_await *hold;
+            isDash = false;
+            dashCount = 0.0f;
+            startRoutine(DashReset());
+            co_await eng::nextFrame;
+            co_return;
         }
         co_await eng::nextFrame;
     }

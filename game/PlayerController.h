@@ -78,8 +78,9 @@ public:
     void VisionChange();
     void PlayerContinue();
 
-    // Animator flag raised alongside "Die" while the figure is really dead, so the death
-    // clip (which ends the run) is told apart from the hurt and frozen poses.
+    // Animator flag raised with "Die" at a heart death (and lowered by the continue), so the
+    // death clip, whose end ends the run, is told apart from the hurt and frozen poses that
+    // share "Die". A direct death leaves the animation flags alone: the run is already over.
     static constexpr const char* kDeadFlag = "Dead";
 
 protected:
@@ -92,9 +93,18 @@ protected:
     eng::Routine Icing();
     void NoLand();
 
-    // The return to dashRoot[0] that every shape's DashReset runs; the triangle and the
-    // square start a trail segment on arrival, the square also gets its scale back.
-    eng::Routine ReturnHome(bool trailOnArrival, bool resetScaleOnArrival);
+    // The return to dashRoot[0] that every shape's DashReset runs. The shapes differ only
+    // in what they do on arrival, through the two hooks below. (The triangle stops its
+    // ghost through GhostEffectOff, which is the same stop every shape makes here.)
+    eng::Routine ReturnHome();
+    // Arrival step after the "Run" flag is raised (the triangle and square start a trail).
+    virtual void ReturnArrivedAfterRun() {}
+    // Arrival step after the invincibility is dropped (the square gets its scale back).
+    virtual void ReturnArrivedAfterInvincible() {}
+    // The flight of the triangle and the square: an optional wait first (`lead`), then
+    // dash steps to dashRoot[1], the ghost stopped there, a hold (`hold`), the return.
+    eng::Routine FlyToPointAndHold(eng::WaitSeconds* lead, eng::WaitSeconds* hold);
+    void ResetFigureScale();
     // One dash step towards `target` at dashspeed x frame time.
     void DashStep(eng::Vec3 target);
     bool Reached(eng::Vec3 target) const;

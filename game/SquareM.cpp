@@ -2,30 +2,20 @@
 // gravity still pulling, a one-second fall, then home with its scale back to normal.
 #include "game/SquareM.h"
 
-#include "engine/core/GameObject.h"
-
 namespace game {
 
 eng::Routine SquareM::Dash() {
-    if (rb) rb->setGravityScale(2.0f);  // absolute, not a multiple of originRigid
-    co_await dashdelay1;
-    if (dashRoot.size() < 2) co_return;
-    for (;;) {
-        if (!isDash) co_return;
-        if (gameObject().position().x < dashRoot[1].x) DashStep(dashRoot[1]);
-        if (Reached(dashRoot[1])) {
-            StopGhost();
-            co_await dashdelay2;
-            isDash = false;
-            dashCount = 0.0f;
-            startRoutine(DashReset());
-            co_await eng::nextFrame;
-            co_return;
-        }
-        co_await eng::nextFrame;
-    }
+    // Set as the sequence starts; absolute, not a multiple of originRigid. It stays for the
+    // whole dash, so the body keeps falling between the dash steps and through the hold.
+    if (rb) rb->setGravityScale(2.0f);
+    return FlyToPointAndHold(&dashdelay1, &dashdelay2);
 }
 
-eng::Routine SquareM::DashReset() { return ReturnHome(true, true); }
+eng::Routine SquareM::DashReset() { return ReturnHome(); }
+
+void SquareM::ReturnArrivedAfterRun() { SetDrawTrail(); }
+
+// The dash animation may have squashed or stretched it; home, it is its normal size again.
+void SquareM::ReturnArrivedAfterInvincible() { ResetFigureScale(); }
 
 }  // namespace game

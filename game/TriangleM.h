@@ -12,6 +12,7 @@ public:
 protected:
     eng::Routine Dash() override;
     eng::Routine DashReset() override;
+    void ReturnArrivedAfterRun() override;
 
 private:
     eng::WaitSeconds dashdelay{1.0f};

@@ -76,7 +76,8 @@ void ParticleEffect::emit(int count) {
         p.velocity = {std::cos(angle) * v, std::sin(angle) * v};
         p.age = 0.0f;
         p.lifetime = std::max(0.01f, lifetime * (1.0f + fxSigned() * lifetimeJitter));
-        p.rotation = fxRandom01() * 360.0f;
+        const float turn = fxRandom01() * 360.0f;  // drawn either way: the effects' stream stays the same
+        p.rotation = randomRotation ? turn : gameObject().worldRotationZ();
         p.spin = spinSpeed * fxSigned();
         p.sizeScale = startSize;
         p.color = startColor_.withAlpha(startColor_.a * startAlpha);

@@ -48,6 +48,9 @@ public:
     bool playOnEnable = false;
     // Emit from the object's position each frame (true) or only where play() was called.
     bool followObject = true;
+    // Each particle starts at a random turn (true) or at the object's own world turn, as
+    // an after-image of a shape should (false).
+    bool randomRotation = true;
 
     Color startColor() const { return startColor_; }
     void setStartColor(Color c) { startColor_ = c; }

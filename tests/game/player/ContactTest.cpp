@@ -143,6 +143,27 @@ TEST_F(Contacts, DeadlyObjectEndsTheRunAtOnceEvenInASuperDash) {
     EXPECT_EQ(e.timeScale(), 0.0f);
 }
 
+// A direct death changes no animation flag: a figure killed in its hurt pose must not
+// slide into the death clip, whose end would end the already ended run a second time.
+TEST_F(Contacts, DirectDeathInTheHurtPoseLeavesTheAnimationAlone) {
+    loadAndLand();
+    touch("Obstacle", true);
+    step();
+    auto* anim = circle->gameObject().getComponent<eng::Animator>();
+    ASSERT_EQ(anim->currentState(), "Hurt");
+    const int overs = gm->gameOverCount;
+    touch("Die", false);
+    step();
+    ASSERT_TRUE(circle->isDie && gm->directDie);
+    EXPECT_EQ(gm->gameOverCount, overs + 1);
+    step(30);
+    EXPECT_FALSE(anim->getBool(game::PlayerController::kDeadFlag));
+    EXPECT_NE(anim->currentState(), "Death");
+    e.setTimeScale(1.0f);  // as if the panel stayed open while time ran on
+    seconds(1.5f);
+    EXPECT_EQ(gm->gameOverCount, overs + 1);
+}
+
 // Done when: an obstacle part takes the last heart, the death clip plays and its end
 // ends the run with the game-over panel and a saved best score.
 TEST_F(Contacts, HeartDeathPlaysTheDeathClipThenEndsTheRunAndSaves) {
@@ -201,6 +222,14 @@ TEST_F(Contacts, VisionEventShowsTheMaskOnlyThroughTheActiveFigure) {
     // The mask sits on the figure.
     step();
     EXPECT_NEAR(mask->gameObject().position().x, circle->gameObject().position().x, 1e-4f);
+    // On the square it is centred on the drawn body, a unit above the square's pivot.
+    seconds(4.2f);
+    ASSERT_TRUE(press("square"));
+    step(2);
+    eng::GameObject* look = square->gameObject().child(0);
+    ASSERT_TRUE(look);
+    EXPECT_NEAR(mask->gameObject().position().x, look->position().x, 1e-4f);
+    EXPECT_NEAR(mask->gameObject().position().y, look->position().y, 1e-4f);
     gm->isvsEvent = false;
     gm->visionEvent.raise();
     EXPECT_EQ(mask->color.a, 0.0f);

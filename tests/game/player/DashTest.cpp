@@ -101,12 +101,7 @@ TEST_F(ShapeDash, SquareDropsFliesFallsAndComesBackAtNormalScale) {
     EXPECT_EQ(square->gameObject().position().x, x0);  // still dropping, not flying
     EXPECT_LT(square->gameObject().position().y, 2.0f);
     const eng::Vec3 point = content::player::kSquareRoot[1];
-    int arrive = -1;
-    for (int i = 0; i < 300 && arrive < 0; ++i) {
-        step();
-        if (eng::reached(square->gameObject().position(), point)) arrive = i;
-    }
-    ASSERT_GE(arrive, 0);
+    ASSERT_GE(stepUntilAt(*square, point), 0);
     seconds(0.5f);
     EXPECT_LT(square->gameObject().position().y, point.y - 1.0f);  // falling under gravity 2
     EXPECT_TRUE(square->isDash);
@@ -116,6 +111,48 @@ TEST_F(ShapeDash, SquareDropsFliesFallsAndComesBackAtNormalScale) {
     for (int i = 0; i < 300 && square->dashReset; ++i) step();
     EXPECT_EQ(square->gameObject().localScale(), (eng::Vec3{1.5f, 1.5f, 1.5f}));
     EXPECT_TRUE(gm->isDraw);
+}
+
+// The after-images are copies of the figure as it is drawn: turned as the figure is turned
+// (the triangle tilts into its climb), and where its look is (the square's sits on its
+// holder, a unit above the square's pivot).
+TEST_F(ShapeDash, AfterImagesAreLeftWhereAndAsTheFigureIsDrawn) {
+    loadAndLand();
+    auto switchAndDash = [this](const char* control, game::PlayerController* figure) {
+        seconds(4.2f);  // any earlier switch's cooldown
+        ASSERT_TRUE(press(control));
+        for (int i = 0; i < 240 && !figure->isGround; ++i) step();
+        seconds(0.3f);  // the after-images of the landing have faded
+        figure->dashCount = figure->maxdashCount;
+        ASSERT_TRUE(press("dash"));
+    };
+
+    switchAndDash("triangle", triangle);
+    seconds(0.35f);  // in flight, the dash clip's tilt settled
+    ASSERT_TRUE(triangle->isDash);
+    const float tilt = triangle->gameObject().worldRotationZ();
+    ASSERT_NE(tilt, 0.0f);
+    int recent = 0;
+    for (const eng::Particle& p : triangle->gameObject().getComponent<eng::ParticleEffect>()->particles()) {
+        if (!p.alive || p.age >= 0.1f) continue;
+        EXPECT_FLOAT_EQ(p.rotation, tilt);
+        ++recent;
+    }
+    EXPECT_GT(recent, 0);
+
+    switchAndDash("square", square);
+    seconds(0.1f);  // the drop before the flight: hardly moving yet
+    eng::GameObject* look = square->gameObject().child(0);
+    ASSERT_TRUE(look);
+    auto* ghost = look->getComponent<eng::ParticleEffect>();
+    ASSERT_TRUE(ghost);
+    int alive = 0;
+    for (const eng::Particle& p : ghost->particles()) {
+        if (!p.alive) continue;
+        EXPECT_LT((p.position - look->position()).length(), 0.25f);
+        ++alive;
+    }
+    EXPECT_GT(alive, 0);
 }
 
 TEST_F(ShapeDash, ReturnUnderTheGravityEventUsesDoubleGravity) {
@@ -140,12 +177,7 @@ TEST_F(SuperDash, AddsThreeWorldSpeedUntilThreeSecondsAfterReachingTheTarget) {
     EXPECT_FLOAT_EQ(gm->worldSpeed, 5.0f);
     EXPECT_TRUE(circle->isSDash && circle->isDash && circle->isInvincible && gm->nowDash);
     const eng::Vec3 target = content::player::kCircleRoot.back();
-    int arrive = -1;
-    for (int i = 0; i < 300 && arrive < 0; ++i) {
-        step();
-        if (eng::reached(circle->gameObject().position(), target)) arrive = i;
-    }
-    ASSERT_GE(arrive, 0);
+    ASSERT_GE(stepUntilAt(*circle, target), 0);
     // A second item during the hold: one share taken back, one added, a fresh 3 s hold.
     seconds(2.0f);
     eng::GameObject& second = touch("SDashItem", true);

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/PlayerTuning.h"
@@ -29,33 +25,13 @@
 #include "game/SquareM.h"
 #include "game/SwitchModel.h"
 #include "game/TriangleM.h"
+#include "support/TempDataDir.h"
 
 namespace player_test {
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "polyrun-player-XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        path = made ? made : tmpl;
-        game::DataManager::setDataDirectory(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string saveFile() const { return path + "/SaveData/save.json"; }
-    std::string path;
-};
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test_support::readFile;
 
 // One stage scene (index 1) with the real rig; `progress` is the save's unlock level.
 class PlayerStage : public ::testing::Test {
@@ -129,6 +105,15 @@ protected:
         c.isTrigger = trigger;
         return o;
     }
+    // Steps until the figure stands exactly on `point`; the number of frames it took, or
+    // -1 when it has not got there within `limit` frames.
+    int stepUntilAt(const game::PlayerController& pc, eng::Vec3 point, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            if (eng::reached(pc.gameObject().position(), point)) return i;
+        }
+        return -1;
+    }
     // Jumps and waits for the landing.
     void jumpAndLand(game::PlayerController& pc) {
         ASSERT_TRUE(pc.isGround);
@@ -139,7 +124,7 @@ protected:
         step(3);
     }
 
-    TempDataDir dir;
+    test_support::TempDataDir dir{"polyrun-player"};
     eng::Engine e;
     game::GameManager* gm = nullptr;
     game::SwitchModel* sw = nullptr;
