@@ -145,6 +145,37 @@ void addFallingPart(eng::GameObject& root, const PartDesc& d, eng::Color shadow)
     anim.setEnabled(false);
 }
 
+eng::ParticleEffect& addStream(eng::GameObject& parent, const char* name, eng::Vec2 pos, const StreamDesc& d) {
+    eng::GameObject& o = parent.engine().createObject(name, &parent);
+    o.setLocalPosition({pos.x, pos.y, 0.0f});
+    auto& fx = o.addComponent<eng::ParticleEffect>();
+    fx.shape = {eng::ShapeKind::Circle, {d.particle, d.particle}};
+    fx.sortOrder = layout::kSortEffects;
+    fx.maxParticles = d.maxParticles;
+    fx.emissionRate = d.rate;
+    fx.duration = 0.0f;  // runs until its model is hidden
+    fx.lifetime = d.lifetime;
+    fx.speed = d.speed;
+    fx.direction = d.direction;
+    fx.spread = d.spread;
+    fx.startSize = d.startSize;
+    fx.endSize = d.endSize;
+    fx.startAlpha = d.startAlpha;
+    fx.endAlpha = 0.0f;
+    fx.followObject = true;
+    fx.playOnEnable = true;
+    fx.setStartColor(d.color);
+    return fx;
+}
+
+eng::SpriteRenderer& addLayer(eng::GameObject& o, eng::ShapeKind kind, eng::Vec2 size, eng::Color color, int sortOffset) {
+    auto& r = o.addComponent<eng::SpriteRenderer>();
+    r.sprite = {kind, size};
+    r.color = color;
+    r.sortOrder = layout::kSortObstacle + sortOffset;
+    return r;
+}
+
 eng::GameObject& addAlternative(eng::GameObject& parent, const char* name) {
     return parent.engine().createObject(name, &parent);
 }

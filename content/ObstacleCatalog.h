@@ -2,10 +2,12 @@
 // builders they are made of.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/ObstacleTuning.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "game/ObstacleData.h"
@@ -41,6 +43,11 @@ eng::GameObject& addDecor(eng::GameObject& parent, const char* name, eng::Vec2 p
 eng::GameObject& addPad(eng::GameObject& parent, float x);
 // An ice patch ("Ice", trigger) on the floor at local x.
 eng::GameObject& addIce(eng::GameObject& parent, float x, float width);
+// The unit vector at the given angle (degrees, counter-clockwise from +x).
+inline eng::Vec2 direction(float degrees) {
+    const float rad = degrees * 3.14159265f / 180.0f;
+    return {std::cos(rad), std::sin(rad)};
+}
 // Local y of a ground part's centre of the given height.
 inline float groundY(float height) { return kGroundLocalY + height * 0.5f; }
 // Local y (group space, origin y 3) of a world height.
@@ -48,6 +55,24 @@ inline float localY(float worldY) { return worldY - kSpawnPoint.y; }
 // A part that rides ahead and drops onto the lane when the model's controller is enabled,
 // with its shadow on the floor; adds the (disabled) drop controller to the model root.
 void addFallingPart(eng::GameObject& root, const PartDesc& d, eng::Color shadow);
+// A steady stream of particles that runs while its model is shown (dust, snow).
+struct StreamDesc {
+    float particle = 0.2f;  // particle diameter
+    int maxParticles = 40;
+    float rate = 12.0f;     // particles per second
+    float lifetime = 1.0f;
+    float speed = 1.0f;
+    float direction = 90.0f;
+    float spread = 60.0f;
+    float startSize = 1.0f;
+    float endSize = 1.0f;
+    float startAlpha = 1.0f;
+    eng::Color color{1.0f, 1.0f, 1.0f};
+};
+eng::ParticleEffect& addStream(eng::GameObject& parent, const char* name, eng::Vec2 pos, const StreamDesc& d);
+// One more sprite layer on an object that draws itself (a launcher's model root, whose
+// children its pass end destroys); sortOffset is relative to the obstacle layer.
+eng::SpriteRenderer& addLayer(eng::GameObject& o, eng::ShapeKind kind, eng::Vec2 size, eng::Color color, int sortOffset = 0);
 // An empty child used as one alternative of a two-way model.
 eng::GameObject& addAlternative(eng::GameObject& parent, const char* name);
 

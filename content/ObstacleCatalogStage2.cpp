@@ -3,7 +3,6 @@
 #include "content/ObstacleCatalog.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/ParticleEffect.h"
 #include "engine/core/GameObject.h"
 
 namespace content::obstacles::models {
@@ -61,27 +60,9 @@ void s2Earthquake(eng::GameObject& root) {
     anim.initialState = "Shake";
 
     // Dust along the floor across the view (the model sits at the spawn point's x).
-    for (int i = 0; i < 3; ++i) {
-        eng::GameObject& dust = root.engine().createObject("Dust", &root);
-        dust.setLocalPosition({-kSpawnPoint.x - 6.0f + 6.0f * static_cast<float>(i), kGroundLocalY, 0.0f});
-        auto& fx = dust.addComponent<eng::ParticleEffect>();
-        fx.shape = {ShapeKind::Circle, {0.35f, 0.35f}};
-        fx.sortOrder = layout::kSortEffects;
-        fx.maxParticles = 40;
-        fx.emissionRate = 12.0f;
-        fx.duration = 0.0f;
-        fx.lifetime = 1.2f;
-        fx.speed = 1.2f;
-        fx.direction = 90.0f;
-        fx.spread = 120.0f;
-        fx.startSize = 0.6f;
-        fx.endSize = 1.6f;
-        fx.startAlpha = 0.6f;
-        fx.endAlpha = 0.0f;
-        fx.followObject = true;
-        fx.playOnEnable = true;
-        fx.setStartColor(P.accent);
-    }
+    const StreamDesc dust{.particle = 0.35f, .rate = 12.0f, .lifetime = 1.2f, .speed = 1.2f, .spread = 120.0f,
+                          .startSize = 0.6f, .endSize = 1.6f, .startAlpha = 0.6f, .color = P.accent};
+    for (int i = 0; i < 3; ++i) addStream(root, "Dust", {-kSpawnPoint.x - 6.0f + 6.0f * static_cast<float>(i), kGroundLocalY}, dust);
 }
 
 }  // namespace content::obstacles::models

@@ -16,11 +16,15 @@ constexpr float kArm = 3.6f;  // hub (y 3) to tip: the low tip sweeps the runnin
 
 // 0, spinning run: two blades turn about the hub; only their tips hurt.
 void s3Windmill(eng::GameObject& root) {
-    addDecor(root, "ArmDown", {0.0f, -kArm * 0.5f}, {0.18f, kArm}, ShapeKind::Rect, P.decor, 0.0f, -2);
-    addDecor(root, "ArmUp", {0.0f, kArm * 0.5f}, {0.18f, kArm}, ShapeKind::Rect, P.decor, 0.0f, -2);
+    const char* arms[2] = {"ArmDown", "ArmUp"};
+    const char* tips[2] = {"TipDown", "TipUp"};
+    for (int i = 0; i < 2; ++i) {
+        const float deg = -90.0f + kWindmillPhase + 180.0f * static_cast<float>(i);
+        const eng::Vec2 dir = direction(deg);
+        addDecor(root, arms[i], dir * (kArm * 0.5f), {0.18f, kArm}, ShapeKind::Rect, P.decor, deg + 90.0f, -2);
+        addPart(root, {tips[i], dir * kArm, {0.75f, 0.75f}, ShapeKind::Circle, P.main, P.accent});
+    }
     addDecor(root, "Hub", {0.0f, 0.0f}, {0.7f, 0.7f}, ShapeKind::Circle, P.second);
-    addPart(root, {"TipDown", {0.0f, -kArm}, {0.75f, 0.75f}, ShapeKind::Circle, P.main, P.accent});
-    addPart(root, {"TipUp", {0.0f, kArm}, {0.75f, 0.75f}, ShapeKind::Circle, P.main, P.accent});
 }
 
 // 1, speeds up to 15 past x 6: a low rocket.

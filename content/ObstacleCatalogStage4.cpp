@@ -2,8 +2,6 @@
 // weight, a barrel that speeds up, a launcher drone and a turning three-armed gear.
 #include "content/ObstacleCatalog.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 
@@ -42,17 +40,9 @@ void s4Barrel(eng::GameObject& root) {
 // child of the model, so the drone is drawn on the model root itself.
 void s4Drone(eng::GameObject& root) {
     root.tag = "Obstacle";
-    auto& body = root.addComponent<eng::SpriteRenderer>();
-    body.sprite = {ShapeKind::RoundedRect, {1.3f, 0.6f}};
-    body.color = P.main;
-    auto& rotor = root.addComponent<eng::SpriteRenderer>();
-    rotor.sprite = {ShapeKind::Rect, {1.7f, 0.08f}};
-    rotor.color = P.decor;
-    rotor.sortOrder = layout::kSortObstacle - 1;
-    auto& eye = root.addComponent<eng::SpriteRenderer>();
-    eye.sprite = {ShapeKind::Circle, {0.32f, 0.32f}};
-    eye.color = P.second;
-    eye.sortOrder = layout::kSortObstacle + 1;
+    addLayer(root, ShapeKind::RoundedRect, {1.3f, 0.6f}, P.main);
+    addLayer(root, ShapeKind::Rect, {1.7f, 0.08f}, P.decor, -1);     // rotor
+    addLayer(root, ShapeKind::Circle, {0.32f, 0.32f}, P.second, 1);  // eye
     auto& c = root.addComponent<eng::BoxCollider2D>();
     c.size = {1.1f, 0.5f};
     c.isTrigger = true;
@@ -69,9 +59,8 @@ void s4Gear(eng::GameObject& root) {
     addDecor(root, "Hub", {0.0f, 0.0f}, {0.9f, 0.9f}, ShapeKind::Polygon, P.main, 0.0f, 1);
     const char* tips[3] = {"TipA", "TipB", "TipC"};
     for (int i = 0; i < 3; ++i) {
-        const float deg = -90.0f + 120.0f * static_cast<float>(i);
-        const float rad = deg * 3.14159265f / 180.0f;
-        const eng::Vec2 dir{std::cos(rad), std::sin(rad)};
+        const float deg = -90.0f + kGearPhase + 120.0f * static_cast<float>(i);
+        const eng::Vec2 dir = direction(deg);
         addDecor(root, "Arm", dir * (kGearArm * 0.5f), {0.2f, kGearArm}, ShapeKind::Rect, P.decor, deg + 90.0f, -2);
         addPart(root, {tips[i], dir * kGearArm, {0.7f, 0.7f}, ShapeKind::Polygon, P.second, P.accent, "Obstacle", 0, deg});
     }

@@ -2,7 +2,6 @@
 // figure, a falling ice block, the blizzard that dims the view, and a snowman.
 #include "content/ObstacleCatalog.h"
 
-#include "engine/anim/ParticleEffect.h"
 #include "engine/core/GameObject.h"
 
 namespace content::obstacles::models {
@@ -36,23 +35,9 @@ void s5Blizzard(eng::GameObject& root) {
         addPart(root, {"Cloud", {0.0f, 0.0f}, {1.6f, 0.8f}, ShapeKind::RoundedRect, eng::Color{0.85f, 0.9f, 0.98f}, P.main});
     addDecor(cloud, "Puff", {-0.45f, 0.3f}, {0.8f, 0.7f}, ShapeKind::Circle, eng::Color{0.9f, 0.94f, 1.0f}, 0.0f, 1);
     addDecor(cloud, "Puff2", {0.4f, 0.25f}, {0.7f, 0.6f}, ShapeKind::Circle, eng::Color{0.9f, 0.94f, 1.0f}, 0.0f, 1);
-    eng::GameObject& snowObj = root.engine().createObject("Snow", &root);
-    snowObj.setLocalPosition({0.0f, -0.4f, 0.0f});
-    auto& snow = snowObj.addComponent<eng::ParticleEffect>();
-    snow.shape = {ShapeKind::Circle, {0.12f, 0.12f}};
-    snow.sortOrder = layout::kSortEffects;
-    snow.maxParticles = 48;
-    snow.emissionRate = 18.0f;
-    snow.duration = 0.0f;
-    snow.lifetime = 1.4f;
-    snow.speed = 2.0f;
-    snow.direction = -100.0f;
-    snow.spread = 40.0f;
-    snow.startAlpha = 0.9f;
-    snow.endAlpha = 0.0f;
-    snow.endSize = 0.8f;
-    snow.playOnEnable = true;
-    snow.setStartColor(eng::Color{1, 1, 1});
+    const StreamDesc snow{.particle = 0.12f, .maxParticles = 48, .rate = 18.0f, .lifetime = 1.4f, .speed = 2.0f,
+                          .direction = -100.0f, .spread = 40.0f, .endSize = 0.8f, .startAlpha = 0.9f};
+    addStream(root, "Snow", {0.0f, -0.4f}, snow);
 }
 
 // 4, the hole trap: a snow drift rides ahead of the carried floor segment.

@@ -56,17 +56,9 @@ void s6HoleComet(eng::GameObject& root) {
 // figure. Its pass end clears every child of the model, so it is drawn on the model root.
 void s6MoonDrone(eng::GameObject& root) {
     root.tag = "Obstacle";
-    auto& glow = root.addComponent<eng::SpriteRenderer>();
-    glow.sprite = {ShapeKind::Circle, {1.6f, 1.6f}};
-    glow.color = P.accent.withAlpha(0.25f);
-    glow.sortOrder = layout::kSortObstacle - 1;
-    auto& moon = root.addComponent<eng::SpriteRenderer>();
-    moon.sprite = {ShapeKind::Circle, {1.0f, 1.0f}};
-    moon.color = P.accent;
-    auto& eye = root.addComponent<eng::SpriteRenderer>();
-    eye.sprite = {ShapeKind::Circle, {0.3f, 0.3f}};
-    eye.color = P.second;
-    eye.sortOrder = layout::kSortObstacle + 1;
+    addLayer(root, ShapeKind::Circle, {1.6f, 1.6f}, P.accent.withAlpha(0.25f), -1);  // glow
+    addLayer(root, ShapeKind::Circle, {1.0f, 1.0f}, P.accent);                        // moon
+    addLayer(root, ShapeKind::Circle, {0.3f, 0.3f}, P.second, 1);                     // eye
     auto& c = root.addComponent<eng::CircleCollider2D>();
     c.radius = 0.45f;
     c.isTrigger = true;

@@ -38,6 +38,9 @@ inline constexpr float kPitBottom = -2.6f;  // the dark pit drawn in the gap rea
 // there instead of falling for ever with the score still running.
 inline constexpr float kPitFloorY = -7.0f;
 inline constexpr float kPitFloorHeight = 1.0f;
+// Far wider than the field: a figure can be carried sideways by the moving floor segment
+// before it falls, and must still meet the pit's bottom wherever it drops.
+inline constexpr float kPitFloorWidth = 400.0f;
 
 // ---- bursts, projectiles, pickups -----------------------------------------------------------
 inline constexpr int kBurstCount = 16;
@@ -86,6 +89,18 @@ inline constexpr eng::Color kDashItemGlow{0.3f, 0.85f, 1.0f, 0.4f};
 inline constexpr eng::Color kBulletColor{1.0f, 0.35f, 0.2f};
 inline constexpr eng::Color kBulletGlow{1.0f, 0.6f, 0.2f, 0.35f};
 
+// ---- the gravity cue ----------------------------------------------------------------------
+// A violet glow along the top edge of the view, behind the hearts and the score, and a line
+// of arrows pulling down just below the head-up display (its lowest text ends near y 6.4),
+// so the arrows never run through the dash gauge or the best score.
+inline constexpr float kCueWidth = 20.0f;
+inline constexpr float kCueBandY = 8.0f;
+inline constexpr float kCueBandHeight = 1.3f;
+inline constexpr float kCueLineY = 6.2f;
+inline constexpr float kCueArrowY = 5.75f;
+inline constexpr int kCueArrowCount = 7;
+inline constexpr float kCueArrowSpacing = 2.8f;
+
 // ---- curve waypoints (right to left; the last at or left of the finish line x = -12) --------
 // Stage 3: the comet climbs, dives in front of the figure and rolls along the running lane.
 inline constexpr std::array<eng::Vec3, 5> kCurveStage3{{
@@ -99,6 +114,16 @@ inline constexpr std::array<eng::Vec3, 5> kCurveStage6{{
 inline constexpr float kDropHeight = 10.5f;
 inline constexpr float kDropTime = 0.3f;
 inline constexpr float kDropLead = 4.5f;  // the falling part rides this far ahead of the group origin
+
+// The spinning models' starting turn (degrees, counter-clockwise; 0 has the first arm
+// pointing straight down). A spinning group turns 2 x worldSpeed degrees a step while it
+// travels 4 x worldSpeed units a second, so its tips trace the same path at every world
+// speed. These phases bring a tip low across the figure's column while the hub passes: it
+// hits a figure that stays on the floor and passes under one that jumps, with over 0.45 s
+// of room on the press. Without them the windmill's tips never came near the figure and
+// one of the gear's tips came down on it from above, which no jump could escape.
+inline constexpr float kWindmillPhase = 20.0f;
+inline constexpr float kGearPhase = -40.0f;
 
 // The earthquake model's shake (the camera rides it) and its dust.
 inline constexpr float kShakeAmplitude = 0.18f;

@@ -283,19 +283,25 @@ void Obstacle::BackToSpawn() {
 
 void Obstacle::FreeGroup() { gameObject().setActive(false); }
 
-void Obstacle::PassEnd() {
-    EndSpeed();
+void Obstacle::FinishPass() {
     HideModel();
     BackToSpawn();
     FreeGroup();
 }
+
+void Obstacle::PassEnd() {
+    EndSpeed();
+    FinishPass();
+}
+
+bool Obstacle::PastFinish(float line) const { return gameObject().position().x <= line; }
 
 // ---- the movement patterns ------------------------------------------------------------------
 
 void Obstacle::BasicObs(float speed) {
     objSpeed = speed;
     MoveStep(targetPos);
-    if (gameObject().position().x <= targetPos.x) PassEnd();
+    if (PastFinish(targetPos.x)) PassEnd();
 }
 
 void Obstacle::HoleObs() {
@@ -310,7 +316,7 @@ void Obstacle::HoleObs() {
         }
         platform.reset();
     }
-    if (gameObject().position().x <= targetPos2.x) PassEnd();
+    if (PastFinish(targetPos2.x)) PassEnd();
 }
 
 void Obstacle::RandomObj() {
@@ -329,16 +335,14 @@ void Obstacle::RandomObj() {
         randomCheck = false;
     }
     MoveStep(targetPos);
-    if (gameObject().position().x <= targetPos.x) {
-        objSpeed = 4.0f;
+    if (PastFinish(targetPos.x)) {
+        EndSpeed();
         randomCheck = true;
         if (model) {
             if (model->child(0)) model->child(0)->setActive(false);
             if (model->child(1)) model->child(1)->setActive(false);
         }
-        HideModel();
-        BackToSpawn();
-        FreeGroup();
+        FinishPass();
     }
 }
 
@@ -350,7 +354,7 @@ void Obstacle::diagonalObj(float speed) {
     }
     objSpeed = speed;
     MoveStep(diatargetPos);
-    if (gameObject().position().x <= targetPos.x) {
+    if (PastFinish(targetPos.x)) {
         EndSpeed();
         HideModel();
         BackToSpawn();
@@ -363,19 +367,17 @@ void Obstacle::RotateObs() {
     if (gameObject().position().x <= -3.0f) objSpeed = 8.0f;
     MoveStep(targetPos);
     gameObject().rotateZ(gm->worldSpeed * 2.0f);
-    if (gameObject().position().x <= targetPos.x) {
-        objSpeed = 4.0f;
+    if (PastFinish(targetPos.x)) {
+        EndSpeed();
         ResetRotation();
-        HideModel();
-        BackToSpawn();
-        FreeGroup();
+        FinishPass();
     }
 }
 
 void Obstacle::FasterObs() {
     MoveStep(targetPos);
     if (gameObject().position().x <= 6.0f) objSpeed = 15.0f;
-    if (gameObject().position().x <= targetPos.x) PassEnd();
+    if (PastFinish(targetPos.x)) PassEnd();
 }
 
 void Obstacle::CurveObj(float speed) {
@@ -388,12 +390,10 @@ void Obstacle::CurveObj(float speed) {
         MoveStep(curvPos[i]);
         if (gameObject().position().x <= curvPos[i].x) posIndex += 1;
     }
-    if (gameObject().position().x <= targetPos.x) {
-        objSpeed = 4.0f;
+    if (PastFinish(targetPos.x)) {
+        EndSpeed();
         posIndex = 0;
-        HideModel();
-        BackToSpawn();
-        FreeGroup();
+        FinishPass();
     }
 }
 
@@ -401,27 +401,23 @@ void Obstacle::GravityObj(float speed) {
     objSpeed = speed;
     MoveStep(targetPos);
     gameObject().rotateZ(1.0f);
-    if (gameObject().position().x <= targetPos.x) {
-        objSpeed = 4.0f;
+    if (PastFinish(targetPos.x)) {
+        EndSpeed();
         gm->isgrEvent = false;
         gm->gravityEvent.raise();
         ResetRotation();
-        HideModel();
-        BackToSpawn();
-        FreeGroup();
+        FinishPass();
     }
 }
 
 void Obstacle::VisonObs(float speed) {
     objSpeed = speed;
     MoveStep(targetPos);
-    if (gameObject().position().x <= targetPos.x) {
-        objSpeed = 4.0f;
+    if (PastFinish(targetPos.x)) {
+        EndSpeed();
         gm->isvsEvent = false;
         gm->visionEvent.raise();
-        HideModel();
-        BackToSpawn();
-        FreeGroup();
+        FinishPass();
     }
 }
 
@@ -432,8 +428,8 @@ void Obstacle::DropObj() {
         dropCheck = false;
         if (eng::Animator* anim = model ? model->getComponent<eng::Animator>() : nullptr) anim->setEnabled(true);
     }
-    if (gameObject().position().x <= targetPos.x) {
-        objSpeed = 4.0f;
+    if (PastFinish(targetPos.x)) {
+        EndSpeed();
         if (eng::Animator* anim = model ? model->getComponent<eng::Animator>() : nullptr) {
             anim->rebind();
             anim->setEnabled(false);
@@ -454,13 +450,11 @@ void Obstacle::GenerationObs(float speed) {
         coolTime = 0.0f;
         if (model) FireBullet(*model);
     }
-    if (gameObject().position().x <= targetPos.x) {
+    if (PastFinish(targetPos.x)) {
         if (model)
             for (eng::GameObject* c : model->children()) engine().destroy(c);
-        objSpeed = 4.0f;
-        HideModel();
-        BackToSpawn();
-        FreeGroup();
+        EndSpeed();
+        FinishPass();
     }
 }
 
@@ -483,7 +477,7 @@ void Obstacle::EarthquakeStart(float /*speed*/) {
 eng::Routine Obstacle::Earthquake() {
     co_await wait;
     if (SoundManger* sm = SoundManger::instance.get()) sm->StopEffect();
-    objSpeed = 4.0f;
+    EndSpeed();
     cameraCheck = true;
     gm->earthquakeActive = false;
     if (eng::Camera* cam = mainCam.get()) {
@@ -493,9 +487,7 @@ eng::Routine Obstacle::Earthquake() {
         co.setLocalEuler({0.0f, 0.0f, 0.0f});
     }
     mainCam.reset();
-    HideModel();
-    BackToSpawn();
-    FreeGroup();  // ends this sequence too; nothing may follow
+    FinishPass();  // freeing the group ends this sequence too; nothing may follow
 }
 
 }  // namespace game

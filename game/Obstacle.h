@@ -99,11 +99,15 @@ private:
     void FireBullet(eng::GameObject& model);
     void ResetRotation();
     // Pass end, common steps: 1 speed, 2 model off, 3 back to the spawn point, 4 group off.
+    // Each pattern's pass end sets its own steps around these, in its own order.
     void EndSpeed() { objSpeed = 4.0f; }
     void HideModel();
     void BackToSpawn();
     void FreeGroup();
-    void PassEnd();
+    void FinishPass();  // common steps 2 to 4
+    void PassEnd();     // all four common steps
+    // The finish test: at or left of the given line.
+    bool PastFinish(float line) const;
 
     eng::Ref<GameManager> gm;
 };

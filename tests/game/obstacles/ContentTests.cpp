@@ -8,6 +8,7 @@
 #include "ObstacleFixture.h"
 #include "content/ObstacleCatalog.h"
 #include "content/ObstacleTuning.h"
+#include "content/PlayerTuning.h"
 #include "content/StageContext.h"
 #include "engine/core/Log.h"
 #include "game/GravityCue.h"
@@ -166,6 +167,103 @@ TEST_F(ContentTest, EveryModelFitsItsPatternAndIsFairToClear) {
             engine.destroy(&model);
             engine.flush();
         }
+    }
+}
+
+// The spinning models turn as they travel, so a tip's path is the same at every world
+// speed while the time to react shrinks. Each must hit a figure that stays on the floor
+// (it is a hazard) and let every figure pass with one jump pressed at the right moment,
+// with a comfortable window for the press, at every world speed the game reaches.
+TEST_F(ContentTest, SpinningModelsHitAStandingFigureAndLetAJumpPassAtEveryWorldSpeed) {
+    namespace Pl = content::player;
+    struct Tip {
+        eng::Vec2 centre;
+        float radius;
+    };
+    struct Body {
+        const char* name;
+        float halfW, halfH;
+        bool circle;
+    };
+    const float r = Pl::kCircleRadius * Pl::kFigureScale;
+    const Body bodies[] = {{"circle", r, r, true},
+                           {"triangle", Pl::kTriangleSize.x * Pl::kFigureScale * 0.5f, Pl::kTriangleSize.y * Pl::kFigureScale * 0.5f, false},
+                           {"square", Pl::kSquareSide * Pl::kFigureScale * 0.5f, Pl::kSquareSide * Pl::kFigureScale * 0.5f, false}};
+    // Height of the figure above the floor, step by step after the press.
+    std::vector<float> jump;
+    {
+        const float g = -engine.physics().gravity().y * Pl::kOriginRigid;
+        float v = Pl::kJumpForce / Pl::kBodyMass, y = 0.0f;
+        while (true) {
+            v -= g * kStep;
+            y += v * kStep;
+            if (y <= 0.0f) break;
+            jump.push_back(y);
+        }
+    }
+    ASSERT_GT(jump.size(), 30u);
+    const int kMinWindow = 12;  // steps of press timing that clear the tips (0.2 s)
+
+    const struct {
+        int scene, type;
+    } spinners[] = {{3, 0}, {4, 5}, {7, 7}};
+    for (const auto& sp : spinners) {
+        const game::ObstacleData* data = &O::obstacleCatalog(sp.scene);
+        eng::ObjectTemplate tpl{"Group", [data](eng::GameObject& root) { root.addComponent<game::Obstacle>().obs = data; }};
+        game::Obstacle& ob = *engine.instantiate(tpl, spawner).getComponent<game::Obstacle>();
+        gm->sceneIndex = sp.scene;
+        for (float ws : {1.0f, 1.5f, 2.0f, 2.5f}) {
+            SCOPED_TRACE(testing::Message() << "stage " << sp.scene << " type " << sp.type << " world speed " << ws);
+            gm->worldSpeed = ws;
+            startPass(ob, sp.type);
+            std::vector<std::vector<Tip>> path;  // the harmful tips at every step of the pass
+            while (ob.gameObject().activeSelf() && path.size() < 2000) {
+                step();
+                if (!ob.gameObject().activeSelf()) break;
+                std::vector<eng::GameObject*> all;
+                collect(*ob.currentModel(), all);
+                std::vector<Tip> tips;
+                for (eng::GameObject* o : all)
+                    if (o->tag == "Obstacle" && o->activeInHierarchy())
+                        if (auto* c = o->getComponent<eng::CircleCollider2D>())
+                            tips.push_back({o->position().xy(), c->radius * o->lossyScale().x});
+                path.push_back(std::move(tips));
+            }
+            ASSERT_FALSE(ob.gameObject().activeSelf()) << "the pass ends";
+            for (const Body& b : bodies) {
+                SCOPED_TRACE(b.name);
+                auto touches = [&](size_t k, float lift) {
+                    const eng::Vec2 c{content::layout::kPlayerHomeX, Pl::kStandCentreY + lift};
+                    for (const Tip& t : path[k]) {
+                        float dx = std::fabs(t.centre.x - c.x), dy = std::fabs(t.centre.y - c.y);
+                        if (b.circle) {
+                            if (dx * dx + dy * dy < (t.radius + b.halfW) * (t.radius + b.halfW)) return true;
+                            continue;
+                        }
+                        dx = std::max(dx - b.halfW, 0.0f);
+                        dy = std::max(dy - b.halfH, 0.0f);
+                        if (dx * dx + dy * dy < t.radius * t.radius) return true;
+                    }
+                    return false;
+                };
+                bool standingHit = false;
+                for (size_t k = 0; k < path.size(); ++k) standingHit = standingHit || touches(k, 0.0f);
+                EXPECT_TRUE(standingHit) << "the tips never reach a figure on the floor";
+                int window = 0, best = 0;
+                for (size_t press = 0; press < path.size(); ++press) {
+                    bool clear = true;
+                    for (size_t k = 0; k < path.size() && clear; ++k) {
+                        const float lift = k >= press && k - press < jump.size() ? jump[k - press] : 0.0f;
+                        clear = !touches(k, lift);
+                    }
+                    window = clear ? window + 1 : 0;
+                    best = std::max(best, window);
+                }
+                EXPECT_GE(best, kMinWindow) << "no jump gets past the tips in time";
+            }
+        }
+        engine.destroy(&ob.gameObject());
+        engine.flush();
     }
 }
 
