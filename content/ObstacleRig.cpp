@@ -126,7 +126,7 @@ void buildPitFloor(StageContext& stage) {
     eng::GameObject& floor = stage.engine.createObject("PitFloor");
     floor.tag = "Die";
     floor.setPosition({(L::kFloorLeft + L::kFloorRight) * 0.5f, O::kPitFloorY, 0.0f});
-    floor.addComponent<eng::BoxCollider2D>().size = {L::kFloorRight - L::kFloorLeft, O::kPitFloorHeight};
+    floor.addComponent<eng::BoxCollider2D>().size = {O::kPitFloorWidth, O::kPitFloorHeight};
 }
 
 // A violet band at the top of the view and arrows pulling down, while gravity is doubled.
@@ -135,14 +135,15 @@ void buildGravityCue(StageContext& stage) {
     eng::GameObject& cueObj = e.createObject("GravityCue");
     eng::GameObject& visual = e.createObject("Visual", &cueObj);
     eng::GameObject& band = e.createObject("Band", &visual);
-    band.setPosition({0.0f, 8.0f, 0.0f});
-    addSprite(band, {20.0f, 1.3f}, O::kGravityGlow, L::kSortEffects);
+    band.setPosition({0.0f, O::kCueBandY, 0.0f});
+    addSprite(band, {O::kCueWidth, O::kCueBandHeight}, O::kGravityGlow, L::kSortEffects);
     eng::GameObject& line = e.createObject("Line", &visual);
-    line.setPosition({0.0f, 7.4f, 0.0f});
-    addSprite(line, {20.0f, 0.08f}, O::kGravityColor.withAlpha(0.8f), L::kSortEffects);
-    for (int i = 0; i < 7; ++i) {
+    line.setPosition({0.0f, O::kCueLineY, 0.0f});
+    addSprite(line, {O::kCueWidth, 0.08f}, O::kGravityColor.withAlpha(0.8f), L::kSortEffects);
+    const float firstX = -O::kCueArrowSpacing * static_cast<float>(O::kCueArrowCount - 1) * 0.5f;
+    for (int i = 0; i < O::kCueArrowCount; ++i) {
         eng::GameObject& arrow = e.createObject("Arrow", &visual);
-        arrow.setPosition({-8.4f + 2.8f * static_cast<float>(i), 6.9f, 0.0f});
+        arrow.setPosition({firstX + O::kCueArrowSpacing * static_cast<float>(i), O::kCueArrowY, 0.0f});
         arrow.setLocalEuler({0.0f, 0.0f, 180.0f});
         addSprite(arrow, {0.45f, 0.4f}, O::kGravityColor.withAlpha(0.75f), L::kSortEffects, eng::ShapeKind::Triangle);
     }

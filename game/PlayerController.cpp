@@ -460,6 +460,12 @@ eng::Routine PlayerController::ReturnHome() {
             isInvincible = false;
             ReturnArrivedAfterInvincible();
             startRoutine(Hit(4));
+            // The return is over once it has arrived. Waiting for x to be "no longer right
+            // of home" is not enough: the body may keep a sliver of sideways speed, drift a
+            // hair right of home during the next physics step, and be snapped back to the
+            // home point every frame for good, so that no jump ever leaves the ground.
+            co_await eng::nextFrame;
+            co_return;
         }
         co_await eng::nextFrame;
     }

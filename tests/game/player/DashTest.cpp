@@ -230,3 +230,26 @@ TEST_F(SuperDash, TakesOverADashAndIsRefusedInAHoleOrDead) {
         circle->isHole = circle->isDie = false;
     }
 }
+
+// After the return arrives, a sliver of sideways speed left on the body must not keep the
+// figure pinned to its home point: the next jump has to leave the ground.
+TEST_F(ShapeDash, ReturnEndsAtArrivalEvenIfTheBodyDriftsRightOfHome) {
+    loadAndLand();
+    press("dash");
+    bool returning = false;
+    for (int i = 0; i < 600; ++i) {
+        step();
+        if (circle->dashReset) returning = true;
+        if (returning && !circle->dashReset) break;
+    }
+    ASSERT_TRUE(returning);
+    ASSERT_FALSE(circle->dashReset);
+    eng::Vec2 v = body(circle).velocity();
+    body(circle).setVelocity({0.08f, v.y});  // the drift a contact can leave behind
+    step(2);
+    const float y = circle->gameObject().position().y;
+    ASSERT_TRUE(circle->isGround);
+    press("jump");
+    step(12);
+    EXPECT_GT(circle->gameObject().position().y, y + 0.5f) << "the figure stays pinned at its home point";
+}
