@@ -59,7 +59,7 @@ std::string helpText() {
            "  --log FILE             also write the diagnostic log to FILE\n"
            "  --fullscreen           start in fullscreen\n"
            "  --size WxH             window or headless surface size (default 1280x720)\n"
-           "  --unlock-all           developer: unlock every stage and colour\n"
+           "  --unlock-all           developer: open the menu's unlockable set for this visit (not saved)\n"
            "  --ad-unit ID           rewarded ad unit (default: $POLYRUN_AD_UNIT, else the test unit)\n"
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
            "\n"
