@@ -35,8 +35,8 @@ struct Toucher : Component {
 }  // namespace
 
 TEST(Smoke, LifecycleRoutinesPhysics) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still reports disables
     Engine e;
-    std::vector<std::string> log;
     e.registerScene(0, "s", [&](Engine& en) {
         auto& a = en.createObject("a");
         a.addComponent<Counter>(&log);
