@@ -10,36 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 
-// Every heap allocation in the process is counted, so a steady-state frame that allocates
-// shows up in the report as a non-zero counter.
-namespace {
-std::atomic<long long> g_allocations{0};
-// One out-of-line release keeps the compiler from pairing malloc and delete in its checks.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
+#include "bench/support/CountingAllocator.h"
 
 namespace {
 
@@ -136,12 +107,12 @@ void BM_StageFrame(benchmark::State& state) {
     e.applyPendingLoad();
     for (int i = 0; i < 600; ++i) e.frame(kDt);  // warm up: pools, contact pairs, frames
 
-    long long before = g_allocations.load();
+    long long before = static_cast<long long>(bench_support::allocations());
     for (auto _ : state) {
         e.frame(kDt);
         benchmark::ClobberMemory();
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = static_cast<long long>(bench_support::allocations()) - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["objects"] = static_cast<double>(2 + kGroups * (1 + kPartsPerGroup) + kSequences + kPlainObjects);

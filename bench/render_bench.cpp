@@ -23,40 +23,7 @@
 
 // ---- counting allocator --------------------------------------------------------------------
 
-namespace {
-std::atomic<uint64_t> gNews{0};
-}
-
-void* operator new(std::size_t n) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
-// Our operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/support/CountingAllocator.h"
 
 // ---- the scene -----------------------------------------------------------------------------
 
@@ -197,13 +164,13 @@ void BM_DrawBusyFrame(benchmark::State& state) {
         std::string err;
         if (!scene.renderer.saveScreenshot(gScreenshot, &err)) std::fprintf(stderr, "render_bench: %s\n", err.c_str());
     }
-    uint64_t before = gNews.load();
+    uint64_t before = bench_support::allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         scene.frame();
         ++frames;
     }
-    uint64_t allocations = gNews.load() - before;
+    uint64_t allocations = bench_support::allocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
     state.counters["labels_rendered"] = benchmark::Counter(static_cast<double>(Renderer::labelRenderCount()));

@@ -30,6 +30,11 @@ Engine::Engine() {
     routines_.reserve(256);
     deferred_.reserve(64);
     live_.reserve(1024);
+    // Room for a busy frame's destructions (bullets, pickups, a cleared model), so a
+    // first burst mid-run does not grow them.
+    destroyQueue_.reserve(64);
+    objectScratch_.reserve(64);
+    destroyOrder_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -241,7 +246,13 @@ void Engine::destroyNow(GameObject* obj) {
     // Switch the subtree off first (onDisable), then onDestroy, then free bottom-up.
     obj->destroyQueued_ = true;
     activateSubtree(*obj, false);
-    std::vector<GameObject*> order;
+    // The subtree list is a reused member, so a steady stream of destroyed pickups and
+    // bullets does not touch the heap; a nested call (not expected) gets a list of its own.
+    std::vector<GameObject*> nestedOrder;
+    const bool nested = destroyOrderBusy_;
+    std::vector<GameObject*>& order = nested ? nestedOrder : destroyOrder_;
+    destroyOrderBusy_ = true;
+    order.clear();
     order.push_back(obj);
     for (size_t i = 0; i < order.size(); ++i)
         for (GameObject* ch : order[i]->children_) order.push_back(ch);
@@ -272,6 +283,8 @@ void Engine::destroyNow(GameObject* obj) {
         objects_.pop_back();
         doomed.reset();
     }
+    order.clear();
+    if (!nested) destroyOrderBusy_ = false;
 }
 
 void Engine::flushDestroyed() {

@@ -189,6 +189,8 @@ private:
     std::vector<Ref<GameObject>> buildCreated_;
     std::vector<Ref<Component>> componentScratch_;
     std::vector<Ref<GameObject>> objectScratch_;
+    std::vector<GameObject*> destroyOrder_;  // destroyNow's subtree list, reused
+    bool destroyOrderBusy_ = false;
 
     int buildDepth_ = 0;
     int currentRoutine_ = -1;

@@ -25,6 +25,9 @@ Tracked::Tracked() {
     } else {
         slot_ = static_cast<uint32_t>(table.size());
         table.push_back({});
+        // Every slot can end up on the free list; room for all of them now keeps the
+        // destructor (a pickup or bullet going away mid-run) off the heap.
+        if (freeList.capacity() < table.capacity()) freeList.reserve(table.capacity());
     }
     table[slot_].ptr = this;
     generation_ = table[slot_].generation;

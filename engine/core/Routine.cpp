@@ -20,6 +20,7 @@ constexpr std::size_t kClasses = 32;
 
 struct FramePool {
     std::array<std::vector<void*>, kClasses> free;
+    std::array<std::size_t, kClasses> made{};  // frames taken from malloc, by class
     ~FramePool() {
         for (auto& list : free)
             for (void* p : list) std::free(p);
@@ -41,7 +42,13 @@ void* Routine::promise_type::operator new(std::size_t size) {
             list.pop_back();
             return p;
         }
-        if (void* p = std::malloc(cls * kClassBytes)) return p;
+        if (void* p = std::malloc(cls * kClassBytes)) {
+            // Every frame made can come back at once; the list has room for all of them
+            // now, so ending a sequence never grows it.
+            std::size_t made = ++pool().made[cls];
+            if (list.capacity() < made) list.reserve(made * 2);
+            return p;
+        }
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(size)) return p;

@@ -95,8 +95,7 @@ void UiSlider::setValue(float v) { value_ = std::clamp(v, std::min(minValue, max
 
 bool UiButton::press() {
     if (!gameObject().activeInHierarchy() || !interactable || !onPress) return false;
-    auto fn = onPress;
-    fn();
+    onPress();  // keeps the operation alive through its own call
     return true;
 }
 

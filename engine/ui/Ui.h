@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -109,13 +111,39 @@ private:
     float value_ = 0.0f;
 };
 
+// The operation a button runs. A press must keep the running operation alive, because the
+// handler may give its button a new one; it holds it by a shared pointer instead of copying
+// it, since a copied std::function with a large capture goes to the heap at every press.
+class ButtonAction {
+public:
+    ButtonAction() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, ButtonAction>)
+    ButtonAction& operator=(F&& f) {
+        std::function<void()> fn(std::forward<F>(f));
+        if (fn)
+            fn_ = std::make_shared<const std::function<void()>>(std::move(fn));
+        else
+            fn_.reset();
+        return *this;
+    }
+    explicit operator bool() const { return fn_ != nullptr; }
+    void operator()() const {
+        std::shared_ptr<const std::function<void()>> running = fn_;
+        if (running) (*running)();
+    }
+
+private:
+    std::shared_ptr<const std::function<void()>> fn_;
+};
+
 // A touchable button. On creation it registers its operation as a named control, so
 // keyboard, pad and scripts press it through the same gate (active and interactable).
 class UiButton : public Component {
 public:
     const char* className() const override { return "UiButton"; }
     std::string control;             // named control; empty: touch only
-    std::function<void()> onPress;
+    ButtonAction onPress;
     bool interactable = true;
     Color pressedTint{0.7f, 0.7f, 0.7f, 1.0f};
 

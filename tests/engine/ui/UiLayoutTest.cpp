@@ -232,6 +232,23 @@ TEST_F(ButtonPresses, ButtonDestroyedByItsOwnPressIsNotTouchedAgain) {
     EXPECT_EQ(uiButtonAt(centre), nullptr);
 }
 
+// A handler that hands its button a new operation runs to its end on the old one (its
+// captures stay alive), and the next press runs the new one.
+TEST_F(ButtonPresses, HandlerThatReplacesItsOwnOperationFinishesAndTheNextPressRunsTheNew) {
+    GameObject& c = canvas(0);
+    UiButton& b = button(c, "swap");
+    std::string first = "first operation, long enough to live on the heap";
+    b.onPress = [this, &b, first] {
+        b.onPress = [this] { log.push_back("second"); };
+        log.push_back(first);  // read after the replacement: the capture must still be there
+    };
+    EXPECT_TRUE(b.press());
+    EXPECT_TRUE(b.press());
+    EXPECT_EQ(log, (std::vector<std::string>{first, "second"}));
+    b.onPress = nullptr;
+    EXPECT_FALSE(b.press()) << "an emptied operation still ran";
+}
+
 // ---- sliders ---------------------------------------------------------------------------------
 
 TEST(UiSliderValue, StoresValuesClampedToItsRange) {
