@@ -153,6 +153,12 @@ void Physics::step(float dt) {
         if (!(p == pb.syncedPosition) || rot != pb.syncedRotation) pushPose(pb);
     }
     world_.Step(dt, kVelocityIterations, kPositionIterations);
+    // Box2D decides which pairs touch at the start of a step, before it moves anything, so
+    // its verdict after the step describes the world one step ago: a figure that has just
+    // jumped clear of the floor would still be reported standing on it. A step of zero
+    // length runs that test again on the new positions and moves nothing, so the contacts
+    // delivered below are those of the world as it now is.
+    world_.Step(0.0f, kVelocityIterations, kPositionIterations);
     for (auto& pbp : bodies_) {
         PhysicsBody& pb = *pbp;
         if (!pb.enabled || !pb.body || pb.body->GetType() != b2_dynamicBody) continue;

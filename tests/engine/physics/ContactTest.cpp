@@ -85,6 +85,22 @@ TEST(Contacts, SolidContactBeginsOnceContinuesWhileTouchingAndEndsOnce) {
     EXPECT_EQ(t.triggerBegins, 0);
 }
 
+// The contacts delivered after a step describe the world after that step: a body thrown
+// clear of the floor hears the end at once, with no "still touching" in between.
+TEST(Contacts, BodyThrownClearOfTheFloorEndsItsContactInThatSameStep) {
+    World w;
+    w.floor();
+    GameObject& ball = w.body("ball", {0, 2, 0});
+    Toucher& t = ball.addComponent<Toucher>();
+    w.frames(120);
+    ASSERT_EQ(t.begins, 1);
+    const int continuesBefore = t.continues;
+    ball.getComponent<Rigidbody2D>()->addImpulse({0, 10});
+    w.frames(1);
+    EXPECT_EQ(t.continues, continuesBefore);
+    EXPECT_EQ(t.ends, 1);
+}
+
 TEST(Contacts, TriggerBeginsOnceForABodyWithSeveralColliders) {
     World w;
     GameObject& zone = w.e.createObject("zone");

@@ -1,4 +1,5 @@
 // The figure's gauge, jump gate, state reset and the tuning of its jump.
+#include <algorithm>
 #include "PlayerFixture.h"
 
 #include <vector>
@@ -152,4 +153,26 @@ TEST_F(PlayerCore, JumpClearsAStandardPartAtEveryWorldSpeed) {
         for (int i = 0; i < 240 && !circle->isGround; ++i) step();
         step(10);
     }
+}
+
+// A second press right after a jump finds the figure already clear of the floor: it must not
+// add a second impulse (which would throw the figure into the deadly parts high above).
+TEST_F(PlayerCore, SecondJumpPressJustAfterAJumpDoesNotStack) {
+    loadAndLand();
+    auto peakAfter = [&](bool pressTwice) {
+        for (int i = 0; i < 240 && !circle->isGround; ++i) step();
+        step(10);
+        press("jump");
+        step();
+        if (pressTwice) press("jump");
+        float peak = circle->gameObject().position().y;
+        for (int i = 0; i < 90; ++i) {
+            step();
+            peak = std::max(peak, circle->gameObject().position().y);
+        }
+        return peak;
+    };
+    const float single = peakAfter(false);
+    const float doubled = peakAfter(true);
+    EXPECT_NEAR(doubled, single, 0.05f);
 }
