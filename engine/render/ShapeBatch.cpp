@@ -450,6 +450,19 @@ inline Clip clipOf(const SDL_Rect& vp, const SoftTarget& t) {
     return {std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, t.w), std::min(vp.y + vp.h, t.h)};
 }
 inline int firstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+// The pixel rows [y0, y1) whose centres an outline of n points covers, inside the clip;
+// false when there are none.
+inline bool coveredRows(const Vec2* p, int n, const Clip& c, float oy, int& y0, int& y1) {
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    y0 = std::max(c.y0, firstCentre(ymin + oy));
+    y1 = std::min(c.y1, firstCentre(ymax + oy));
+    return y1 > y0;
+}
 }  // namespace
 
 void ShapeBatch::softFillRect(SDL_Rect r, SDL_Color color) {
@@ -476,13 +489,8 @@ void ShapeBatch::softFill(const Vec2* p, int n, SDL_Color color) {
     syncSdl();
     const Clip c = clipOf(viewport_, soft_);
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
-    float ymin = 1e30f, ymax = -1e30f;
-    for (int i = 0; i < n; ++i) {
-        ymin = std::min(ymin, p[i].y);
-        ymax = std::max(ymax, p[i].y);
-    }
-    int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
-    if (y1 <= y0) return;
+    int y0, y1;
+    if (!coveredRows(p, n, c, oy, y0, y1)) return;
     EdgeSweep sweep(edges_, prepareEdges(p, n, edges_), active_);
     for (int y = y0; y < y1; ++y) {
         float xl, xr;
@@ -496,13 +504,8 @@ void ShapeBatch::softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color
     syncSdl();
     const Clip c = clipOf(viewport_, soft_);
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
-    float ymin = 1e30f, ymax = -1e30f;
-    for (int i = 0; i < n; ++i) {
-        ymin = std::min(ymin, outer[i].y);
-        ymax = std::max(ymax, outer[i].y);
-    }
-    int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
-    if (y1 <= y0) return;
+    int y0, y1;
+    if (!coveredRows(outer, n, c, oy, y0, y1)) return;
     EdgeSweep outerSweep(edges_, prepareEdges(outer, n, edges_), active_);
     EdgeSweep innerSweep(innerEdges_, prepareEdges(inner, n, innerEdges_), innerActive_);
     for (int y = y0; y < y1; ++y) {
@@ -540,13 +543,8 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
     const int64_t W = static_cast<int64_t>(tex.w) << 16, H = static_cast<int64_t>(tex.h) << 16;
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
 
-    float ymin = 1e30f, ymax = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-        ymin = std::min(ymin, p[i].y);
-        ymax = std::max(ymax, p[i].y);
-    }
-    int y0 = std::max(c.y0, firstCentre(ymin + oy)), y1 = std::min(c.y1, firstCentre(ymax + oy));
-    if (y1 <= y0) return;
+    int y0, y1;
+    if (!coveredRows(p, 4, c, oy, y0, y1)) return;
     EdgeSweep sweep(edges_, prepareEdges(p, 4, edges_), active_);
     // A stretched texture repeats each of its rows over several target rows. When a row
     // samples exactly what the row above sampled and that row came out fully opaque (so
