@@ -79,8 +79,8 @@ bool openRenderer(eng::Renderer& renderer, const Options& o) {
     ro.fontPath = content::fontPath(false);
     ro.boldFontPath = content::fontPath(true);
     if (ro.fontPath.empty()) {
-        std::cerr << "polyrun: font not found: /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "
-                     "(install fonts-dejavu-core)\n";
+        std::cerr << "polyrun: font not found: neither /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "
+                     "nor fonts/DejaVuSans.ttf among the game's data (install fonts-dejavu-core)\n";
         return false;
     }
     std::string error;

@@ -58,6 +58,18 @@ std::string Storage::defaultDataDirectory() {
     return ".";
 }
 
+std::string Storage::executableDirectory() {
+    // SDL resolves the executable's own path (/proc/self/exe on Linux), so a program
+    // started through a link or from another folder still finds its data.
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir(base);
+        SDL_free(base);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    return {};
+}
+
 bool Storage::exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

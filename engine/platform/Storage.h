@@ -12,6 +12,9 @@ public:
     // The platform's per-user data folder for the game (created on demand), or "." when
     // the platform offers none.
     static std::string defaultDataDirectory();
+    // The folder that holds the running executable (no trailing slash), or "" when the
+    // platform cannot tell. Installed programs find their data relative to it.
+    static std::string executableDirectory();
 
     static bool exists(const std::string& path);
     static bool isDirectory(const std::string& path);
