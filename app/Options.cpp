@@ -62,6 +62,8 @@ std::string helpText() {
            "  --unlock-all           developer: open the menu's unlockable set for this visit (not saved)\n"
            "  --ad-unit ID           rewarded ad unit (default: $POLYRUN_AD_UNIT, else the test unit)\n"
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
+           "  --trace FILE           write the game state as one JSON line after every frame\n"
+           "  --trace-every N        with --trace: only after every N-th frame (default 1)\n"
            "\n"
            "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file.\n";
 }
@@ -92,6 +94,14 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             o.fullscreen = true;
         } else if (arg == "--unlock-all") {
             o.unlockAll = true;
+        } else if (arg == "--trace") {
+            if (!value(v)) return ParseResult::Error;
+            o.traceFile = v;
+        } else if (arg == "--trace-every") {
+            if (!value(v)) return ParseResult::Error;
+            uint64_t n = 0;
+            if (!parseUnsigned(v, n) || n == 0) return bad(v, "a positive whole number of frames");
+            o.traceEvery = n;
         } else if (arg == "--scene") {
             if (!value(v)) return ParseResult::Error;
             if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) return bad(v, "a scene index from 0 to 7");

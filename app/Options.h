@@ -27,6 +27,8 @@ struct Options {
     bool unlockAll = false;
     std::optional<std::string> adUnit;  // none: POLYRUN_AD_UNIT or the default
     std::string adFill = "fill";
+    std::string traceFile;          // one state line per traced frame
+    uint64_t traceEvery = 1;        // trace every N-th frame
 };
 
 enum class ParseResult { Run, Help, Error };

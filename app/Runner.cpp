@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/StateDump.h"
+#include "app/Trace.h"
 #include "content/Assets.h"
 #include "content/Bindings.h"
 #include "content/DevOptions.h"
@@ -145,17 +146,31 @@ int run(const Options& o) {
     }
     setUpAudio(o.headless);
 
+    Trace trace;
+    if (!o.traceFile.empty()) {
+        std::string error;
+        if (!trace.open(o.traceFile, o.traceEvery, seed, error)) {
+            std::cerr << "polyrun: " << error << '\n';
+            return 1;
+        }
+    }
+
+    size_t nextPress = 0;
     engine.loadScene(o.scene);
     engine.applyPendingLoad();
 
+    // What every frame does around the engine's own frame, in a window or headless.
+    auto beforeFrame = [&](uint64_t frame) { pressScripted(engine, script, nextPress, frame); };
+    auto afterFrame = [&] { trace.afterFrame(engine); };
+
     StopRules stop{o, game::GameManager::gameOverCount};
-    size_t nextPress = 0;
     uint64_t framesRun = 0;
     if (o.headless) {
         while (!stop.beforeFrame(framesRun, engine)) {
-            pressScripted(engine, script, nextPress, framesRun);
+            beforeFrame(framesRun);
             engine.frame(o.frameTime);
             ++framesRun;
+            afterFrame();
             if (stop.afterFrame()) break;
         }
     } else {
@@ -168,9 +183,10 @@ int run(const Options& o) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             if (dt > kMaxWindowFrameTime) dt = kMaxWindowFrameTime;
-            pressScripted(engine, script, nextPress, framesRun);
+            beforeFrame(framesRun);
             engine.frame(dt);
             ++framesRun;
+            afterFrame();
             renderer.applyResolutionRequest();
             renderer.drawFrame(engine);
             if (stop.afterFrame()) break;
@@ -186,6 +202,10 @@ int run(const Options& o) {
             std::cerr << "polyrun: " << error << '\n';
             rc = 1;
         }
+    }
+    if (std::string error; !trace.close(error)) {
+        std::cerr << "polyrun: " << error << '\n';
+        rc = 1;
     }
     if (!o.dumpStateFile.empty()) {
         std::string error;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 
 namespace app {
 
@@ -15,7 +16,7 @@ void dumpTree(const eng::GameObject& obj, nlohmann::ordered_json& root) {
 }
 }  // namespace
 
-nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed) {
+nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed, bool withRecentLog) {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
     root["frame"] = engine.frameCount();
     root["time"] = engine.time();
@@ -24,6 +25,15 @@ nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed) 
     root["sceneName"] = engine.activeSceneName();
     root["seed"] = seed;
     for (const eng::GameObject* r : engine.roots()) dumpTree(*r, root);
+    // The camera: an earthquake carries it on a shaking model, and nothing else shows that.
+    if (const eng::Camera* cam = eng::Camera::main()) {
+        const eng::GameObject& co = cam->gameObject();
+        eng::Vec3 p = co.position();
+        root["Camera"] = {{"position", {p.x, p.y, p.z}},
+                          {"rotationZ", co.worldRotationZ()},
+                          {"attached", co.parent() != nullptr}};
+    }
+    if (!withRecentLog) return root;
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const std::string& line : eng::Log::recent()) log.push_back(line);
     root["log"] = std::move(log);

@@ -13,8 +13,10 @@ class Engine;
 namespace app {
 
 // Walks every root object depth first (kept ones included, active or not) and lets each
-// component add its member. Holds nothing that varies between identical runs.
-nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed);
+// component add its member. Holds nothing that varies between identical runs. Without
+// `withRecentLog` the last member, the recent diagnostic log, is left out (the trace
+// carries its own).
+nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed, bool withRecentLog = true);
 bool writeStateDump(const std::string& path, const nlohmann::ordered_json& dump, std::string& error);
 
 }  // namespace app

@@ -255,6 +255,11 @@ void GameManager::dumpState(nlohmann::ordered_json& root) const {
     o["sceneIndex"] = sceneIndex;
     o["gameOverCount"] = gameOverCount;
     o["gameOverShown"] = gameOverUi && gameOverUi->activeSelf();
+    // The events raised in the frame just run, not only the flags they follow.
+    const uint64_t frame = engine().frameCount() - 1;
+    o["eventsThisFrame"] = {{"continue", continueEvent.raisesInFrame(frame)},
+                            {"gravity", gravityEvent.raisesInFrame(frame)},
+                            {"vision", visionEvent.raisesInFrame(frame)}};
 }
 
 }  // namespace game

@@ -154,6 +154,7 @@ void LevelSystem::dumpState(nlohmann::ordered_json& root) const {
     o["bestScore"] = bestScore;
     o["temp"] = temp;
     o["fadeAlpha"] = fadeInOut ? fadeInOut->color.a : 0.0f;
+    o["levelUpsThisFrame"] = levelup.raisesInFrame(engine().frameCount() - 1);
 }
 
 }  // namespace game

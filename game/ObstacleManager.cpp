@@ -9,6 +9,8 @@
 #include "game/GameManager.h"
 #include "game/Item.h"
 #include "game/Obstacle.h"
+#include "game/ObstacleModel.h"
+#include "engine/physics/Physics.h"
 
 namespace game {
 
@@ -17,6 +19,33 @@ constexpr int kRandomStage = 7;
 constexpr int kStartPool = 10;
 // Room for a pool that grew a little; growing further is allowed, just not expected.
 constexpr size_t kPoolReserve = 24;
+
+// The parts of a model that the figure can meet (anything with a collider but the
+// projectiles), in tree order, active or not.
+void dumpParts(const eng::GameObject& obj, nlohmann::ordered_json& out) {
+    for (const eng::GameObject* c : obj.children()) {
+        if (c->getComponent<eng::Rigidbody2D>()) continue;  // a projectile, listed on its own
+        if (c->getComponent<eng::Collider2D>()) {
+            const ObstacleModel* m = c->getComponent<ObstacleModel>();
+            eng::Vec3 p = c->position();
+            out.push_back({{"name", c->name},
+                           {"tag", c->tag},
+                           {"active", c->activeInHierarchy()},
+                           {"type", m ? m->type : -1},
+                           {"x", p.x},
+                           {"y", p.y}});
+        }
+        dumpParts(*c, out);
+    }
+}
+
+// Which of a two-way model's first two children the pass hides: -1 when none is.
+int hiddenAlternative(const Obstacle& ob, const eng::GameObject* model) {
+    if (ob.randomCheck || !model || model->childCount() < 2) return -1;
+    if (!model->child(0)->activeSelf()) return 0;
+    if (!model->child(1)->activeSelf()) return 1;
+    return -1;
+}
 }  // namespace
 
 void ObstacleManager::onStart() {
@@ -114,7 +143,25 @@ void ObstacleManager::dumpState(nlohmann::ordered_json& root) const {
         const Obstacle* ob = _obstacles[i].get();
         if (!go || !ob || !go->activeSelf()) continue;
         eng::Vec3 p = go->position();
-        groups.push_back({{"pool", i}, {"obsIndex", ob->obsIndex}, {"x", p.x}, {"y", p.y}, {"objSpeed", ob->objSpeed}});
+        nlohmann::ordered_json g = {{"pool", i}, {"obsIndex", ob->obsIndex}, {"x", p.x}, {"y", p.y}, {"objSpeed", ob->objSpeed}};
+        g["rotationZ"] = go->worldRotationZ();
+        g["posIndex"] = ob->posIndex;
+        g["coolTime"] = ob->coolTime;
+        const eng::GameObject* model = ob->currentModel();
+        g["hiddenAlternative"] = hiddenAlternative(*ob, model);
+        auto parts = nlohmann::ordered_json::array();
+        auto shots = nlohmann::ordered_json::array();
+        if (model) {
+            dumpParts(*model, parts);
+            for (const eng::GameObject* c : model->children())
+                if (c->getComponent<eng::Rigidbody2D>()) {
+                    eng::Vec3 q = c->position();
+                    shots.push_back({{"x", q.x}, {"y", q.y}});
+                }
+        }
+        g["parts"] = std::move(parts);
+        g["projectiles"] = std::move(shots);
+        groups.push_back(std::move(g));
     }
     o["activeGroups"] = std::move(groups);
     auto items = nlohmann::ordered_json::array();

@@ -1,6 +1,8 @@
 // Platform: the slide home of the floor segment and the end of the hole trap.
 #include "game/Platform.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
@@ -25,6 +27,17 @@ void Platform::onPhysicsStep() {
         g->holeTrapActive = false;
         if (eng::GameObject* h = g->hole.get()) h->setActive(false);
     }
+}
+
+void Platform::dumpState(nlohmann::ordered_json& root) const {
+    auto& o = root["Platform"];
+    eng::Vec3 p = gameObject().position();
+    o["position"] = {p.x, p.y};
+    o["home"] = {firstPos.x, firstPos.y};
+    o["carried"] = gameObject().parent() != nullptr;  // riding with a hole group
+    const GameManager* g = gm.get();
+    const eng::GameObject* h = g ? g->hole.get() : nullptr;
+    o["holeZoneActive"] = h && h->activeSelf();
 }
 
 }  // namespace game

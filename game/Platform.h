@@ -22,6 +22,7 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
+    void dumpState(nlohmann::ordered_json& root) const override;
 
 private:
     eng::Ref<GameManager> gm;

@@ -132,6 +132,20 @@ void SoundManger::dumpState(nlohmann::ordered_json& root) const {
     o["loop"] = bgm ? bgm->loop : false;
     o["bgmMute"] = bgmMute;
     o["effectMute"] = effectMute;
+    // The two effect players: the player's sounds and the objects' (the earthquake loop).
+    auto player = [](const eng::AudioSource* src) {
+        nlohmann::ordered_json p = nlohmann::ordered_json::object();
+        // The clip's file name: the folder it was loaded from varies between builds.
+        std::string clip = src && src->clip ? src->clip->name : std::string();
+        if (size_t slash = clip.find_last_of("/\\"); slash != std::string::npos) clip.erase(0, slash + 1);
+        p["clip"] = clip;
+        p["playing"] = src ? src->isPlaying() : false;
+        p["paused"] = src ? src->isPaused() : false;
+        p["loop"] = src ? src->loop : false;
+        return p;
+    };
+    o["effect"] = player(effect.get());
+    o["effect2"] = player(effect2.get());
 }
 
 }  // namespace game

@@ -145,7 +145,8 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     std::string out = readFile(dir / "stdout.txt");
     for (const char* opt : {"--headless", "--scene", "--seed", "--frame-time", "--frames", "--seconds",
                             "--until-game-over", "--input", "--dump-state", "--screenshot", "--data-dir", "--log",
-                            "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill"})
+                            "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill", "--trace",
+                            "--trace-every"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 
@@ -161,4 +162,54 @@ TEST(Runner, ScriptedPressesReachTheGameAtTheirFrame) {
     auto j = nlohmann::json::parse(readFile(dir / "out.json"));
     EXPECT_EQ(j["scene"], 1);
     EXPECT_NE(readFile(dir / "log.txt").find("Seed 2"), std::string::npos);
+}
+
+TEST(Runner, TraceLinesHoldTheDumpOfTheirFrame) {
+    // A trace line must say what a dump taken at that frame says: compare the line of
+    // frame 240 with the dump of a run stopped there, log aside (the trace carries the
+    // lines of its own frames instead of the recent tail).
+    fs::path dir = scratch("trace");
+    const std::string common = "--headless --scene 7 --seed 6 --data-dir \"" + (dir / "data").string() + "\"";
+    ASSERT_EQ(runPolyrun(common + " --frames 300 --trace-every 3 --trace \"" + (dir / "t.jsonl").string() + "\"", dir), 0)
+        << readFile(dir / "stderr.txt");
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(runPolyrun(common + " --frames 240 --dump-state \"" + (dir / "d.json").string() + "\"", dir), 0);
+
+    std::istringstream lines(readFile(dir / "t.jsonl"));
+    std::string line;
+    int count = 0;
+    nlohmann::ordered_json at240;
+    while (std::getline(lines, line)) {
+        auto j = nlohmann::ordered_json::parse(line);
+        ++count;
+        EXPECT_EQ(j["frame"], 3 * count);
+        EXPECT_TRUE(j["log"].is_array());
+        if (j["frame"] == 240) at240 = j;
+    }
+    EXPECT_EQ(count, 100);
+    ASSERT_FALSE(at240.is_null());
+    auto dump = nlohmann::ordered_json::parse(readFile(dir / "d.json"));
+    dump.erase("log");
+    at240.erase("log");
+    EXPECT_EQ(at240.dump(), dump.dump());
+    // What outside checks could not see before: camera, floor segment, effect players,
+    // per-frame events, and the groups' parts.
+    for (const char* key : {"Camera", "Platform"}) EXPECT_TRUE(at240.contains(key)) << key;
+    EXPECT_TRUE(at240["SoundManger"]["effect2"].contains("loop"));
+    EXPECT_TRUE(at240["GameManager"]["eventsThisFrame"].contains("gravity"));
+    EXPECT_TRUE(at240["LevelSystem"].contains("levelUpsThisFrame"));
+    ASSERT_FALSE(at240["ObstacleManager"]["activeGroups"].empty());
+    const auto& group = at240["ObstacleManager"]["activeGroups"][0];
+    for (const char* key : {"rotationZ", "posIndex", "coolTime", "hiddenAlternative", "parts", "projectiles"})
+        EXPECT_TRUE(group.contains(key)) << key;
+}
+
+TEST(Runner, TraceOptionsAreCheckedAndAnUnwritableTraceFails) {
+    fs::path dir = scratch("trace_bad");
+    for (const char* bad : {"--trace-every 0", "--trace-every x", "--trace"}) {
+        EXPECT_EQ(runPolyrun(std::string("--headless --frames 1 ") + bad, dir), 2) << bad;
+        EXPECT_NE(readFile(dir / "stderr.txt").find("--trace"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(runPolyrun("--headless --frames 1 --trace \"" + (dir / "no" / "such" / "t.jsonl").string() + "\"", dir), 1);
+    EXPECT_NE(readFile(dir / "stderr.txt").find("trace"), std::string::npos);
 }
