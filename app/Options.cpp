@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "game/SettingsStore.h"
+
 namespace app {
 
 namespace {
@@ -64,6 +66,8 @@ std::string helpText() {
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
            "  --trace FILE           write the game state as one JSON line after every frame\n"
            "  --trace-every N        with --trace: only after every N-th frame (default 1)\n"
+           "  --setting NAME=VALUE   override a setting for this run, not saved (see docs/controls.md);\n"
+           "                         may be given several times\n"
            "\n"
            "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file.\n";
 }
@@ -150,6 +154,14 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             if (!value(v)) return ParseResult::Error;
             if (v != "fill" && v != "nofill" && v != "fail") return bad(v, "fill, nofill or fail");
             o.adFill = v;
+        } else if (arg == "--setting") {
+            if (!value(v)) return ParseResult::Error;
+            std::string why;
+            if (!game::SettingsStore::checkOverride(v, &why)) {
+                error = "Bad value for --setting: " + why + ".";
+                return ParseResult::Error;
+            }
+            o.settings.emplace_back(v);
         } else {
             error = "Unknown option \"" + std::string(arg) + "\" (see --help).";
             return ParseResult::Error;

@@ -29,6 +29,7 @@ struct Options {
     std::string adFill = "fill";
     std::string traceFile;          // one state line per traced frame
     uint64_t traceEvery = 1;        // trace every N-th frame
+    std::vector<std::string> settings;  // --setting NAME=VALUE, for this run only
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
+#include "game/SettingsStore.h"
 
 namespace app {
 
@@ -127,6 +128,7 @@ int run(const Options& o) {
     eng::Log::info("Seed " + std::to_string(seed));
     applyDevOptions(o);
     game::DataManager::setDataDirectory(o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir);
+    game::SettingsStore::setOverrides(o.settings);
 
     // The renderer outlives the engine: scene objects may hold textures it made.
     eng::Renderer renderer;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "game/SettingsStore.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed, 
                           {"rotationZ", co.worldRotationZ()},
                           {"attached", co.parent() != nullptr}};
     }
+    game::SettingsStore::current().dumpState(root);
     if (!withRecentLog) return root;
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const std::string& line : eng::Log::recent()) log.push_back(line);
