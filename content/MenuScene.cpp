@@ -35,6 +35,13 @@ void buildMenuScene(eng::Engine& e) {
     br.sortOrder = layout::kSortBackground;
     br.useMaterial = true;
     br.material.mainTexture = stageLevelTextures(1)[1];
+    eng::GameObject& land = e.createObject("Land");
+    land.setPosition(bg.position());
+    auto& lr = land.addComponent<eng::SpriteRenderer>();
+    lr.sprite.size = br.sprite.size;
+    lr.sortOrder = layout::kSortLand;
+    lr.useMaterial = true;
+    lr.material.mainTexture = landLayerOf(br.material.mainTexture);
 
     eng::GameObject& canvas = ui::canvas(e, "MenuCanvas", 10);
     auto& menu = canvas.addComponent<game::_SceneManage>();

@@ -34,17 +34,25 @@ const StagePalette kPalettes[8] = {
     {{0.07f, 0.16f, 0.38f}, {0.42f, 0.76f, 0.86f}, {0.98f, 0.86f, 0.70f}, {0.18f, 0.40f, 0.58f}, {0.08f, 0.26f, 0.42f}, {0.08f, 0.20f, 0.32f}, {0.45f, 0.85f, 0.95f}},
 };
 
+// RGBA, painted back to front with "over" blending; a layer that starts transparent
+// keeps its alpha where nothing was painted.
 struct Canvas {
-    std::vector<float> px;  // RGB
-    Canvas() : px(static_cast<size_t>(kW) * kH * 3, 0.0f) {}
+    std::vector<float> px;
+    explicit Canvas(float alpha = 0.0f) : px(static_cast<size_t>(kW) * kH * 4, 0.0f) {
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = alpha;
+    }
     void blend(int x, int y, eng::Color c, float a) {
         if (y < 0 || y >= kH) return;
         x = ((x % kW) + kW) % kW;  // wrap sideways: the texture tiles
-        float* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3];
+        float* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
         a = std::clamp(a, 0.0f, 1.0f);
-        p[0] += (c.r - p[0]) * a;
-        p[1] += (c.g - p[1]) * a;
-        p[2] += (c.b - p[2]) * a;
+        const float out = a + p[3] * (1.0f - a);
+        if (out <= 0.0f) return;
+        const float keep = p[3] * (1.0f - a);
+        p[0] = (c.r * a + p[0] * keep) / out;
+        p[1] = (c.g * a + p[1] * keep) / out;
+        p[2] = (c.b * a + p[2] * keep) / out;
+        p[3] = out;
     }
 };
 
@@ -153,52 +161,77 @@ eng::TextureId finish(const std::string& name, const Canvas& c) {
     d.height = kH;
     d.pixels.resize(static_cast<size_t>(kW) * kH);
     for (size_t i = 0; i < d.pixels.size(); ++i)
-        d.pixels[i] = eng::TextureLibrary::pack({c.px[i * 3], c.px[i * 3 + 1], c.px[i * 3 + 2], 1.0f});
+        d.pixels[i] = eng::TextureLibrary::pack({c.px[i * 4], c.px[i * 4 + 1], c.px[i * 4 + 2], c.px[i * 4 + 3]});
     return eng::TextureLibrary::add(std::move(d));
 }
 
+// Every look is two layers: the sky with its sun or moon, which hardly moves, and the land
+// in front of it (hills or a horizon grid), which scrolls faster but still far slower than
+// the silhouettes nearer the floor.
+struct Layers {
+    Canvas sky{1.0f};
+    Canvas land{0.0f};
+};
+
 // Level 1: daylight with a sun and two ranges of hills.
-void paintCalm(Canvas& c, const StagePalette& p, uint32_t seed) {
-    gradient(c, p.skyTop, p.skyBottom);
-    disc(c, kW * 0.72f, kH * 0.32f, 16, p.accent);
-    hills(c, kH * 0.66f, 14, 2, 5, static_cast<float>(seed % 7) * 0.1f, p.hillFar, lerp(p.hillFar, p.accent, 0.3f));
-    hills(c, kH * 0.80f, 10, 3, 7, static_cast<float>(seed % 5) * 0.13f, p.hillNear, lerp(p.hillNear, p.accent, 0.25f));
+void paintCalm(Layers& l, const StagePalette& p, uint32_t seed) {
+    gradient(l.sky, p.skyTop, p.skyBottom);
+    disc(l.sky, kW * 0.72f, kH * 0.32f, 16, p.accent);
+    hills(l.land, kH * 0.66f, 14, 2, 5, static_cast<float>(seed % 7) * 0.1f, p.hillFar, lerp(p.hillFar, p.accent, 0.3f));
+    hills(l.land, kH * 0.80f, 10, 3, 7, static_cast<float>(seed % 5) * 0.13f, p.hillNear, lerp(p.hillNear, p.accent, 0.25f));
 }
 
 // Level 2: the light drops; stars and soft bands come out above the hills.
-void paintDusk(Canvas& c, const StagePalette& p, uint32_t seed) {
-    gradient(c, scale(p.skyTop, 0.6f), lerp(p.skyBottom, p.skyTop, 0.45f));
-    stars(c, 160, {1, 1, 1, 1}, seed, kH * 0.55f);
-    bands(c, p.accent, 3, 0.22f, kH * 0.6f);
-    disc(c, kW * 0.25f, kH * 0.24f, 11, lerp(p.accent, {1, 1, 1, 1}, 0.5f));
-    hills(c, kH * 0.70f, 16, 3, 4, 0.2f, scale(p.hillFar, 0.7f), lerp(p.hillFar, p.accent, 0.45f));
-    hills(c, kH * 0.84f, 8, 2, 9, 0.5f, scale(p.hillNear, 0.6f), lerp(p.hillNear, p.accent, 0.4f));
+void paintDusk(Layers& l, const StagePalette& p, uint32_t seed) {
+    gradient(l.sky, scale(p.skyTop, 0.6f), lerp(p.skyBottom, p.skyTop, 0.45f));
+    stars(l.sky, 160, {1, 1, 1, 1}, seed, kH * 0.55f);
+    bands(l.sky, p.accent, 3, 0.22f, kH * 0.6f);
+    disc(l.sky, kW * 0.25f, kH * 0.24f, 11, lerp(p.accent, {1, 1, 1, 1}, 0.5f));
+    hills(l.land, kH * 0.70f, 16, 3, 4, 0.2f, scale(p.hillFar, 0.7f), lerp(p.hillFar, p.accent, 0.45f));
+    hills(l.land, kH * 0.84f, 8, 2, 9, 0.5f, scale(p.hillNear, 0.6f), lerp(p.hillNear, p.accent, 0.4f));
 }
 
 // Level 3: deep night over a glowing horizon grid.
-void paintNight(Canvas& c, const StagePalette& p, uint32_t seed) {
-    gradient(c, scale(p.skyTop, 0.3f), lerp(scale(p.skyTop, 0.5f), p.accent, 0.35f));
-    stars(c, 320, {1, 1, 1, 1}, seed * 7 + 3, kH * 0.6f);
-    bands(c, p.floorTop, 2, 0.18f, kH * 0.5f);
-    disc(c, kW * 0.5f, kH * 0.58f, 26, lerp(p.accent, p.skyBottom, 0.3f));
-    grid(c, kH * 0.62f, p.floorTop, scale(p.floor, 0.7f));
+void paintNight(Layers& l, const StagePalette& p, uint32_t seed) {
+    gradient(l.sky, scale(p.skyTop, 0.3f), lerp(scale(p.skyTop, 0.5f), p.accent, 0.35f));
+    stars(l.sky, 320, {1, 1, 1, 1}, seed * 7 + 3, kH * 0.6f);
+    bands(l.sky, p.floorTop, 2, 0.18f, kH * 0.5f);
+    disc(l.sky, kW * 0.5f, kH * 0.58f, 26, lerp(p.accent, p.skyBottom, 0.3f));
+    grid(l.land, kH * 0.62f, p.floorTop, scale(p.floor, 0.7f));
 }
 
 std::string lookName(int scene, int look) { return "stage" + std::to_string(scene) + "_look" + std::to_string(look); }
 
+// Every sky made so far with the land layer painted for it.
+std::vector<LookLayers>& madeLooks() {
+    static std::vector<LookLayers> looks;
+    return looks;
+}
+
 eng::TextureId makeLook(int scene, int look, const StagePalette& p, uint32_t seed) {
     std::string name = lookName(scene, look);
     if (eng::TextureId id = eng::TextureLibrary::find(name)) return id;
-    Canvas c;
+    Layers l;
     switch (look % 3) {
-        case 0: paintCalm(c, p, seed); break;
-        case 1: paintDusk(c, p, seed); break;
-        default: paintNight(c, p, seed); break;
+        case 0: paintCalm(l, p, seed); break;
+        case 1: paintDusk(l, p, seed); break;
+        default: paintNight(l, p, seed); break;
     }
-    return finish(name, c);
+    eng::TextureId sky = finish(name, l.sky);
+    eng::TextureId land = finish(name + "_land", l.land);
+    madeLooks().push_back({sky, land});
+    return sky;
 }
 
 }  // namespace
+
+eng::TextureId landLayerOf(eng::TextureId sky) {
+    for (const LookLayers& l : madeLooks())
+        if (l.sky == sky) return l.land;
+    return 0;
+}
+
+const std::vector<LookLayers>& allLookLayers() { return madeLooks(); }
 
 const StagePalette& stagePalette(int sceneIndex) {
     return kPalettes[sceneIndex >= 1 && sceneIndex <= 7 ? sceneIndex : 0];

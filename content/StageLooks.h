@@ -23,9 +23,26 @@ struct StagePalette {
 // Palette of a stage by scene index (1..6 fixed, 7 random).
 const StagePalette& stagePalette(int sceneIndex);
 
+// A look is a sky (with its sun or moon) and the land painted in front of it, drawn as
+// two layers so that they can scroll at different rates.
+struct LookLayers {
+    eng::TextureId sky = 0;
+    eng::TextureId land = 0;
+};
+
 // Background textures of a fixed stage for levels 1, 2 and 3 (made once, then reused).
 std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex);
 // The random stage's set (at least six), picked at random at every level-up.
 std::vector<eng::TextureId> randomStageTextures();
+// The land layer of a sky made by the two functions above (0 for any other texture), and
+// every pair made so far.
+eng::TextureId landLayerOf(eng::TextureId sky);
+const std::vector<LookLayers>& allLookLayers();
+
+// How fast the two layers scroll: texture widths per second at world speed 1. The sky's
+// sun or moon crosses the view in about five minutes; the land in about eighty seconds,
+// while the silhouettes nearer the floor pass in twenty.
+inline constexpr float kSkyScroll = 0.003f;
+inline constexpr float kLandScroll = 0.012f;
 
 }  // namespace content

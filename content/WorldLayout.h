@@ -31,6 +31,7 @@ inline constexpr eng::Vec3 kSpawnPoint{14.0f, 3.0f, 0.0f};
 
 // Sort orders, back to front.
 inline constexpr int kSortBackground = -100;
+inline constexpr int kSortLand = -90;  // the land layer in front of the sky
 inline constexpr int kSortFloor = -10;
 inline constexpr int kSortTrail = -5;
 inline constexpr int kSortObstacle = 0;

@@ -1,0 +1,157 @@
+// A real stage scene drawn by the headless renderer, with helpers that read the drawn
+// frame back and measure how well one thing stands out against what lies behind it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/Assets.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/AdNetwork.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/ScriptedAdNetwork.h"
+#include "engine/render/Renderer.h"
+#include "game/DataManager.h"
+#include "support/TempDataDir.h"
+
+namespace look_test {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+
+// WCAG relative luminance of an 8-bit sRGB colour.
+inline double luminance(uint32_t argb) {
+    auto lin = [](uint32_t v) {
+        double c = static_cast<double>(v & 255u) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(argb >> 16) + 0.7152 * lin(argb >> 8) + 0.0722 * lin(argb);
+}
+inline double contrast(uint32_t a, uint32_t b) {
+    double la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;  // ARGB, rows from the top
+    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; }
+};
+
+// How a thing stands out: `with` is the frame with it drawn, `without` the same frame with
+// it hidden. The pixels that differ are the thing; its outline band (the pixels one to
+// three steps inside its edge, past the soft edge pixel itself) is what the eye separates
+// from the background, so the result is the median contrast of that band against the
+// pixels behind it. Zero when the thing covers no pixel.
+struct Standout {
+    double ratio = 0.0;
+    int pixels = 0;  // pixels the thing covers
+};
+inline Standout standout(const Frame& with, const Frame& without, int band = 3) {
+    const int w = with.w, h = with.h;
+    std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    int covered = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = with.at(x, y), b = without.at(x, y);
+            int d = 0;
+            for (int s = 0; s <= 16; s += 8) d = std::max(d, std::abs(static_cast<int>((a >> s) & 255u) - static_cast<int>((b >> s) & 255u)));
+            if (d > 6) {
+                mask[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+                ++covered;
+            }
+        }
+    // Distance (in 8-neighbour steps) of every covered pixel from the nearest uncovered one.
+    std::vector<int> dist(mask.size(), 0);
+    auto idx = [w](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (mask[idx(x, y)]) dist[idx(x, y)] = band + 2;
+    for (int pass = 1; pass <= band + 1; ++pass)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (dist[idx(x, y)] < pass) continue;
+                bool edge = false;
+                for (int dy = -1; dy <= 1 && !edge; ++dy)
+                    for (int dx = -1; dx <= 1 && !edge; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        if (dist[idx(nx, ny)] == pass - 1) edge = true;
+                    }
+                if (edge) dist[idx(x, y)] = pass;
+            }
+    std::vector<double> ratios, all;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int d = dist[idx(x, y)];
+            if (!d) continue;
+            double r = contrast(with.at(x, y), without.at(x, y));
+            all.push_back(r);
+            if (d >= 2 && d <= band + 1) ratios.push_back(r);
+        }
+    if (ratios.size() < 12) ratios = all;  // too small for a band: the whole thing
+    Standout s;
+    s.pixels = covered;
+    if (ratios.empty()) return s;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    s.ratio = ratios[ratios.size() / 2];
+    return s;
+}
+
+// A stage scene (or the menu) in a fresh data folder, drawn headless at a chosen size.
+class Scene {
+public:
+    test_support::TempDataDir dir{"polyrun-look"};
+    eng::ScriptedAdNetwork ads;
+    eng::Renderer renderer;  // outlives the engine: scene objects may hold its textures
+    eng::Engine e;
+
+    Scene(int sceneIndex, int width = 1280, int height = 720, const std::string& save = {}) {
+        if (!save.empty()) dir.writeSave(save);
+        eng::AdNetwork::setCurrent(&ads);
+        eng::RendererOptions o;
+        o.headless = true;
+        o.width = width;
+        o.height = height;
+        o.vsync = false;
+        o.fontPath = content::fontPath(false);
+        o.boldFontPath = content::fontPath(true);
+        std::string err;
+        opened = renderer.open(o, &err);
+        EXPECT_TRUE(opened) << err;
+        content::registerScenes(e);
+        e.loadScene(sceneIndex);
+        e.applyPendingLoad();
+    }
+    ~Scene() {
+        eng::AdNetwork::setCurrent(nullptr);
+        eng::Screen::setSize(1920, 1080);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) e.frame(kDt);
+    }
+    Frame draw() {
+        renderer.drawFrame(e);
+        Frame f;
+        SDL_GetRendererOutputSize(renderer.sdlRenderer(), &f.w, &f.h);
+        f.px.resize(static_cast<size_t>(f.w) * static_cast<size_t>(f.h));
+        SDL_RenderReadPixels(renderer.sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, f.px.data(), f.w * 4);
+        return f;
+    }
+
+    bool opened = false;
+};
+
+}  // namespace look_test
