@@ -384,6 +384,7 @@ void Engine::frame(float unscaledDt) {
     applyPendingLoad();
     compactLive();
     ++frameCount_;
+    resumedThisFrame_ = false;  // presses before the next frame belong to it
 }
 
 void Engine::flush() {
@@ -490,6 +491,7 @@ void Engine::resumePhase() {
                     deferred_.end());
     inResume_ = false;
     ++phase_;
+    resumedThisFrame_ = true;
 }
 
 // ---- timed sequences -------------------------------------------------------------------
@@ -547,14 +549,24 @@ void Engine::suspendCurrentFor(float seconds) {
     RoutineEntry& e = routines_[static_cast<size_t>(currentRoutine_)];
     e.timed = true;
     e.resumeAt = time_ + seconds;
-    e.resumePhase = phase_ + (inResume_ ? 1 : 0);
+    e.resumePhase = firstResumeOfALaterFrame();
 }
 
 void Engine::suspendCurrentToNextFrame() {
     assert(currentRoutine_ >= 0 && "a wait outside a timed sequence");
     RoutineEntry& e = routines_[static_cast<size_t>(currentRoutine_)];
     e.timed = false;
-    e.resumePhase = phase_ + (inResume_ ? 1 : 0);
+    e.resumePhase = firstResumeOfALaterFrame();
+}
+
+// A sequence that waits is resumed by a later frame than the one it waited in, never by
+// this frame's own resume phase: a sequence started by a press, a contact or an onFrame
+// has run its first step in this frame already, and a second one here would make the
+// frame of the start count twice (a dash would take two steps in the frame of its press).
+// Inside the resume phase, and after it (the end of the frame: destruction, a scene load),
+// the next resume phase is already a later frame's.
+uint64_t Engine::firstResumeOfALaterFrame() const {
+    return inResume_ || !resumedThisFrame_ ? phase_ + 1 : phase_;
 }
 
 void Engine::invokeAfter(Component& owner, std::string_view, float seconds, std::function<void()> fn) {

@@ -168,6 +168,7 @@ private:
     void destroyNow(GameObject* obj);
     void destroyComponentNow(Component* c);
     void resumeEntry(size_t index);
+    uint64_t firstResumeOfALaterFrame() const;
     void removeRoot(GameObject* obj);
     void finishPendingBuilds();
     void compactLive();
@@ -195,6 +196,7 @@ private:
     int buildDepth_ = 0;
     int currentRoutine_ = -1;
     bool inResume_ = false;
+    bool resumedThisFrame_ = false;  // this frame's resume phase has run
     bool inPhysics_ = false;
     bool tearingDown_ = false;
     uint64_t phase_ = 0;

@@ -1,6 +1,8 @@
 // Timed sequences (coroutines with reusable waits) and deferred calls.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 using namespace eng;
@@ -80,9 +82,68 @@ TEST(TimedSequence, TimeScaleZeroFreezesTimedWaits) {
 
 TEST(TimedSequence, NextFrameResumesOncePerFrame) {
     Fixture f;
-    f.s.startRoutine(f.s.everyFrame());
+    f.s.startRoutine(f.s.everyFrame());  // before the first frame, as a press is
     f.frames(5);
-    EXPECT_EQ(f.s.steps, 6);
+    EXPECT_EQ(f.s.steps, 5);
+}
+
+// Records the frame of every step of a sequence that waits one frame between steps; the
+// sequence is started before a frame (as a press is), from onFrame, or while a scene loads
+// at the end of a frame.
+struct FrameLogger : Component {
+    int startInFrame = -1;   // onFrame of this frame starts it
+    bool startOnEnable = false;
+    std::vector<uint64_t> stepFrames;
+    Routine logEveryFrame() {
+        for (;;) {
+            stepFrames.push_back(engine().frameCount());
+            co_await nextFrame;
+        }
+    }
+    void onEnable() override {
+        if (startOnEnable) startRoutine(logEveryFrame());
+    }
+    void onFrame() override {
+        if (static_cast<int>(engine().frameCount()) == startInFrame) startRoutine(logEveryFrame());
+    }
+};
+
+// A sequence started in a frame has its first step in that frame and its later steps in
+// later frames, one each: a frame never runs two steps of it.
+TEST(TimedSequence, EveryFrameRunsOneStepWhereverTheSequenceWasStarted) {
+    struct Case {
+        const char* how;
+        uint64_t firstFrame;
+        void (*start)(Engine&);
+    };
+    const Case cases[] = {
+        {"before a frame", 2,
+         [](Engine& e) {
+             for (int i = 0; i < 2; ++i) e.frame(kDt);
+             auto& log = e.createObject("logger").addComponent<FrameLogger>();
+             log.startRoutine(log.logEveryFrame());
+         }},
+        {"from onFrame", 3,
+         [](Engine& e) { e.createObject("logger").addComponent<FrameLogger>().startInFrame = 3; }},
+        {"by a scene load at the end of a frame", 1,
+         [](Engine& e) {
+             e.registerScene(1, "Scene", [](Engine& en) {
+                 en.createObject("logger").addComponent<FrameLogger>().startOnEnable = true;
+             });
+             e.frame(kDt);
+             e.loadScene(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        c.start(e);
+        while (e.frameCount() < 8) e.frame(kDt);
+        FrameLogger* log = e.findComponent<FrameLogger>();
+        ASSERT_TRUE(log) << c.how;
+        std::vector<uint64_t> expected;
+        for (uint64_t f = c.firstFrame; f < 8; ++f) expected.push_back(f);
+        EXPECT_EQ(log->stepFrames, expected) << c.how;
+    }
 }
 
 TEST(TimedSequence, EndsByStopDeactivationOrDestruction) {

@@ -14,7 +14,11 @@ eng::Rigidbody2D& body(game::PlayerController* p) { return *p->gameObject().getC
 TEST_F(ShapeDash, CircleVisitsItsWaypointsInOrderAndTurnsBackOnTheThird) {
     loadAndLand();
     const auto& root = content::player::kCircleRoot;
+    const eng::Vec3 home = circle->gameObject().position();
     ASSERT_TRUE(press("dash"));
+    // The press runs the first step; the frame of the press runs no second one.
+    step();
+    EXPECT_NEAR((circle->gameObject().position() - home).length(), content::player::kDashSpeed * kDt, 1e-4f);
     std::vector<int> visited;
     for (int i = 0; i < 300; ++i) {
         bool wasReturning = circle->dashReset;
