@@ -133,7 +133,7 @@ int run(const Options& o) {
     // The renderer outlives the engine: scene objects may hold textures it made.
     eng::Renderer renderer;
     eng::Engine engine;
-    content::bindDefaultControls(engine.controls());
+    content::bindControls(engine.controls());
     content::registerScenes(engine);
     if (!engine.hasScene(o.scene)) {
         std::cerr << "polyrun: scene " << o.scene << " is not registered.\n";

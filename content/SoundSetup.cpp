@@ -51,11 +51,11 @@ eng::GameObject& createSoundManager(eng::Engine& engine) {
     auto& music = obj.addComponent<eng::AudioSource>();
     auto& fx = obj.addComponent<eng::AudioSource>();
     auto& fx2 = obj.addComponent<eng::AudioSource>();
-    music.volume = kMusicVolume;
     music.loop = true;
-    fx.volume = kPlayerEffectVolume;
-    fx2.volume = kObjectEffectVolume;
     auto& sm = obj.addComponent<game::SoundManger>();
+    sm.bgmBaseVolume = kMusicVolume;
+    sm.effectBaseVolume = kPlayerEffectVolume;
+    sm.effect2BaseVolume = kObjectEffectVolume;
     sm.bgm = &music;
     sm.effect = &fx;
     sm.effect2 = &fx2;

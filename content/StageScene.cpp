@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
+#include "game/HandedLayout.h"
 #include "game/LevelSystem.h"
 #include "game/SD_scripts.h"
 
@@ -108,6 +109,13 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     buildStageHud(ctx);
 
     buildPlayerRig(ctx);
+    // The left-handed setting mirrors the play buttons wherever the rig placed them.
+    if (eng::GameObject* layer = ctx.controlsLayer ? ctx.controlsLayer : ctx.canvas) {
+        auto& handed = layer->addComponent<game::HandedLayout>();
+        const char* names[2] = {"JumpButton", "DashButton"};
+        for (size_t i = 0; i < 2; ++i)
+            if (eng::GameObject* b = layer->findChild(names[i])) handed.buttons[i] = b->getComponent<eng::UiRect>();
+    }
     buildObstacleRig(ctx);
     buildStageAppearance(ctx);
 }

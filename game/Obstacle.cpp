@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/GameManager.h"
 #include "game/ObstacleData.h"
+#include "game/SettingsStore.h"
 #include "game/SoundManger.h"
 
 namespace game {
@@ -123,6 +124,11 @@ void Obstacle::EarthquakeBegin() {
     GameManager* g = gm.get();
     eng::Camera* cam = eng::Camera::main();
     eng::GameObject* model = currentModel();
+    if (model) {
+        // The shake setting scales the model's shaking, and with it the camera that rides it.
+        if (auto* shake = model->getComponent<eng::Animator>())
+            shake->positionOffsetScale = static_cast<float>(SettingsStore::current().values().shake) / 100.0f;
+    }
     if (cam && model) {
         mainCam = cam;
         // The camera rides the model's shaking motion until the sequence puts it back.

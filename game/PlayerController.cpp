@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/DrawPooling.h"
 #include "game/GameManager.h"
+#include "game/SettingsStore.h"
 #include "game/SoundManger.h"
 
 namespace game {
@@ -27,6 +28,20 @@ constexpr float kGhostAlpha = 0.7f;
 
 void PlayerController::SetSpriteAlpha(float a) {
     if (_sprite) _sprite->color.a = a;
+}
+
+void PlayerController::ShowHitOutline(bool on) {
+    if (on && !hitOutline && _sprite) {
+        // Made on first use: a larger copy of the figure's shape just behind it.
+        eng::GameObject& o = engine().createObject("HitOutline", &_sprite->gameObject());
+        o.setLocalScale({hitOutlineScale, hitOutlineScale, 1.0f});
+        auto& r = o.addComponent<eng::SpriteRenderer>();
+        r.sprite = _sprite->sprite;
+        r.color = hitOutlineColor;
+        r.sortOrder = _sprite->sortOrder - 1;
+        hitOutline = &o;
+    }
+    if (eng::GameObject* o = hitOutline.get()) o->setActive(on);
 }
 
 void PlayerController::SetRun(bool on) {
@@ -183,6 +198,7 @@ void PlayerController::StateReset() {
     stopAllRoutines();
     isIce = isDash = isSDash = dashReset = isInvincible = isHole = false;
     SetSpriteAlpha(1.0f);
+    ShowHitOutline(false);
     ResetFigureScale();
 }
 
@@ -204,12 +220,17 @@ void PlayerController::GhostEffectOff() { StopGhost(); }
 eng::Routine PlayerController::Hit(int blinkCount) {
     if (isInvincible) co_return;  // a running blink, return or super dash already holds it
     isInvincible = true;
+    // With reduced flashing the figure stays visible inside a steady outline for the same
+    // waits, so the invincibility lasts exactly as long.
+    const bool steady = SettingsStore::current().values().reducedFlashing;
+    ShowHitOutline(steady);
     for (int blinks = 0; blinks < blinkCount; ++blinks) {
-        SetSpriteAlpha(0.0f);
+        SetSpriteAlpha(steady ? 1.0f : 0.0f);
         co_await indivildelay;
         SetSpriteAlpha(1.0f);
         co_await indivildelay;
     }
+    ShowHitOutline(false);
     SetDie(false);
     isInvincible = false;
 }

@@ -48,6 +48,10 @@ public:
     std::vector<eng::Vec3> dashRoot;
     eng::Ref<eng::ParticleEffect> ghostEffect;
     eng::Ref<eng::SpriteRenderer> _sprite;
+    // The steady outline a hit shows instead of the blink when flashing is reduced.
+    float hitOutlineScale = 1.35f;
+    eng::Color hitOutlineColor{1.0f, 0.85f, 0.25f, 1.0f};
+    eng::Ref<eng::GameObject> hitOutline;
     eng::Ref<eng::SpriteRenderer> vison;
     std::array<eng::Ref<eng::GameObject>, 3> heartImage{};
     eng::Ref<eng::UiSlider> dashBar;
@@ -109,6 +113,7 @@ protected:
     void DashStep(eng::Vec3 target);
     bool Reached(eng::Vec3 target) const;
     void SetSpriteAlpha(float a);
+    void ShowHitOutline(bool on);
     void SetRun(bool on);
     void SetDie(bool on);
     void SetTrigger(const std::string& name);

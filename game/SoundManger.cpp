@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/SettingsStore.h"
 
 namespace game {
 
@@ -27,6 +28,16 @@ void SoundManger::onCreate() {
     else
         instance = this;
     engine().keepAcrossLoads(gameObject());
+    if (instance.get() == this) ApplyVolumeSettings();
+}
+
+void SoundManger::ApplyVolumeSettings() {
+    const GameSettings& s = SettingsStore::current().values();
+    float music = static_cast<float>(s.musicVolume) / 100.0f;
+    float effects = static_cast<float>(s.effectsVolume) / 100.0f;
+    if (eng::AudioSource* a = bgm.get()) a->volume = bgmBaseVolume * music;
+    if (eng::AudioSource* a = effect.get()) a->volume = effectBaseVolume * effects;
+    if (eng::AudioSource* a = effect2.get()) a->volume = effect2BaseVolume * effects;
 }
 
 void SoundManger::onEnable() {

@@ -23,6 +23,10 @@ public:
     std::vector<const eng::AudioClip*> objecteffect;  // 3 clips
     bool bgmMute = false;
     bool effectMute = false;
+    // Each player's gain at 100 %; the volume settings scale it.
+    float bgmBaseVolume = 1.0f;
+    float effectBaseVolume = 1.0f;
+    float effect2BaseVolume = 1.0f;
 
     void onCreate() override;
     void onEnable() override;
@@ -37,6 +41,9 @@ public:
     void GameOverSound(bool gameover);
     void BgmOnOff();
     void EffectOnOff();
+    // Sets the players' gain from the music and effects volume settings (at once: the
+    // device follows the players' volume every frame).
+    void ApplyVolumeSettings();
     void dumpState(nlohmann::ordered_json& root) const override;
 
 private:

@@ -224,7 +224,7 @@ void Animator::evaluate(const AnimClip& clip, float t) {
             case AnimProperty::PositionOffset: {
                 BindPose* p = poseOf(o);
                 Vec3 base = p ? p->position : o->localPosition();
-                o->setLocalPosition({base.x + k.x, base.y + k.y, base.z});
+                o->setLocalPosition({base.x + k.x * positionOffsetScale, base.y + k.y * positionOffsetScale, base.z});
                 break;
             }
             case AnimProperty::RotationZ: {

@@ -68,6 +68,9 @@ public:
     std::vector<AnimTransition> transitions; // tested in order, first match wins
     std::string initialState;
     float speed = 1.0f;
+    // Scales every position offset the clips apply (a comfort setting calms a shake; 0
+    // keeps the animated objects at their bind pose).
+    float positionOffsetScale = 1.0f;
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;

@@ -32,6 +32,7 @@ bool Controls::press(std::string_view name) {
         return false;
     }
     Handler fn = e->fn;  // the handler may register or prune entries
+    notePressed(name);
     fn();
     return true;
 }
@@ -72,6 +73,12 @@ const std::string* Controls::controlForPadButton(int button) const {
 }
 
 bool Controls::pressKey(int keycode, int modifiers) {
+    if (capture_) {
+        auto fn = std::move(capture_);
+        capture_ = nullptr;
+        fn(keycode);
+        return true;
+    }
     // Modifier bindings first (Alt+Enter must not also press a plain Enter binding).
     for (int pass = 0; pass < 2; ++pass)
         for (const KeyBinding& k : keys_) {
@@ -81,6 +88,7 @@ bool Controls::pressKey(int keycode, int modifiers) {
             if (pass == 1 && withMods) continue;
             if (const Entry* e = findAvailable(k.control)) {
                 Handler fn = e->fn;
+                notePressed(k.control);
                 fn();
                 return true;
             }
@@ -94,6 +102,7 @@ bool Controls::pressPadButton(int button) {
         if (p.button != button) continue;
         if (const Entry* e = findAvailable(p.control)) {
             Handler fn = e->fn;
+            notePressed(p.control);
             fn();
             return true;
         }

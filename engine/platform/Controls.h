@@ -43,6 +43,18 @@ public:
     bool pressPadButton(int button);
     void clearBindings();
 
+    // Key remapping: the next key pressed goes to `fn` instead of pressing any control.
+    void captureNextKey(std::function<void(int keycode)> fn) { capture_ = std::move(fn); }
+    bool capturingKey() const { return static_cast<bool>(capture_); }
+    void cancelKeyCapture() { capture_ = nullptr; }
+
+    // Every successful press by name, key, pad button or on-screen button reaches this
+    // observer with the control's name (the replay recorder listens here).
+    void setPressObserver(std::function<void(std::string_view)> fn) { observer_ = std::move(fn); }
+    void notePressed(std::string_view name) {
+        if (observer_) observer_(name);
+    }
+
 private:
     struct Entry {
         std::string name;
@@ -63,6 +75,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<KeyBinding> keys_;
     std::vector<PadBinding> pads_;
+    std::function<void(int)> capture_;
+    std::function<void(std::string_view)> observer_;
 };
 
 }  // namespace eng

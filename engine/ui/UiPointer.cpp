@@ -1,9 +1,12 @@
 // Hit-testing of on-screen buttons and the pressed state held by each pointer.
 #include "engine/ui/UiPointer.h"
 
+#include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Controls.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPainter.h"
@@ -65,7 +68,10 @@ UiButton* UiPointers::down(int64_t pointer, Vec2 px) {
         }
     Ref<UiButton> keep = b;
     b->setPressed(true);
-    b->press();  // may deactivate or destroy the button: only `keep` is used after this
+    // A touch is recorded as the button's named control, exactly what a key press would be.
+    std::string control = b->control;
+    Controls& controls = b->engine().controls();
+    if (b->press() && !control.empty()) controls.notePressed(control);  // may destroy the button: only `keep` after this
     return keep.get();
 }
 
