@@ -155,11 +155,11 @@ void GameManager::TimeSet() {
     if (engine().timeScale() == 1.0f) {
         isPause = true;
         engine().setTimeScale(0.0f);
-        if (sound) sound->GameOverSound(true);
+        if (sound) sound->PauseSound(true);  // every sound of the run, not only the music
     } else {
         isPause = false;
         engine().setTimeScale(1.0f);
-        if (sound) sound->GameOverSound(false);
+        if (sound) sound->PauseSound(false);
     }
 }
 

@@ -113,6 +113,20 @@ void SoundManger::GameOverSound(bool gameover) {
         bgm->unpause();
 }
 
+// The pause panel's silence: the music and both effect players (an earthquake's rumble
+// loops on the object player until the quake ends, so pausing the music alone would
+// leave it playing over the panel). Only a playing clip is paused, so the resume brings
+// back exactly what was playing.
+void SoundManger::PauseSound(bool pause) {
+    for (eng::AudioSource* src : {bgm.get(), effect.get(), effect2.get()}) {
+        if (!src) continue;
+        if (pause)
+            src->pause();
+        else
+            src->unpause();
+    }
+}
+
 void SoundManger::BgmOnOff() {
     if (!bgm) return;
     bool m = bgm->mute();

@@ -39,6 +39,7 @@ public:
     void BgmPitchUp();
     void BgmPitchDown();
     void GameOverSound(bool gameover);
+    void PauseSound(bool pause);
     void BgmOnOff();
     void EffectOnOff();
     // Sets the players' gain from the music and effects volume settings (at once: the

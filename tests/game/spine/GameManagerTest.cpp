@@ -186,6 +186,31 @@ TEST(GameManager, PauseAndTimeSetToggleTimeAndMusic) {
     }
 }
 
+// The pause silences the whole run, not only its music: an earthquake's rumble stops with
+// it, and the resume brings back what was playing (and nothing that had already ended).
+TEST(GameManager, PauseSilencesEveryRunSoundAndResumeBringsBackWhatWasPlaying) {
+    RunRig run;
+    game::GameManager& gm = run.gm();
+    game::SoundManger& sm = run.sound();
+    sm.PlayEffect(0);
+    sm.effect->stop();              // the jump sound is over
+    sm.PlayObjectEffect(1, true);   // the earthquake's rumble
+    ASSERT_TRUE(sm.bgm->isPlaying());
+    gm.PauseGame();
+    EXPECT_FALSE(sm.bgm->isPlaying());
+    EXPECT_FALSE(sm.effect2->isPlaying()) << "the rumble plays over the pause panel";
+    EXPECT_FALSE(sm.effect->isPlaying());
+    const float rumbleAt = sm.effect2->position();
+    for (int i = 0; i < 30; ++i) run.e.frame(kDt);
+    EXPECT_EQ(sm.effect2->position(), rumbleAt);
+    gm.TimeSet();
+    EXPECT_TRUE(sm.bgm->isPlaying());
+    EXPECT_TRUE(sm.effect2->isPlaying());
+    EXPECT_EQ(sm.effect2->clip, sm.objecteffect[1]);
+    EXPECT_TRUE(sm.effect2->loop);
+    EXPECT_FALSE(sm.effect->isPlaying()) << "an effect that had ended stays ended";
+}
+
 TEST(GameManager, LosingFocusPausesOnlyARunningRun) {
     struct Case {
         const char* name;
