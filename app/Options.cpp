@@ -68,8 +68,10 @@ std::string helpText() {
            "  --trace-every N        with --trace: only after every N-th frame (default 1)\n"
            "  --setting NAME=VALUE   override a setting for this run, not saved (see docs/controls.md);\n"
            "                         may be given several times\n"
+           "  --check-invariants     check the rules of a fair run every frame; log each break\n"
            "\n"
-           "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file.\n";
+           "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file,\n"
+           "3 a run rule broke (--check-invariants).\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -98,6 +100,8 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             o.fullscreen = true;
         } else if (arg == "--unlock-all") {
             o.unlockAll = true;
+        } else if (arg == "--check-invariants") {
+            o.checkInvariants = true;
         } else if (arg == "--trace") {
             if (!value(v)) return ParseResult::Error;
             o.traceFile = v;

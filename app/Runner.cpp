@@ -12,6 +12,7 @@
 #include "content/Assets.h"
 #include "content/Bindings.h"
 #include "content/DevOptions.h"
+#include "content/RunRulesSetup.h"
 #include "content/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenALBackend.h"
@@ -27,6 +28,7 @@
 #include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/SettingsStore.h"
+#include "game/RunInvariants.h"
 
 namespace app {
 
@@ -163,7 +165,12 @@ int run(const Options& o) {
 
     // What every frame does around the engine's own frame, in a window or headless.
     auto beforeFrame = [&](uint64_t frame) { pressScripted(engine, script, nextPress, frame); };
-    auto afterFrame = [&] { trace.afterFrame(engine); };
+    std::unique_ptr<game::RunInvariants> rules;
+    if (o.checkInvariants) rules = std::make_unique<game::RunInvariants>(content::runRules());
+    auto afterFrame = [&] {
+        trace.afterFrame(engine);
+        if (rules) rules->afterFrame(engine);
+    };
 
     StopRules stop{o, game::GameManager::gameOverCount};
     uint64_t framesRun = 0;
@@ -204,6 +211,11 @@ int run(const Options& o) {
             std::cerr << "polyrun: " << error << '\n';
             rc = 1;
         }
+    }
+    if (rules) {
+        // Said in the log and on stderr, so a soak run shows it whatever it keeps.
+        eng::Log::write(rules->totalBreaks() ? eng::LogLevel::Error : eng::LogLevel::Info, rules->summary());
+        if (rules->totalBreaks() && rc == 0) rc = 3;
     }
     if (std::string error; !trace.close(error)) {
         std::cerr << "polyrun: " << error << '\n';

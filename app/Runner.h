@@ -7,7 +7,7 @@
 namespace app {
 
 // Returns the process exit code: 0 done, 1 no display, font or unwritable output,
-// 2 bad arguments or input file.
+// 2 bad arguments or input file, 3 a run rule broke (--check-invariants).
 int run(const Options& options);
 
 }  // namespace app

@@ -10,6 +10,8 @@ namespace content::layout {
 
 inline constexpr eng::Vec3 kCameraPosition{0.0f, 3.0f, -8.5f};
 inline constexpr float kCameraHalfHeight = 5.5f;
+// Half the width of the field the camera shows on a 16:9 screen.
+inline constexpr float kFieldHalfWidth = kCameraHalfHeight * 16.0f / 9.0f;
 
 // The floor: its top surface is where the figures run.
 inline constexpr float kFloorTop = -1.5f;

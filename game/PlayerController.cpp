@@ -377,6 +377,7 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
         if (isDash || isSDash) {
             if (sm) sm->PlayObjectEffect(0, false);
             other.setActive(false);
+            ++smashesMade;
             if (gm) gm->gameScore += kSmashScore;
         } else if (dashReset || isInvincible) {
             return;

@@ -81,11 +81,16 @@ public:
     void GravityChange();
     void VisionChange();
     void PlayerContinue();
+    // The figure's body, for outside checks (gravity scale, velocity).
+    const eng::Rigidbody2D* body() const { return rb.get(); }
 
     // Animator flag raised with "Die" at a heart death (and lowered by the continue), so the
     // death clip, whose end ends the run, is told apart from the hurt and frozen poses that
     // share "Die". A direct death leaves the animation flags alone: the run is already over.
     static constexpr const char* kDeadFlag = "Dead";
+    // Obstacle parts smashed by a dash or super dash since the process began (each one is
+    // worth its points; the run checks hold the score to them).
+    inline static uint64_t smashesMade = 0;
 
 protected:
     virtual eng::Routine Dash() = 0;

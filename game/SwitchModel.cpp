@@ -47,6 +47,7 @@ eng::Routine SwitchModel::StartDelay() {
     }
     if (gm) gm->ColorAReset(1);
     if (loadingUi) loadingUi->setActive(false);
+    startDone_ = true;
 }
 
 void SwitchModel::SwitchCircle() { Switch(0); }

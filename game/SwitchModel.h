@@ -35,6 +35,8 @@ public:
     int currentOffIndex() const { return offIndex; }
     bool switchAllowed() const { return canSwitch; }
     float cooldownLeft() const { return delayTime; }
+    // The start sequence has dropped the circle in: the run is under way from here.
+    bool startSequenceDone() const { return startDone_; }
 
 private:
     void Switch(int k);
@@ -44,6 +46,7 @@ private:
     eng::Routine StartDelay();
 
     int offIndex = 0;
+    bool startDone_ = false;
     bool canSwitch = true;
     float delayTime = 0.0f;
     eng::Ref<eng::GameObject> loadingUi;

@@ -146,7 +146,7 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     for (const char* opt : {"--headless", "--scene", "--seed", "--frame-time", "--frames", "--seconds",
                             "--until-game-over", "--input", "--dump-state", "--screenshot", "--data-dir", "--log",
                             "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill", "--trace",
-                            "--trace-every"})
+                            "--trace-every", "--check-invariants"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 
@@ -212,4 +212,14 @@ TEST(Runner, TraceOptionsAreCheckedAndAnUnwritableTraceFails) {
     }
     EXPECT_EQ(runPolyrun("--headless --frames 1 --trace \"" + (dir / "no" / "such" / "t.jsonl").string() + "\"", dir), 1);
     EXPECT_NE(readFile(dir / "stderr.txt").find("trace"), std::string::npos);
+}
+
+TEST(Runner, CheckedRunSaysWhetherARuleBroke) {
+    fs::path dir = scratch("rules");
+    ASSERT_EQ(runPolyrun("--headless --scene 1 --seed 3 --frames 600 --check-invariants --data-dir \"" +
+                             (dir / "data").string() + "\" --log \"" + (dir / "log.txt").string() + "\"",
+                         dir),
+              0)
+        << readFile(dir / "stderr.txt");
+    EXPECT_NE(readFile(dir / "log.txt").find("Run rules: no rule broke"), std::string::npos);
 }

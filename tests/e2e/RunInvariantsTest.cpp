@@ -1,0 +1,109 @@
+// The run rules on a real stage: a clean stretch of play keeps every rule, and each kind
+// of broken state, made by hand on the live figure and run manager, breaks its own rule.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "JourneyFixture.h"
+#include "content/RunRulesSetup.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "game/RunInvariants.h"
+#include "game/SoundManger.h"
+
+namespace {
+
+using journey::Journey;
+using journey::kSecond;
+using game::RunRule;
+
+void stepChecked(Journey& j, game::RunInvariants& rules, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        j.step(1);
+        rules.afterFrame(j.e());
+    }
+}
+
+eng::Rigidbody2D& bodyOf(game::PlayerController& pc) { return *pc.gameObject().getComponent<eng::Rigidbody2D>(); }
+
+}  // namespace
+
+TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
+    struct Case {
+        const char* name;
+        RunRule rule;  // RunRule::Count: nothing may break
+        std::function<void(Journey&, game::RunInvariants&, game::PlayerController&)> make;
+        int frames;
+    };
+    const Case cases[] = {
+        {"clean play", RunRule::Count, [](Journey&, game::RunInvariants&, game::PlayerController&) {}, 3 * kSecond},
+        {"off the right edge", RunRule::InsideField,
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.gameObject().setPosition({12.0f, -0.9f, 0.0f}); },
+         10},
+        {"weightless out of a dash", RunRule::GravityRestored,
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { bodyOf(pc).setGravityScale(0.0f); }, 10},
+        {"squashed at rest", RunRule::NormalScale,
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.gameObject().setLocalScale({1.65f, 1.4f, 1.5f}); },
+         10},
+        {"points from nowhere", RunRule::ScoreRate,
+         [](Journey& j, game::RunInvariants&, game::PlayerController&) { j.gm()->gameScore += 5.0f; }, 2},
+        {"a super dash's speed left behind", RunRule::WorldSpeed,
+         [](Journey& j, game::RunInvariants&, game::PlayerController&) { j.gm()->worldSpeed += 3.0f; }, 2},
+        {"shut out of every action", RunRule::CanAct,
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.isHole = true; }, 6 * kSecond},
+        {"two jumps stacked", RunRule::OneJump,
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { bodyOf(pc).setVelocity({0.0f, 26.2f}); }, 2},
+        {"a sound over the pause panel", RunRule::PauseSilence,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController&) {
+             ASSERT_TRUE(j.press("pause"));
+             rules.afterFrame(j.e());
+             game::SoundManger::instance->PlayObjectEffect(1, true);
+         },
+         2},
+        {"a hop on arriving home", RunRule::RestsAfterDash,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
+             ASSERT_TRUE(j.press("dash"));
+             rules.afterFrame(j.e());
+             for (int i = 0; i < 5 * kSecond && !pc.dashReset; ++i) stepChecked(j, rules, 1);
+             for (int i = 0; i < 5 * kSecond && pc.dashReset; ++i) stepChecked(j, rules, 1);
+             ASSERT_FALSE(pc.dashReset);
+             bodyOf(pc).setVelocity({0.0f, 3.0f});
+         },
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journey j(nullptr, 1);
+        game::RunInvariants rules(content::runRules());
+        ASSERT_TRUE(j.waitForLanding());
+        stepChecked(j, rules, 30);  // the rules see a little normal play first
+        ASSERT_EQ(rules.totalBreaks(), 0) << rules.summary();
+        game::PlayerController* pc = j.activeFigure();
+        ASSERT_NE(pc, nullptr);
+        c.make(j, rules, *pc);
+        stepChecked(j, rules, c.frames);
+        if (c.rule == RunRule::Count) {
+            EXPECT_EQ(rules.totalBreaks(), 0) << rules.summary();
+        } else {
+            EXPECT_GT(rules.breaks(c.rule), 0) << rules.summary();
+        }
+    }
+}
+
+TEST(RunInvariants, ABreakIsLoggedWithItsFrameOnceARun) {
+    eng::ScopedLogCapture log;
+    Journey j(nullptr, 1);
+    game::RunInvariants rules(content::runRules());
+    ASSERT_TRUE(j.waitForLanding());
+    j.activeFigure()->gameObject().setPosition({-15.0f, 0.0f, 0.0f});
+    stepChecked(j, rules, 5);
+    EXPECT_EQ(rules.breaks(RunRule::InsideField), 5);
+    int lines = 0;
+    for (const auto& entry : log.sink.entries)
+        if (entry.level == eng::LogLevel::Error && entry.text.find("inside-field") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(entry.text.find("at frame "), std::string::npos) << entry.text;
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_NE(rules.summary().find("inside-field 5"), std::string::npos) << rules.summary();
+}
