@@ -339,6 +339,11 @@ void PlayerController::PlayerContinue() {
     if (!gameObject().activeInHierarchy()) return;
     StateReset();
     if (rb) rb->setVelocity({0.0f, 0.0f});
+    // A death in the middle of a dash leaves the body weightless, and the stopped dash will
+    // never give its gravity back: the figure would hang where it is put back. Its normal
+    // gravity returns here (the weightless hold below, after an advertisement, takes it
+    // away again for its 1.5 s).
+    GravityChange();
     eng::GameObject& self = gameObject();
     self.setPosition(kContinuePoint);
     self.setEulerAngles({0.0f, 0.0f, 0.0f});

@@ -211,6 +211,34 @@ TEST_F(Contacts, ContinueAfterAHeartDeathPutsTheFigureBackBlinking) {
     EXPECT_EQ(gm->hp, 1);
 }
 
+// A dash holds the figure weightless and a death cuts the dash short; the free continue
+// starts no weightless hold, so it must give the figure its gravity back itself, or the
+// figure hangs where it was put back, unable to jump (not on the floor) or dash (empty gauge).
+TEST_F(Contacts, FreeContinueAfterADeathMidDashFallsAndCanJump) {
+    for (bool superDash : {false, true}) {
+        SCOPED_TRACE(superDash ? "super dash" : "dash");
+        loadAndLand();
+        if (superDash) touch("SDashItem", true);
+        else ASSERT_TRUE(press("dash"));
+        step(8);
+        ASSERT_TRUE(circle->isDash);
+        ASSERT_EQ(body(circle).gravityScale(), 0.0f);
+        touch("Die", false);
+        step();
+        ASSERT_TRUE(gm->playerDie && gm->directDie);
+        gm->NoAdsContinue();
+        EXPECT_FLOAT_EQ(body(circle).gravityScale(), circle->originRigid);
+        for (int i = 0; i < 120 && !circle->isGround; ++i) step();
+        EXPECT_TRUE(circle->isGround) << "the figure hangs at " << circle->gameObject().position().y;
+        EXPECT_LT(circle->gameObject().position().y, 0.0f);
+        step(3);
+        const float y = circle->gameObject().position().y;
+        press("jump");
+        step(10);
+        EXPECT_GT(circle->gameObject().position().y, y + 1.0f);
+    }
+}
+
 TEST_F(Contacts, VisionEventShowsTheMaskOnlyThroughTheActiveFigure) {
     loadAndLand();
     auto* mask = circle->vison.get();
