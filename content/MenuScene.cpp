@@ -1,9 +1,11 @@
 // Building the main menu.
 #include "content/MenuScene.h"
 
+#include <memory>
 #include <string>
 
 #include "content/MenuContext.h"
+#include "content/SettingsPanel.h"
 #include "content/SoundSetup.h"
 #include "content/StageHud.h"
 #include "content/StageLooks.h"
@@ -73,6 +75,12 @@ void buildMenuScene(eng::Engine& e) {
         ctx.stageButtons[static_cast<size_t>(i)] = &b.gameObject();
     }
 
+    // Top-left corner: the settings; the panel itself is built last, over everything.
+    auto settingsPanel = std::make_shared<eng::Ref<eng::GameObject>>();
+    ui::button(e, &canvas, "SettingsButton", {0, 1}, {150, -75}, {240, 110}, "settings", "Settings", [settingsPanel] {
+        if (*settingsPanel) (*settingsPanel)->setActive(true);
+    }, style::kButtonAlt);
+
     // Top-right corner: quit, then the two mute switches.
     ui::button(e, &canvas, "QuitButton", {1, 1}, {-110, -75}, {160, 110}, "quit", "Quit", [m] {
         if (m) m->QuitGame();
@@ -90,6 +98,7 @@ void buildMenuScene(eng::Engine& e) {
     menu.SoundButtons = {music.onIcon, music.offIcon, effects.onIcon, effects.offIcon};
 
     buildMenuExtras(ctx);
+    *settingsPanel = &buildSettingsPanel(e, &canvas);
 }
 
 }  // namespace content

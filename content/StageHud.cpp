@@ -1,6 +1,8 @@
 // Building the stage HUD: top bar, pause panel, game-over panel with the continue offer.
 #include "content/StageHud.h"
 
+#include "content/SettingsPanel.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
@@ -187,6 +189,11 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
     ui::button(e, &box, "Retry", kCentre, {0, -80}, {520, 120}, "retry", "Retry", [g] { if (g) g->ReTry(); });
     ui::button(e, &box, "Menu", kCentre, {0, -220}, {520, 120}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
+    // Settings open over the pause panel, as its child: resuming closes both.
+    eng::Ref<eng::GameObject> settings = &buildSettingsPanel(e, &pause);
+    ui::button(e, &box, "Settings", {1, 1}, {-70, -70}, {100, 100}, "settings", "\u2699", [settings] {
+        if (settings) settings->setActive(true);
+    }, style::kIconButton, 64.0f);
     pause.setActive(false);
     gm.pauseUi = &pause;
 }

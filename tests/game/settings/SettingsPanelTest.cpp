@@ -1,0 +1,104 @@
+// The settings panel in the real menu and pause panel, driven by its controls as a
+// player's taps and keys would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "content/Bindings.h"
+#include "content/Scenes.h"
+#include "content/SoundSetup.h"
+#include "engine/core/Engine.h"
+#include "game/SettingsStore.h"
+#include "game/SoundManger.h"
+#include "support/TempDataDir.h"
+
+namespace {
+
+struct Game {
+    Game() {
+        game::SettingsStore::setOverrides({});
+        content::bindControls(e.controls());
+        content::registerScenes(e);
+    }
+    void load(int scene) {
+        e.loadScene(scene);
+        e.applyPendingLoad();
+        frames(3);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e.frame(1.0f / 60.0f);
+    }
+    bool press(const char* control) {
+        bool ok = e.controls().press(control);
+        frames(1);
+        return ok;
+    }
+    test_support::TempDataDir dir;
+    eng::Engine e;
+};
+
+const game::GameSettings& settings() { return game::SettingsStore::current().values(); }
+
+}  // namespace
+
+TEST(SettingsPanel, TheMenuPanelChangesEverySettingAndTheChangesAreSaved) {
+    Game g;
+    g.load(0);
+    EXPECT_FALSE(g.e.controls().available("music-volume-down")) << "closed until opened";
+    ASSERT_TRUE(g.press("settings"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.press("music-volume-down"));
+    ASSERT_TRUE(g.press("effects-volume-down"));
+    ASSERT_TRUE(g.press("effects-volume-up"));
+    ASSERT_TRUE(g.press("effects-volume-up"));  // already at 100: stays there
+    for (int i = 0; i < 12; ++i) g.press("shake-down");  // stops at 0
+    ASSERT_TRUE(g.press("reduced-flashing"));
+    ASSERT_TRUE(g.press("left-handed"));
+    ASSERT_TRUE(g.press("show-ghost"));
+    EXPECT_EQ(settings(), (game::GameSettings{70, 100, 0, true, true, false}));
+    EXPECT_FLOAT_EQ(game::SoundManger::instance->bgm->volume, content::kMusicVolume * 0.7f) << "applied at once";
+
+    game::SettingsStore::current().reload();
+    EXPECT_EQ(settings(), (game::GameSettings{70, 100, 0, true, true, false}));
+    ASSERT_TRUE(g.press("settings-close"));
+    EXPECT_FALSE(g.e.controls().available("left-handed"));
+}
+
+TEST(SettingsPanel, TheControlsPageRemapsTheNextKeyAndEscapeKeepsTheOldOne) {
+    Game g;
+    g.load(0);
+    ASSERT_TRUE(g.press("settings"));
+    ASSERT_TRUE(g.press("controls"));
+    const content::KeyAction& jump = *content::findAction("jump");
+
+    ASSERT_TRUE(g.press("remap-jump"));
+    EXPECT_TRUE(g.e.controls().capturingKey());
+    g.e.controls().pressKey(SDLK_ESCAPE, 0);  // kept as it was; the panel stays open
+    EXPECT_EQ(content::keysOf(jump), content::defaultKeysOf(jump));
+    EXPECT_TRUE(g.e.controls().available("controls-close"));
+
+    ASSERT_TRUE(g.press("remap-jump"));
+    g.e.controls().pressKey(SDLK_j, 0);
+    EXPECT_EQ(content::keysOf(jump), std::vector<int>{SDLK_j});
+    const std::string* bound = g.e.controls().controlForKey(SDLK_j, 0);
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(*bound, "jump") << "bound at once, without a relaunch";
+    EXPECT_EQ(g.e.controls().controlForKey(SDLK_SPACE, 0), nullptr);
+
+    ASSERT_TRUE(g.press("keys-reset"));
+    EXPECT_EQ(content::keysOf(jump), content::defaultKeysOf(jump));
+    ASSERT_TRUE(g.e.controls().controlForKey(SDLK_SPACE, 0));
+    EXPECT_EQ(*g.e.controls().controlForKey(SDLK_SPACE, 0), "jump");
+}
+
+TEST(SettingsPanel, ThePausePanelOpensTheSameSettingsAndResumingClosesThem) {
+    Game g;
+    g.load(1);
+    g.frames(90);
+    ASSERT_TRUE(g.press("pause"));
+    ASSERT_TRUE(g.press("settings"));
+    ASSERT_TRUE(g.press("left-handed"));
+    EXPECT_TRUE(settings().leftHanded);
+    ASSERT_TRUE(g.press("resume"));
+    EXPECT_FALSE(g.e.controls().available("left-handed"));
+    EXPECT_EQ(g.e.timeScale(), 1.0f);
+}
