@@ -33,6 +33,11 @@ bool parseDouble(std::string_view s, double& out) {
     return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+// Below a millisecond a frame barely moves the clock (and a tiny value becomes 0 or a
+// denormal as a float), so --seconds and --until-game-over would never end.
+constexpr double kMinFrameTime = 1.0 / 1000.0;
+constexpr double kMaxFrameTime = 1.0;
+
 bool parseSize(std::string_view s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
@@ -50,7 +55,7 @@ std::string helpText() {
            "  --headless             no window, no audio device, fixed frame time\n"
            "  --scene N              scene to start in: 0 main menu, 1-6 the stages, 7 the random stage (default 0)\n"
            "  --seed S               random seed (default: from the clock, written to the log)\n"
-           "  --frame-time SEC       headless frame time in seconds (default 1/60)\n"
+           "  --frame-time SEC       headless frame time in seconds, 0.001 to 1 (default 1/60)\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of unscaled time\n"
            "  --until-game-over      stop at the end of the frame in which a run ends\n"
@@ -121,7 +126,8 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         } else if (arg == "--frame-time") {
             if (!value(v)) return ParseResult::Error;
             double d = 0;
-            if (!parseDouble(v, d) || d <= 0.0 || d > 1.0) return bad(v, "seconds, more than 0 and at most 1");
+            if (!parseDouble(v, d) || d < kMinFrameTime || d > kMaxFrameTime)
+                return bad(v, "seconds, from 0.001 to 1");
             o.frameTime = static_cast<float>(d);
         } else if (arg == "--frames") {
             if (!value(v)) return ParseResult::Error;

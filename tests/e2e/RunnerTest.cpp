@@ -130,6 +130,12 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
         {"--headless --frames 1 --input \"" + dir.string() + "\"", "input file"},
         {"--headless --frames 1 --input \"" + (dir / "malformed.txt").string() + "\"", "malformed.txt:2"},
         {"--headless --frames 1 --input \"" + (dir / "extra.txt").string() + "\"", "extra.txt:1"},
+        // Frame times a float cannot carry, or that no longer advance time, would make
+        // --seconds and --until-game-over runs endless.
+        {"--headless --seconds 1 --frame-time 1e-50", "--frame-time"},
+        {"--headless --seconds 1 --frame-time 1e-45", "--frame-time"},
+        {"--headless --seconds 1 --frame-time 0.0009", "--frame-time"},
+        {"--headless --seconds 1 --frame-time 1.5", "--frame-time"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runPolyrun(c.args, dir), 2) << c.args;
