@@ -33,6 +33,11 @@ bool parseDouble(std::string_view s, double& out) {
     return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+// Larger surfaces only cost memory and time (16384x16384 is 1 GiB of pixels per buffer):
+// no screen the game runs on is beyond 8K.
+constexpr int kMaxWidth = 7680;
+constexpr int kMaxHeight = 4320;
+
 // Below a millisecond a frame barely moves the clock (and a tiny value becomes 0 or a
 // denormal as a float), so --seconds and --until-game-over would never end.
 constexpr double kMinFrameTime = 1.0 / 1000.0;
@@ -41,7 +46,8 @@ constexpr double kMaxFrameTime = 1.0;
 bool parseSize(std::string_view s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
-    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0 && w <= kMaxWidth &&
+           h <= kMaxHeight;
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ std::string helpText() {
            "  --data-dir DIR         folder holding SaveData/save.json (default: the per-user data folder)\n"
            "  --log FILE             also write the diagnostic log to FILE\n"
            "  --fullscreen           start in fullscreen\n"
-           "  --size WxH             window or headless surface size (default 1280x720)\n"
+           "  --size WxH             window or headless surface size, up to 7680x4320 (default 1280x720)\n"
            "  --unlock-all           developer: open the menu's unlockable set for this visit (not saved)\n"
            "  --ad-unit ID           rewarded ad unit (default: $POLYRUN_AD_UNIT, else the test unit)\n"
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
@@ -150,13 +156,16 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             o.screenshotFile = v;
         } else if (arg == "--data-dir") {
             if (!value(v)) return ParseResult::Error;
+            // An empty folder name would mean the player's own data folder: a script passing
+            // an unset variable must not overwrite the real save.
+            if (v.empty()) return bad(v, "a folder name");
             o.dataDir = v;
         } else if (arg == "--log") {
             if (!value(v)) return ParseResult::Error;
             o.logFile = v;
         } else if (arg == "--size") {
             if (!value(v)) return ParseResult::Error;
-            if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT, for example 1280x720");
+            if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT up to 7680x4320, for example 1280x720");
         } else if (arg == "--ad-unit") {
             if (!value(v)) return ParseResult::Error;
             o.adUnit = std::string(v);

@@ -136,12 +136,27 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
         {"--headless --seconds 1 --frame-time 1e-45", "--frame-time"},
         {"--headless --seconds 1 --frame-time 0.0009", "--frame-time"},
         {"--headless --seconds 1 --frame-time 1.5", "--frame-time"},
+        {"--headless --frames 1 --size 16384x16384", "--size"},
+        {"--headless --frames 1 --size 7681x4320", "--size"},
+        {"--headless --frames 1 --size 7680x4321", "--size"},
+        // An unset variable in a script must not land on the player's real save.
+        {"--headless --frames 1 --data-dir \"\"", "--data-dir"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runPolyrun(c.args, dir), 2) << c.args;
         std::string err = readFile(dir / "stderr.txt");
         EXPECT_NE(err.find(c.mentions), std::string::npos) << c.args << " said: " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << " said: " << err;
+    }
+}
+
+TEST(Runner, LimitsAcceptTheirBoundaryValues) {
+    fs::path dir = scratch("limits");
+    for (const char* args : {"--seconds 0.01 --frame-time 0.001", "--seconds 2 --frame-time 1", "--frames 1 --size 7680x4320"}) {
+        EXPECT_EQ(runPolyrun(std::string("--headless --seed 1 ") + args + " --data-dir \"" + (dir / "data").string() + "\"",
+                             dir),
+                  0)
+            << args << ": " << readFile(dir / "stderr.txt");
     }
 }
 
