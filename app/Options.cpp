@@ -189,32 +189,66 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
     return ParseResult::Run;
 }
 
+namespace {
+
+// A script of presses is a few bytes per frame: an hour of a press every frame is under
+// 3 MiB. Anything far larger, or a line longer than any press, is not a script.
+constexpr uintmax_t kMaxInputBytes = 16u * 1024u * 1024u;
+constexpr size_t kMaxInputLine = 4096;
+// How much of a bad line the error message quotes.
+constexpr size_t kQuotedChars = 40;
+
+// A bad line goes into a one-line message: cut it short and keep it printable.
+std::string quoteLine(std::string_view line) {
+    std::string out = "\"";
+    for (size_t i = 0; i < line.size() && i < kQuotedChars; ++i) {
+        char ch = line[i];
+        out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
+    }
+    if (line.size() > kQuotedChars) out += "...";
+    return out + "\"";
+}
+
+// Parses one line (without its line break) into `out`; false with the message in `error`.
+bool parseInputLine(std::string_view line, const std::string& where, std::vector<ScriptedPress>& out,
+                    std::string& error) {
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::istringstream words{std::string(line)};
+    std::string frameWord, control, extra;
+    if (!(words >> frameWord)) return true;  // blank or comment only
+    uint64_t frame = 0;
+    bool ok = parseUnsigned(frameWord, frame) && static_cast<bool>(words >> control) && !(words >> extra);
+    if (!ok) {
+        error = where + ": expected \"<frame> <control>\", got " + quoteLine(line) + ".";
+        return false;
+    }
+    out.push_back({frame, control});
+    return true;
+}
+
+void sortByFrame(std::vector<ScriptedPress>& presses) {
+    std::stable_sort(presses.begin(), presses.end(),
+                     [](const ScriptedPress& a, const ScriptedPress& b) { return a.frame < b.frame; });
+}
+
+}  // namespace
+
 bool parseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPress>& out,
                       std::string& error) {
     out.clear();
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string frameWord, control, extra;
-        if (!(words >> frameWord)) continue;  // blank or comment only
-        uint64_t frame = 0;
-        bool ok = parseUnsigned(frameWord, frame) && static_cast<bool>(words >> control) && !(words >> extra);
-        if (!ok) {
-            error = fileName + ":" + std::to_string(lineNo) + ": expected \"<frame> <control>\", got \"" + line + "\".";
-            return false;
-        }
-        out.push_back({frame, control});
+    std::string_view rest = text;
+    for (int lineNo = 1; !rest.empty(); ++lineNo) {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!parseInputLine(line, fileName + ":" + std::to_string(lineNo), out, error)) return false;
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ScriptedPress& a, const ScriptedPress& b) { return a.frame < b.frame; });
+    sortByFrame(out);
     return true;
 }
 
 bool loadInputScript(const std::string& path, std::vector<ScriptedPress>& out, std::string& error) {
+    out.clear();
     std::error_code ec;
     std::ifstream f;
     if (std::filesystem::is_regular_file(path, ec)) f.open(path, std::ios::binary);
@@ -222,13 +256,49 @@ bool loadInputScript(const std::string& path, std::vector<ScriptedPress>& out, s
         error = "Cannot read the input file \"" + path + "\".";
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
+    if (std::filesystem::file_size(path, ec) > kMaxInputBytes) {
+        error = "The input file \"" + path + "\" is larger than 16 MiB; a script of presses is far smaller.";
+        return false;
+    }
+    // Line by line through a fixed buffer: neither a long line nor a file that grows while
+    // we read can make us hold more than one line and the presses.
+    std::string line;
+    char buf[64 * 1024];
+    uintmax_t total = 0;
+    int lineNo = 1;
+    auto where = [&] { return path + ":" + std::to_string(lineNo); };
+    while (f) {
+        f.read(buf, sizeof buf);
+        std::streamsize got = f.gcount();
+        if (f.bad()) break;
+        total += static_cast<uintmax_t>(got);
+        if (total > kMaxInputBytes) {
+            error = "The input file \"" + path + "\" is larger than 16 MiB; a script of presses is far smaller.";
+            return false;
+        }
+        std::string_view chunk(buf, static_cast<size_t>(got));
+        while (!chunk.empty()) {
+            size_t end = chunk.find('\n');
+            line.append(chunk.substr(0, end));
+            if (line.size() > kMaxInputLine) {
+                error = where() + ": a line longer than " + std::to_string(kMaxInputLine) + " bytes: " +
+                        quoteLine(line) + ".";
+                return false;
+            }
+            if (end == std::string_view::npos) break;
+            chunk.remove_prefix(end + 1);
+            if (!parseInputLine(line, where(), out, error)) return false;
+            line.clear();
+            ++lineNo;
+        }
+    }
     if (f.bad()) {
         error = "Cannot read the input file \"" + path + "\".";
         return false;
     }
-    return parseInputScript(ss.str(), path, out, error);
+    if (!line.empty() && !parseInputLine(line, where(), out, error)) return false;
+    sortByFrame(out);
+    return true;
 }
 
 }  // namespace app

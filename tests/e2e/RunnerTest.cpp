@@ -113,6 +113,13 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
     fs::path dir = scratch("bad");
     writeFile(dir / "malformed.txt", "10 jump\nten dash\n");
     writeFile(dir / "extra.txt", "10 jump now\n");
+    writeFile(dir / "nul.bin", std::string(2u << 20, '\0'));  // one 2 MiB line of NUL bytes
+    {
+        // Comments only, but past any size a script of presses needs.
+        std::ofstream huge(dir / "huge.txt", std::ios::binary);
+        std::string comment = "# " + std::string(1000, 'x') + "\n";
+        for (int i = 0; i < 17 * 1024; ++i) huge << comment;
+    }
     struct Case {
         std::string args;
         const char* mentions;
@@ -141,12 +148,15 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
         {"--headless --frames 1 --size 7680x4321", "--size"},
         // An unset variable in a script must not land on the player's real save.
         {"--headless --frames 1 --data-dir \"\"", "--data-dir"},
+        {"--headless --frames 1 --input \"" + (dir / "nul.bin").string() + "\"", "nul.bin:1"},
+        {"--headless --frames 1 --input \"" + (dir / "huge.txt").string() + "\"", "huge.txt"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runPolyrun(c.args, dir), 2) << c.args;
         std::string err = readFile(dir / "stderr.txt");
         EXPECT_NE(err.find(c.mentions), std::string::npos) << c.args << " said: " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << " said: " << err;
+        EXPECT_LT(err.size(), 300u) << c.args << " said " << err.size() << " bytes";
     }
 }
 
