@@ -96,12 +96,22 @@ long long Storage::fileSize(const std::string& path) {
 
 bool Storage::readWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Look before opening: opening a named pipe for reading waits for a writer, so a pipe
+    // where a file belongs would hang us. O_NONBLOCK covers a pipe swapped in meanwhile.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        setError(error, errnoText("cannot examine", path));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, "not a regular file: " + path);
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         setError(error, errnoText("cannot open", path));
         return false;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         setError(error, "not a regular file: " + path);

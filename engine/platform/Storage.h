@@ -24,7 +24,8 @@ public:
     static long long fileSize(const std::string& path);
 
     // Reads a whole file. Refuses files larger than `maxBytes` (hostile or corrupted input
-    // must not make us allocate without bound).
+    // must not make us allocate without bound) and anything but a regular file, without
+    // waiting on a named pipe.
     static bool readWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
                               size_t maxBytes = 16u * 1024u * 1024u);
 

@@ -1,8 +1,17 @@
 // The save store: file format, unlock rules, damaged files and interrupted writes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
 #include <limits>
 
 #include "SpineFixture.h"
@@ -303,4 +312,56 @@ TEST(DataManager, UnusableDataFolderLeavesAWorkingFreshRecord) {
     store.DataSave();  // logged again, the record stays
     EXPECT_EQ(store.saveData.bestScore[0], 10);
     EXPECT_EQ(readFile(blocker), "x");
+}
+
+// A named pipe, a folder or a device where the save file belongs: reading must neither
+// hang nor crash; the thing is set aside as save.json.bad like any unreadable file.
+TEST(DataManager, ANonRegularSaveFileIsSetAsideWithoutHanging) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         std::filesystem::file_type::fifo},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataDir dir;
+        std::filesystem::create_directories(dir.saveFolder());
+        c.make(dir.saveFile());
+        struct Outcome {
+            bool fresh = false;
+            size_t errors = 0;
+            int saves = 0;
+        };
+        auto boot = std::async(std::launch::async, [&] {
+            eng::Engine e;
+            eng::ScopedLogCapture log;
+            game::DataManager& store = bootStore(e);
+            Outcome o{isFresh(store.saveData), log.sink.count(eng::LogLevel::Error), 0};
+            store.DataSave();
+            o.saves = store.saveCount();
+            return o;
+        });
+        if (boot.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the stuck reader go (it sees an empty pipe), then report the hang.
+            int w = ::open(dir.saveFile().c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+            boot.wait();
+            ADD_FAILURE() << "loading hung on the " << c.name;
+            continue;
+        }
+        Outcome o = boot.get();
+        EXPECT_TRUE(o.fresh);
+        EXPECT_EQ(o.errors, 1u);
+        EXPECT_EQ(o.saves, 1);
+        EXPECT_EQ(std::filesystem::symlink_status(dir.saveFile() + ".bad").type(), c.type);
+        EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
+    }
 }
