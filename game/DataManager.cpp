@@ -190,6 +190,7 @@ void DataManager::onCreate() {
 std::string DataManager::savePath() const { return saveDataPath + savename; }
 
 void DataManager::DataSave() {
+    if (savingDisabled_) return;  // said once, when it was decided
     std::string text = toJson(saveData).dump();
     std::string error;
     if (!eng::Storage::isDirectory(saveDataPath)) eng::Storage::createDirectories(saveDataPath, &error);
@@ -210,15 +211,12 @@ void DataManager::DataLoad() {
     std::string text;
     std::string error;
     if (!eng::Storage::readWholeFile(path, text, &error, kMaxSaveBytes)) {
-        eng::Log::error("Save file unreadable, starting from a fresh record: " + error);
-        keepBadCopy(path, nullptr);
+        setAsideUnreadable(path, nullptr, "Save file unreadable (" + error + ")");
         return;
     }
     ReadJson j = ReadJson::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
-        eng::Log::error("Save file " + path + " is not a JSON object; starting from a fresh record. "
-                        "The unreadable file is kept as save.json.bad.");
-        keepBadCopy(path, &text);
+        setAsideUnreadable(path, &text, "Save file " + path + " is not a JSON object");
         return;
     }
     SaveData loaded;
@@ -240,12 +238,21 @@ void DataManager::DataLoad() {
     }
 }
 
-void DataManager::keepBadCopy(const std::string& path, const std::string* text) {
+void DataManager::setAsideUnreadable(const std::string& path, const std::string* text, const std::string& problem) {
     // The next save replaces save.json; keep what was there so nothing is lost for good.
+    // What could not be read whole is moved aside as it is; text we did read is copied.
     std::string bad = path + ".bad";
     std::string error;
-    bool ok = text ? eng::Storage::writeFileAtomic(bad, *text, &error) : eng::Storage::rename(path, bad, &error);
-    if (!ok) eng::Log::error("Could not keep the unreadable save file: " + error);
+    bool kept = text ? eng::Storage::writeFileAtomic(bad, *text, &error) : eng::Storage::rename(path, bad, &error);
+    if (kept) {
+        eng::Log::error(problem + "; starting from a fresh record. The unreadable file is kept as save.json.bad.");
+        return;
+    }
+    // Without that copy the player's old bytes live only in save.json: never replace it.
+    savingDisabled_ = true;
+    eng::Log::error(problem + ", and it could not be kept as save.json.bad (" + error +
+                    "). Starting from a fresh record and playing on without saving, so that the file is not "
+                    "overwritten; move it away to save again.");
 }
 
 void DataManager::SaveScore(int sceneIndex, int score) {

@@ -41,7 +41,10 @@ private:
     std::string saveDataPath;
     std::string savename = "/save.json";
     int saveCount_ = 0;
-    void keepBadCopy(const std::string& path, const std::string* text);
+    // Set when writing would destroy something the player may still need (an unreadable
+    // save that could not be kept aside).
+    bool savingDisabled_ = false;
+    void setAsideUnreadable(const std::string& path, const std::string* text, const std::string& problem);
 };
 
 }  // namespace game

@@ -365,3 +365,37 @@ TEST(DataManager, ANonRegularSaveFileIsSetAsideWithoutHanging) {
         EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
     }
 }
+
+// When the unreadable file cannot be kept as save.json.bad, the next save would be the
+// end of the player's old bytes: the game plays on without saving and says so.
+TEST(DataManager, AnUnreadableFileThatCannotBeKeptIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDataDir&)> make;
+    };
+    const Case cases[] = {
+        {"not JSON", [](const TempDataDir& d) { d.writeSave("{\"bestScore\":[1200,"); }},
+        {"too large to read", [](const TempDataDir& d) { d.writeSave(std::string(100000, ' ') + "{}"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataDir dir;
+        c.make(dir);
+        // Something in the way of the copy: a folder with a file in it.
+        std::filesystem::create_directories(dir.saveFile() + ".bad/x");
+        std::string before = readFile(dir.saveFile());
+
+        eng::Engine e;
+        eng::ScopedLogCapture log;
+        game::DataManager& store = bootStore(e);
+        EXPECT_TRUE(isFresh(store.saveData));
+        for (const std::string& line : log.sink.texts())
+            EXPECT_EQ(line.find("is kept as"), std::string::npos) << "claims a copy that was never made: " << line;
+        EXPECT_TRUE(log.sink.contains("without saving")) << testing::PrintToString(log.sink.texts());
+        store.SaveScore(1, 50);
+        store.DataSave();
+        store.ResetData();
+        EXPECT_EQ(readFile(dir.saveFile()), before);
+        EXPECT_EQ(store.saveCount(), 0);
+    }
+}
