@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,23 @@ bool readFloat(const ReadJson& v, float& out) {
     return true;
 }
 
+// The largest red, green or blue the menu can make: two mixed colours of channel 1.
+constexpr float kMaxChannel = 2.0f;
+
+// Pulls a value the game can never write back into the range it does write; false when
+// it was already there (and so is kept to the bit).
+bool clampInto(float& v, float lo, float hi) {
+    if (std::signbit(v) && lo == 0.0f) {  // also -0: the game only writes +0
+        v = 0.0f;
+        return true;
+    }
+    if (v < lo || v > hi) {
+        v = v < lo ? lo : hi;
+        return true;
+    }
+    return false;
+}
+
 bool readProgress(const ReadJson& v, int& out) {
     if (v.is_number_unsigned()) {
         std::uint64_t u = v.get<std::uint64_t>();
@@ -93,8 +111,9 @@ bool readProgress(const ReadJson& v, int& out) {
 }
 
 // Reads what is valid member by member into `d` (which holds construction values);
-// everything else is named in `ignored`.
-void fromJson(const ReadJson& j, SaveData& d, std::vector<std::string>& ignored) {
+// everything else is named in `ignored`, and values pulled into the game's range in
+// `clamped`.
+void fromJson(const ReadJson& j, SaveData& d, std::vector<std::string>& ignored, std::vector<std::string>& clamped) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const ReadJson& v = it.value();
@@ -105,8 +124,13 @@ void fromJson(const ReadJson& j, SaveData& d, std::vector<std::string>& ignored)
             }
             if (v.size() != d.bestScore.size())
                 ignored.push_back("\"bestScore\" length " + std::to_string(v.size()) + " (expected 7)");
-            for (size_t i = 0; i < v.size() && i < d.bestScore.size(); ++i)
-                if (!readFloat(v[i], d.bestScore[i])) ignored.push_back("\"bestScore\"[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < v.size() && i < d.bestScore.size(); ++i) {
+                std::string where = "\"bestScore\"[" + std::to_string(i) + "]";
+                if (!readFloat(v[i], d.bestScore[i]))
+                    ignored.push_back(where);
+                else if (clampInto(d.bestScore[i], 0.0f, std::numeric_limits<float>::max()))
+                    clamped.push_back(where + " to 0");
+            }
         } else if (key == "colors") {
             if (!v.is_array()) {
                 ignored.push_back("\"colors\" (not an array)");
@@ -125,10 +149,17 @@ void fromJson(const ReadJson& j, SaveData& d, std::vector<std::string>& ignored)
                 const char* names[4] = {"r", "g", "b", "a"};
                 for (int k = 0; k < 4; ++k) {
                     auto m = c.find(names[k]);
-                    if (m == c.end())
+                    if (m == c.end()) {
                         ignored.push_back(where + "." + names[k] + " (missing)");
-                    else if (!readFloat(*m, *channels[k]))
+                    } else if (!readFloat(*m, *channels[k])) {
                         ignored.push_back(where + "." + names[k]);
+                    } else {
+                        // Fixed colours and mixing make red, green and blue from 0 to 2 and
+                        // always an opaque alpha (a mix's 2 less 1).
+                        bool alpha = k == 3;
+                        if (clampInto(*channels[k], alpha ? 1.0f : 0.0f, alpha ? 1.0f : kMaxChannel))
+                            clamped.push_back(where + "." + names[k]);
+                    }
                 }
                 for (auto m = c.begin(); m != c.end(); ++m) {
                     const std::string& mk = m.key();
@@ -221,21 +252,27 @@ void DataManager::DataLoad() {
     }
     SaveData loaded;
     std::vector<std::string> ignored;
-    fromJson(j, loaded, ignored);
+    std::vector<std::string> clamped;
+    fromJson(j, loaded, ignored, clamped);
     saveData = loaded;
-    if (!ignored.empty()) {
-        std::string line = "Save file " + path + ": ignored ";
-        for (size_t i = 0; i < ignored.size(); ++i) {
+    if (ignored.empty() && clamped.empty()) return;
+    // One warning for the whole file, however much of it was off.
+    auto list = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (size_t i = 0; i < items.size(); ++i) {
             if (i == 12) {
-                line += ", and " + std::to_string(ignored.size() - i) + " more";
+                out += ", and " + std::to_string(items.size() - i) + " more";
                 break;
             }
-            if (i) line += ", ";
-            line += ignored[i];
+            if (i) out += ", ";
+            out += items[i];
         }
-        line += "; those keep their fresh values.";
-        eng::Log::warn(line);
-    }
+        return out;
+    };
+    std::string line = "Save file " + path + ":";
+    if (!ignored.empty()) line += " ignored " + list(ignored) + "; those keep their fresh values.";
+    if (!clamped.empty()) line += " Clamped " + list(clamped) + " into the range the game writes.";
+    eng::Log::warn(line);
 }
 
 void DataManager::setAsideUnreadable(const std::string& path, const std::string* text, const std::string& problem) {

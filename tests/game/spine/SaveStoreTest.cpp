@@ -62,7 +62,7 @@ TEST(DataManager, EveryFloatReadsBackToTheSameBits) {
         eng::Engine e;
         game::DataManager& store = bootStore(e);
         for (size_t i = 0; i < 7; ++i) store.saveData.bestScore[i] = awkward[i];
-        store.saveData.colors[1] = {awkward[7], awkward[8], awkward[9], awkward[0]};
+        store.saveData.colors[1] = {awkward[1], 0.5f + 235.0f / 255.0f, awkward[9], 1.0f};
         store.saveData.colors[2] = {2.0f, 1.5f, 0.25f, 1.0f};
         store.saveData.gameProgress = 5;
         store.saveData.unlockeds = {true, false, true, true, false, false, true};
@@ -79,8 +79,8 @@ TEST(DataManager, EveryFloatReadsBackToTheSameBits) {
     eng::ScopedLogCapture log;
     game::DataManager& store = bootStore(e);
     for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(sameBits(store.saveData.bestScore[i], awkward[i])) << i;
-    EXPECT_TRUE(sameBits(store.saveData.colors[1].r, awkward[7]));
-    EXPECT_TRUE(sameBits(store.saveData.colors[1].g, awkward[8]));
+    EXPECT_TRUE(sameBits(store.saveData.colors[1].r, awkward[1]));
+    EXPECT_TRUE(sameBits(store.saveData.colors[1].g, 0.5f + 235.0f / 255.0f));
     EXPECT_EQ(store.saveData.colors[2], eng::Color(2.0f, 1.5f, 0.25f, 1.0f));
     EXPECT_EQ(store.saveData.gameProgress, 5);
     EXPECT_EQ(store.saveData.unlockeds, (std::array<bool, 7>{true, false, true, true, false, false, true}));
@@ -208,7 +208,7 @@ TEST(DataManager, DamagedFilesKeepWhatIsValid) {
          [](const game::SaveData& d) {
              EXPECT_EQ(d.colors[0], eng::Color(0.5f, 1, 2, 1));
              EXPECT_EQ(d.colors[1], eng::Color::white());
-             EXPECT_EQ(d.colors[2], eng::Color(1, 1, 1, 0.5f));
+             EXPECT_EQ(d.colors[2], eng::Color::white());  // a translucent figure is not the game's
          }},
         {"extra members", fresh.substr(0, fresh.size() - 1) + R"(,"hack":{"x":[1,2]},"gameProgress2":3})", false,
          freshCheck},
@@ -397,5 +397,52 @@ TEST(DataManager, AnUnreadableFileThatCannotBeKeptIsNeverReplaced) {
         store.ResetData();
         EXPECT_EQ(readFile(dir.saveFile()), before);
         EXPECT_EQ(store.saveCount(), 0);
+    }
+}
+
+// Hand-edited values the game itself can never write are pulled back into its range
+// (best scores from 0, colour channels as fixed colours and mixing make them), with one
+// warning; every value the game does write comes back exactly.
+TEST(DataManager, ValuesTheGameCannotWriteAreClampedWithOneWarning) {
+    TempDataDir dir;
+    dir.writeSave(R"({"bestScore":[-5,700,-0.5,0,0,0,-1e30],)"
+                  R"("colors":[{"r":-1,"g":3,"b":2.5,"a":0.3},{"r":2,"g":0,"b":0.5,"a":1},{"r":0.5,"g":1.9215686,"b":0.015686275,"a":5}],)"
+                  R"("gameProgress":2,"unlockeds":[true,true,false,false,false,false,false]})");
+    eng::Engine e;
+    eng::ScopedLogCapture log;
+    game::DataManager& store = bootStore(e);
+    const game::SaveData& d = store.saveData;
+    EXPECT_EQ(d.bestScore, (std::array<float, 7>{0, 700, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(std::signbit(d.bestScore[0]));
+    EXPECT_EQ(d.colors[0], eng::Color(0, 2, 2, 1));
+    EXPECT_EQ(d.colors[1], eng::Color(2, 0, 0.5f, 1));
+    EXPECT_EQ(d.colors[2], eng::Color(0.5f, 1.9215686f, 0.015686275f, 1));
+    EXPECT_EQ(d.gameProgress, 2);
+    EXPECT_EQ(log.sink.count(eng::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.sink.contains("bestScore")) << testing::PrintToString(log.sink.texts());
+    EXPECT_EQ(log.sink.count(eng::LogLevel::Error), 0u);
+}
+
+TEST(DataManager, EveryColourTheMenuCanMakeReadsBackExactly) {
+    // The panel's own table, mixed pairwise as the mixing panel adds them (alpha 2 - 1).
+    const eng::Color table[] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0.5f, 0, 1}, {1, 235.0f / 255.0f, 4.0f / 255.0f, 1},
+                                {1, 0.5f, 0, 1}, {0, 0, 0.5f, 1}, {0.5f, 0, 0.5f, 1}, {1, 1, 1, 1},
+                                {254.0f / 255.0f, 0, 1.0f / 255.0f, 1}};
+    std::vector<eng::Color> made(std::begin(table), std::end(table));
+    for (const eng::Color& a : table)
+        for (const eng::Color& b : table)
+            made.push_back({a.r + b.r, a.g + b.g, a.b + b.b, (a.a + b.a) + -1.0f});
+    TempDataDir dir;
+    for (size_t i = 0; i < made.size(); i += 3) {
+        SCOPED_TRACE(i);
+        game::SaveData record;
+        for (size_t k = 0; k < 3 && i + k < made.size(); ++k) record.colors[k] = made[i + k];
+        record.bestScore = {0, 1, 499, 500, 1000, 16777216, 2147483648.0f};
+        dir.writeSave(game::DataManager::serialize(record));
+        eng::Engine e;
+        eng::ScopedLogCapture log;
+        game::DataManager& store = bootStore(e);
+        EXPECT_EQ(log.sink.count(eng::LogLevel::Warning), 0u);
+        EXPECT_EQ(game::DataManager::serialize(store.saveData), game::DataManager::serialize(record));
     }
 }
