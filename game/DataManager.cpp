@@ -213,12 +213,37 @@ void DataManager::onCreate() {
     saveData = SaveData{};
     saveDataPath = dataDirectory() + "/SaveData";
     std::string error;
-    if (!eng::Storage::isDirectory(saveDataPath) && !eng::Storage::createDirectories(saveDataPath, &error))
+    if (!eng::Storage::isDirectory(saveDataPath) && !eng::Storage::createDirectories(saveDataPath, &error)) {
         eng::Log::error("Save folder: " + error);
+    } else {
+        lockSaveFolder();
+    }
     DataLoad();
 }
 
 std::string DataManager::savePath() const { return saveDataPath + savename; }
+
+void DataManager::lockSaveFolder() {
+    std::string error;
+    switch (eng::Storage::lockFolder(saveDataPath, &error)) {
+        case eng::Storage::FolderLock::Held:
+            // Nobody else writes here now: what a crash left half-written can go.
+            eng::Storage::removeStaleTemporaries(savePath());
+            break;
+        case eng::Storage::FolderLock::InUse:
+            // Two copies saving one file would each overwrite the other's progress; the
+            // first one keeps the folder, this one shows the record and never writes it.
+            savingDisabled_ = true;
+            eng::Log::error("The data folder " + dataDirectory() +
+                            " is in use by another copy of the game: this one plays without saving.");
+            break;
+        case eng::Storage::FolderLock::Unavailable:
+            // A file system without locks (some network folders): saves still replace the
+            // file atomically, each through its own temporary file.
+            eng::Log::info("The save folder cannot be locked (" + error + "); saving all the same.");
+            break;
+    }
+}
 
 void DataManager::DataSave() {
     if (savingDisabled_) return;  // said once, when it was decided

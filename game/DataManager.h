@@ -42,8 +42,9 @@ private:
     std::string savename = "/save.json";
     int saveCount_ = 0;
     // Set when writing would destroy something the player may still need (an unreadable
-    // save that could not be kept aside).
+    // save that could not be kept aside, or a folder another copy of the game is using).
     bool savingDisabled_ = false;
+    void lockSaveFolder();
     void setAsideUnreadable(const std::string& path, const std::string* text, const std::string& problem);
 };
 

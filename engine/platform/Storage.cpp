@@ -2,6 +2,8 @@
 #include "engine/platform/Storage.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace eng {
 
@@ -147,13 +150,16 @@ bool Storage::readWholeFile(const std::string& path, std::string& out, std::stri
 
 bool Storage::writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
     // The temporary file sits in the target's folder so that the rename stays on one
-    // file system and is atomic.
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // file system and is atomic. Its name is new for every write: a shared name let a
+    // second writer truncate and refill the very file the first had just renamed into
+    // place.
+    std::string tmp = path + kTemporarySuffix + "XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         setError(error, errnoText("cannot create", tmp));
         return false;
     }
+    ::fchmod(fd, 0644);  // what any file the game writes gets; mkostemp makes it private
     bool ok = g_fault != FaultPoint::FailWrite && writeAll(fd, data);
     if (!ok) {
         if (g_fault == FaultPoint::FailWrite) errno = ENOSPC;
@@ -190,6 +196,45 @@ bool Storage::writeFileAtomic(const std::string& path, std::string_view data, st
         ::close(dfd);
     }
     return true;
+}
+
+void Storage::removeStaleTemporaries(const std::string& path) {
+    // What writeFileAtomic names its temporary files, and the single name older builds used.
+    std::filesystem::path p(path);
+    std::string prefix = p.filename().string() + kTemporarySuffix;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(parentOf(path), ec)) {
+        std::string name = entry.path().filename().string();
+        bool ours = name == p.filename().string() + ".tmp" ||
+                    (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0);
+        if (ours && entry.is_regular_file(ec)) ::unlink(entry.path().c_str());
+    }
+}
+
+Storage::FolderLock Storage::lockFolder(const std::string& folder, std::string* error) {
+#if defined(__EMSCRIPTEN__)
+    (void)folder;
+    (void)error;
+    return FolderLock::Held;  // one page, one game: there is no second process to keep out
+#else
+    // Held until the process ends: the descriptors are never closed. flock belongs to the
+    // open file, so a second lock taken here on a folder we hold would fail; remember them.
+    static std::map<std::string, int> held;
+    if (held.count(folder)) return FolderLock::Held;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errnoText("cannot open", folder));
+        return FolderLock::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool busy = errno == EWOULDBLOCK;
+        setError(error, errnoText("cannot lock", folder));
+        ::close(fd);
+        return busy ? FolderLock::InUse : FolderLock::Unavailable;
+    }
+    held[folder] = fd;
+    return FolderLock::Held;
+#endif
 }
 
 bool Storage::rename(const std::string& from, const std::string& to, std::string* error) {

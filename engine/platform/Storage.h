@@ -29,10 +29,22 @@ public:
     static bool readWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
                               size_t maxBytes = 16u * 1024u * 1024u);
 
-    // Writes `data` to a temporary file in the same folder, flushes and syncs it, then
-    // renames it over `path` and syncs the folder. On any failure the file at `path` is
-    // left as it was and the temporary file is removed.
+    // Writes `data` to a temporary file of its own in the same folder (named `path` +
+    // ".tmp-" and six random characters), flushes and syncs it, then renames it over
+    // `path` and syncs the folder. On any failure the file at `path` is left as it was and
+    // the temporary file is removed. Every file the game persists goes through here.
     static bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+    static constexpr const char* kTemporarySuffix = ".tmp-";
+    // Deletes the temporary files that writes of `path` left behind when the process died
+    // mid-write. Only the holder of the folder's lock may call it: another writer's
+    // temporary file looks just the same.
+    static void removeStaleTemporaries(const std::string& path);
+
+    // An advisory lock on a folder, held for the rest of the process's life, so that two
+    // copies of the game never write one data folder. InUse: another process holds it.
+    // Unavailable: the file system cannot lock (the caller decides whether to go on).
+    enum class FolderLock { Held, InUse, Unavailable };
+    static FolderLock lockFolder(const std::string& folder, std::string* error = nullptr);
 
     // Renames (replacing the target when it exists).
     static bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);

@@ -34,6 +34,16 @@ const char* const kFreshFile =
     R"("colors":[{"r":1.0,"g":1.0,"b":1.0,"a":1.0},{"r":1.0,"g":1.0,"b":1.0,"a":1.0},{"r":1.0,"g":1.0,"b":1.0,"a":1.0}],)"
     R"("gameProgress":0,"unlockeds":[false,false,false,false,false,false,false]})";
 
+// Files in the save folder that are neither the save nor its kept copy.
+int temporaryFiles(const TempDataDir& dir) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.saveFolder())) {
+        std::string name = entry.path().filename().string();
+        if (name != "save.json" && name != "save.json.bad") ++n;
+    }
+    return n;
+}
+
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool isFresh(const game::SaveData& d) {
@@ -52,7 +62,7 @@ TEST(DataManager, FirstLaunchCreatesFolderAndFileWithConstructionValues) {
     ASSERT_TRUE(eng::Storage::isDirectory(dir.saveFolder()));
     EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
     EXPECT_EQ(game::DataManager::serialize(game::SaveData{}), kFreshFile);
-    EXPECT_FALSE(eng::Storage::exists(dir.saveFile() + ".tmp"));
+    EXPECT_EQ(temporaryFiles(dir), 0);
 }
 
 TEST(DataManager, EveryFloatReadsBackToTheSameBits) {
@@ -254,14 +264,14 @@ TEST(DataManager, CrashBetweenWritingAndRenamingKeepsThePreviousFile) {
         eng::Storage::setFaultForTests(eng::Storage::FaultPoint::None);
         EXPECT_EQ(log.sink.count(eng::LogLevel::Error), 1u);
         EXPECT_EQ(readFile(dir.saveFile()), before);
-        EXPECT_TRUE(eng::Storage::exists(dir.saveFile() + ".tmp"));  // what a power cut leaves
+        EXPECT_EQ(temporaryFiles(dir), 1);                           // what a power cut leaves
         EXPECT_EQ(store.saveData.bestScore[0], 900);                   // memory keeps the new record
     }
     eng::Engine e;
     game::DataManager& store = bootStore(e);
     EXPECT_EQ(store.saveData.bestScore[0], 700);
-    store.DataSave();  // a stale temporary file does not get in the way
-    EXPECT_FALSE(eng::Storage::exists(dir.saveFile() + ".tmp"));
+    store.DataSave();  // a stale temporary file does not get in the way, and is cleared
+    EXPECT_EQ(temporaryFiles(dir), 0);
 }
 
 TEST(DataManager, FailedWriteIsLoggedAndTheRecordGoesOutWithTheNextSave) {
@@ -278,7 +288,7 @@ TEST(DataManager, FailedWriteIsLoggedAndTheRecordGoesOutWithTheNextSave) {
     eng::Storage::setFaultForTests(eng::Storage::FaultPoint::None);
     EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
     EXPECT_EQ(store.saveData.bestScore[4], 321);
-    EXPECT_FALSE(eng::Storage::exists(dir.saveFile() + ".tmp"));
+    EXPECT_EQ(temporaryFiles(dir), 0);
     store.DataSave();
     EXPECT_NE(readFile(dir.saveFile()).find("321.0"), std::string::npos);
 }
@@ -312,6 +322,31 @@ TEST(DataManager, UnusableDataFolderLeavesAWorkingFreshRecord) {
     store.DataSave();  // logged again, the record stays
     EXPECT_EQ(store.saveData.bestScore[0], 10);
     EXPECT_EQ(readFile(blocker), "x");
+}
+
+// A second copy of the game on the same data folder finds it locked: it reads the record
+// but never writes, so the two cannot overwrite each other's progress.
+TEST(DataManager, ASecondInstanceOnTheFolderPlaysWithoutSaving) {
+    TempDataDir dir;
+    std::string saved = kFreshFile;
+    saved.replace(saved.find("0.0"), 3, "700.0");
+    dir.writeSave(saved);
+    int other = ::open(dir.saveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);  // the first instance
+
+    eng::Engine e;
+    eng::ScopedLogCapture log;
+    game::DataManager& store = bootStore(e);
+    EXPECT_EQ(store.saveData.bestScore[0], 700);
+    EXPECT_TRUE(log.sink.contains("in use")) << testing::PrintToString(log.sink.texts());
+    EXPECT_EQ(log.sink.count(eng::LogLevel::Error), 1u);
+    store.saveData.bestScore[0] = 900;
+    store.DataSave();
+    store.ResetData();
+    EXPECT_EQ(readFile(dir.saveFile()), saved);
+    EXPECT_EQ(store.saveCount(), 0);
+    ::close(other);
 }
 
 // A named pipe, a folder or a device where the save file belongs: reading must neither
