@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/StateDump.h"
@@ -29,6 +30,10 @@
 #include "game/GameManager.h"
 #include "game/SettingsStore.h"
 #include "game/RunInvariants.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -109,126 +114,184 @@ struct StopRules {
     }
 };
 
-}  // namespace
+// One run of the game: what the frame loop carries from one frame to the next. The
+// desktop loops over step() until it answers false; the browser calls it once per
+// animation frame. Both then call finish().
+class Session {
+public:
+    explicit Session(const Options& o) : o_(o) {}
 
-int run(const Options& o) {
-    std::vector<ScriptedPress> script;
-    if (!o.inputFile.empty()) {
+    // Everything before the first frame. Returns -1 when the run can start, otherwise
+    // the exit code (the message is already on stderr).
+    int start();
+    // One frame: input, the game's frame, the picture. False once a stop rule says the
+    // run is over (the frame that said so has run).
+    bool step();
+    // The outputs asked for at the end (screenshot, trace, state dump); the exit code.
+    int finish();
+
+    bool windowed() const { return !o_.headless; }
+
+private:
+    const Options& o_;
+    std::vector<ScriptedPress> script_;
+    uint64_t seed_ = 0;
+    // The renderer outlives the engine: scene objects may hold textures it made.
+    eng::Renderer renderer_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::Input> input_;
+    std::optional<StopRules> stop_;
+    Trace trace_;
+    std::unique_ptr<game::RunInvariants> rules_;
+    size_t nextPress_ = 0;
+    uint64_t framesRun_ = 0;
+    std::chrono::steady_clock::time_point last_;
+};
+
+int Session::start() {
+    if (!o_.inputFile.empty()) {
         std::string error;
-        if (!loadInputScript(o.inputFile, script, error)) {
+        if (!loadInputScript(o_.inputFile, script_, error)) {
             std::cerr << "polyrun: " << error << '\n';
             return 2;
         }
     }
 
-    uint64_t seed = o.seed ? *o.seed : clockSeed();
-    eng::Random::seed(seed);
-    if (!o.logFile.empty() && !eng::Log::openFile(o.logFile)) {
-        std::cerr << "polyrun: cannot open the log file \"" << o.logFile << "\".\n";
+    seed_ = o_.seed ? *o_.seed : clockSeed();
+    eng::Random::seed(seed_);
+    if (!o_.logFile.empty() && !eng::Log::openFile(o_.logFile)) {
+        std::cerr << "polyrun: cannot open the log file \"" << o_.logFile << "\".\n";
         return 2;
     }
-    eng::Log::info("Seed " + std::to_string(seed));
-    applyDevOptions(o);
-    game::DataManager::setDataDirectory(o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir);
-    game::SettingsStore::setOverrides(o.settings);
+    eng::Log::info("Seed " + std::to_string(seed_));
+    applyDevOptions(o_);
+    game::DataManager::setDataDirectory(o_.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o_.dataDir);
+    game::SettingsStore::setOverrides(o_.settings);
 
-    // The renderer outlives the engine: scene objects may hold textures it made.
-    eng::Renderer renderer;
-    eng::Engine engine;
+    engine_ = std::make_unique<eng::Engine>();
+    eng::Engine& engine = *engine_;
     content::bindControls(engine.controls());
     content::registerScenes(engine);
-    if (!engine.hasScene(o.scene)) {
-        std::cerr << "polyrun: scene " << o.scene << " is not registered.\n";
+    if (!engine.hasScene(o_.scene)) {
+        std::cerr << "polyrun: scene " << o_.scene << " is not registered.\n";
         return 2;
     }
 
-    bool wantRenderer = !o.headless || !o.screenshotFile.empty();
+    bool wantRenderer = !o_.headless || !o_.screenshotFile.empty();
     if (wantRenderer) {
-        if (!openRenderer(renderer, o)) return 1;
+        if (!openRenderer(renderer_, o_)) return 1;
     } else {
-        eng::Screen::setSize(o.width, o.height);
+        eng::Screen::setSize(o_.width, o_.height);
     }
-    setUpAudio(o.headless);
+    setUpAudio(o_.headless);
 
-    Trace trace;
-    if (!o.traceFile.empty()) {
+    if (!o_.traceFile.empty()) {
         std::string error;
-        if (!trace.open(o.traceFile, o.traceEvery, seed, error)) {
+        if (!trace_.open(o_.traceFile, o_.traceEvery, seed_, error)) {
             std::cerr << "polyrun: " << error << '\n';
             return 1;
         }
     }
 
-    size_t nextPress = 0;
-    engine.loadScene(o.scene);
+    engine.loadScene(o_.scene);
     engine.applyPendingLoad();
 
-    // What every frame does around the engine's own frame, in a window or headless.
-    auto beforeFrame = [&](uint64_t frame) { pressScripted(engine, script, nextPress, frame); };
-    std::unique_ptr<game::RunInvariants> rules;
-    if (o.checkInvariants) rules = std::make_unique<game::RunInvariants>(content::runRules());
-    auto afterFrame = [&] {
-        trace.afterFrame(engine);
-        if (rules) rules->afterFrame(engine);
-    };
+    if (o_.checkInvariants) rules_ = std::make_unique<game::RunInvariants>(content::runRules());
+    stop_.emplace(StopRules{o_, game::GameManager::gameOverCount});
+    if (windowed()) input_ = std::make_unique<eng::Input>(renderer_);
+    last_ = std::chrono::steady_clock::now();
+    return -1;
+}
 
-    StopRules stop{o, game::GameManager::gameOverCount};
-    uint64_t framesRun = 0;
-    if (o.headless) {
-        while (!stop.beforeFrame(framesRun, engine)) {
-            beforeFrame(framesRun);
-            engine.frame(o.frameTime);
-            ++framesRun;
-            afterFrame();
-            if (stop.afterFrame()) break;
-        }
-    } else {
-        eng::Input input(renderer);
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point last = Clock::now();
-        while (!stop.beforeFrame(framesRun, engine)) {
-            if (!input.pump(engine)) break;
-            Clock::time_point now = Clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (dt > kMaxWindowFrameTime) dt = kMaxWindowFrameTime;
-            beforeFrame(framesRun);
-            engine.frame(dt);
-            ++framesRun;
-            afterFrame();
-            renderer.applyResolutionRequest();
-            renderer.drawFrame(engine);
-            if (stop.afterFrame()) break;
-        }
+bool Session::step() {
+    eng::Engine& engine = *engine_;
+    if (stop_->beforeFrame(framesRun_, engine)) return false;
+    float dt = o_.frameTime;
+    if (windowed()) {
+        if (!input_->pump(engine)) return false;
+        auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        if (dt > kMaxWindowFrameTime) dt = kMaxWindowFrameTime;
     }
-    eng::Log::info("Run ended after " + std::to_string(framesRun) + " frames");
+    pressScripted(engine, script_, nextPress_, framesRun_);
+    engine.frame(dt);
+    ++framesRun_;
+    trace_.afterFrame(engine);
+    if (rules_) rules_->afterFrame(engine);
+    if (windowed()) {
+        renderer_.applyResolutionRequest();
+        renderer_.drawFrame(engine);
+    }
+    return !stop_->afterFrame();
+}
+
+int Session::finish() {
+    eng::Engine& engine = *engine_;
+    eng::Log::info("Run ended after " + std::to_string(framesRun_) + " frames");
 
     int rc = 0;
-    if (!o.screenshotFile.empty()) {
-        renderer.drawFrame(engine);
+    if (!o_.screenshotFile.empty()) {
+        renderer_.drawFrame(engine);
         std::string error;
-        if (!renderer.saveScreenshot(o.screenshotFile, &error)) {
+        if (!renderer_.saveScreenshot(o_.screenshotFile, &error)) {
             std::cerr << "polyrun: " << error << '\n';
             rc = 1;
         }
     }
-    if (rules) {
+    if (rules_) {
         // Said in the log and on stderr, so a soak run shows it whatever it keeps.
-        eng::Log::write(rules->totalBreaks() ? eng::LogLevel::Error : eng::LogLevel::Info, rules->summary());
-        if (rules->totalBreaks() && rc == 0) rc = 3;
+        eng::Log::write(rules_->totalBreaks() ? eng::LogLevel::Error : eng::LogLevel::Info, rules_->summary());
+        if (rules_->totalBreaks() && rc == 0) rc = 3;
     }
-    if (std::string error; !trace.close(error)) {
+    if (std::string error; !trace_.close(error)) {
         std::cerr << "polyrun: " << error << '\n';
         rc = 1;
     }
-    if (!o.dumpStateFile.empty()) {
+    if (!o_.dumpStateFile.empty()) {
         std::string error;
-        if (!writeStateDump(o.dumpStateFile, buildStateDump(engine, seed), error)) {
+        if (!writeStateDump(o_.dumpStateFile, buildStateDump(engine, seed_), error)) {
             std::cerr << "polyrun: " << error << '\n';
             rc = 1;
         }
     }
     return rc;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls back once per animation frame, and run() never
+// returns to main. The session lives until the page goes.
+void browserFrame(void* arg) {
+    auto* session = static_cast<Session*>(arg);
+    if (session->step()) return;
+    emscripten_cancel_main_loop();
+    session->finish();
+}
+#endif
+
+}  // namespace
+
+int run(const Options& o) {
+#ifdef __EMSCRIPTEN__
+    // The page's options outlive this call: the loop goes on after run() unwinds.
+    static Options pageOptions;
+    static std::unique_ptr<Session> page;
+    pageOptions = o;
+    auto session = std::make_unique<Session>(pageOptions);
+#else
+    auto session = std::make_unique<Session>(o);
+#endif
+    if (int rc = session->start(); rc >= 0) return rc;
+#ifdef __EMSCRIPTEN__
+    if (session->windowed()) {
+        page = std::move(session);
+        emscripten_set_main_loop_arg(browserFrame, page.get(), 0, 1);
+        return 0;  // not reached: the loop above does not return
+    }
+#endif
+    while (session->step()) {
+    }
+    return session->finish();
 }
 
 }  // namespace app

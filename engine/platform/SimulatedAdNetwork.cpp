@@ -264,11 +264,21 @@ void AdOverlay::close() {
 
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config) : config_(std::move(config)) {
-    worker_ = std::thread([this] { workerLoop(); });
+AdDelivery defaultAdDelivery() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return AdDelivery::FrameThread;  // starting a std::thread would abort
+#else
+    return AdDelivery::WorkerThread;
+#endif
+}
+
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config, AdDelivery delivery)
+    : config_(std::move(config)), delivery_(delivery) {
+    if (delivery_ == AdDelivery::WorkerThread) worker_ = std::thread([this] { workerLoop(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -345,9 +355,25 @@ void SimulatedAdNetwork::pump(double unscaledNow) {
     std::unique_lock<std::mutex> lock(mutex_);
     clock_ = std::max(clock_, unscaledNow);
     if (!hasDueLocked()) return;
+    if (delivery_ == AdDelivery::FrameThread) {
+        deliverDue(lock);
+        return;
+    }
     uint64_t ticket = ++requested_;
     wake_.notify_all();
     done_.wait(lock, [&] { return finished_ >= ticket || stop_; });
+}
+
+void SimulatedAdNetwork::deliverDue(std::unique_lock<std::mutex>& lock) {
+    while (hasDueLocked()) {
+        std::vector<Job> due;
+        auto split = std::stable_partition(jobs_.begin(), jobs_.end(), [this](const Job& j) { return j.due > clock_; });
+        std::move(split, jobs_.end(), std::back_inserter(due));
+        jobs_.erase(split, jobs_.end());
+        lock.unlock();
+        for (Job& j : due) j.fn();
+        lock.lock();
+    }
 }
 
 void SimulatedAdNetwork::workerLoop() {
@@ -355,17 +381,7 @@ void SimulatedAdNetwork::workerLoop() {
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || finished_ < requested_; });
         if (stop_) break;
-        // Deliver everything due, including what a delivery itself makes due.
-        while (hasDueLocked()) {
-            std::vector<Job> due;
-            auto split =
-                std::stable_partition(jobs_.begin(), jobs_.end(), [this](const Job& j) { return j.due > clock_; });
-            std::move(split, jobs_.end(), std::back_inserter(due));
-            jobs_.erase(split, jobs_.end());
-            lock.unlock();
-            for (Job& j : due) j.fn();
-            lock.lock();
-        }
+        deliverDue(lock);
         finished_ = requested_;
         done_.notify_all();
     }

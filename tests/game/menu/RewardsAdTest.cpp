@@ -250,8 +250,14 @@ TEST(RewardsAdManager, EventHandlerLinesIncludingThePaidValue) {
 // ---- the desktop's simulated network ------------------------------------------------------
 
 namespace {
+// Both ways the simulation can deliver: every behaviour below must hold for each.
+constexpr eng::AdDelivery kDeliveries[] = {eng::AdDelivery::WorkerThread, eng::AdDelivery::FrameThread};
+const char* deliveryName(eng::AdDelivery d) {
+    return d == eng::AdDelivery::WorkerThread ? "worker thread" : "frame thread";
+}
+
 struct SimRig : ServiceRig<eng::SimulatedAdNetwork> {
-    explicit SimRig(eng::SimulatedAdConfig cfg) : ServiceRig(cfg) {
+    SimRig(eng::SimulatedAdConfig cfg, eng::AdDelivery delivery) : ServiceRig(cfg, delivery) {
         e.setTimeScale(0.0f);  // as after a game over
         ads->LoadRewardedAd([this] { ++completions; });
     }
@@ -266,108 +272,141 @@ TEST(SimulatedAdNetwork, LoadsAfterItsDelayAndAnswersAsConfigured) {
     } cases[] = {{eng::AdFill::NoFill, "Rewarded ad failed to load an ad with error : No fill."},
                  {eng::AdFill::Fail, "Rewarded ad failed to load an ad with error : Network error."},
                  {eng::AdFill::Fill, "Rewarded ad loaded with response : "}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        eng::SimulatedAdConfig cfg;
-        cfg.fill = c.fill;
-        cfg.loadDelay = 1.0f;
-        SimRig rig(cfg);
-        step(rig.e, 55);  // unscaled time runs on while the game stands still
-        EXPECT_FALSE(rig.log.sink.contains(c.line));
-        step(rig.e, 10);
-        bool found = false;
-        for (const auto& entry : rig.log.sink.entries) found = found || entry.text.rfind(c.line, 0) == 0;
-        EXPECT_TRUE(found);
-        EXPECT_EQ(rig.overlay() != nullptr, c.fill == eng::AdFill::Fill);
-        EXPECT_EQ(rig.completions, 0);
-    }
+    for (eng::AdDelivery delivery : kDeliveries)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + ", " + deliveryName(delivery));
+            eng::SimulatedAdConfig cfg;
+            cfg.fill = c.fill;
+            cfg.loadDelay = 1.0f;
+            SimRig rig(cfg, delivery);
+            step(rig.e, 55);  // unscaled time runs on while the game stands still
+            EXPECT_FALSE(rig.log.sink.contains(c.line));
+            step(rig.e, 10);
+            bool found = false;
+            for (const auto& entry : rig.log.sink.entries) found = found || entry.text.rfind(c.line, 0) == 0;
+            EXPECT_TRUE(found);
+            EXPECT_EQ(rig.overlay() != nullptr, c.fill == eng::AdFill::Fill);
+            EXPECT_EQ(rig.completions, 0);
+        }
 }
 
 TEST(SimulatedAdNetwork, OverlayCountsDownOnUnscaledTimeAndCloses) {
-    for (bool waitForReward : {true, false}) {
-        SCOPED_TRACE(waitForReward);
-        eng::SimulatedAdConfig cfg;
-        cfg.loadDelay = 0.5f;
-        cfg.adLength = 2.0f;
-        SimRig rig(cfg);
-        step(rig.e, 40);
-        eng::GameObject* overlay = rig.overlay();
-        ASSERT_NE(overlay, nullptr);
-        const eng::Canvas* canvas = overlay->getComponent<eng::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        EXPECT_GE(canvas->sortOrder, 1000);
-        EXPECT_TRUE(rig.e.controls().available("ad-close"));
-        step(rig.e, waitForReward ? 150 : 30);
-        EXPECT_EQ(rig.log.sink.contains(kReward), waitForReward);
-        // The bar under the countdown: full at the reward, partly filled before it.
-        eng::GameObject* fill = rig.e.find("Fill");
-        ASSERT_NE(fill, nullptr);
-        const float filled = fill->getComponent<eng::UiRect>()->size.x / fill->parent()->getComponent<eng::UiRect>()->size.x;
-        if (waitForReward) {
-            EXPECT_FLOAT_EQ(filled, 1.0f);
-        } else {
-            EXPECT_GT(filled, 0.2f);  // about 0.7 s of a 2 s advertisement
-            EXPECT_LT(filled, 0.5f);
+    for (eng::AdDelivery delivery : kDeliveries)
+        for (bool waitForReward : {true, false}) {
+            SCOPED_TRACE(std::string(waitForReward ? "reward" : "early close") + ", " + deliveryName(delivery));
+            eng::SimulatedAdConfig cfg;
+            cfg.loadDelay = 0.5f;
+            cfg.adLength = 2.0f;
+            SimRig rig(cfg, delivery);
+            step(rig.e, 40);
+            eng::GameObject* overlay = rig.overlay();
+            ASSERT_NE(overlay, nullptr);
+            const eng::Canvas* canvas = overlay->getComponent<eng::Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_GE(canvas->sortOrder, 1000);
+            EXPECT_TRUE(rig.e.controls().available("ad-close"));
+            step(rig.e, waitForReward ? 150 : 30);
+            EXPECT_EQ(rig.log.sink.contains(kReward), waitForReward);
+            // The bar under the countdown: full at the reward, partly filled before it.
+            eng::GameObject* fill = rig.e.find("Fill");
+            ASSERT_NE(fill, nullptr);
+            const float filled =
+                fill->getComponent<eng::UiRect>()->size.x / fill->parent()->getComponent<eng::UiRect>()->size.x;
+            if (waitForReward) {
+                EXPECT_FLOAT_EQ(filled, 1.0f);
+            } else {
+                EXPECT_GT(filled, 0.2f);  // about 0.7 s of a 2 s advertisement
+                EXPECT_LT(filled, 0.5f);
+            }
+            EXPECT_EQ(rig.completions, 0);
+            ASSERT_TRUE(rig.e.controls().press("ad-close"));
+            step(rig.e, 2);
+            EXPECT_EQ(rig.overlay(), nullptr);
+            EXPECT_EQ(rig.completions, 1) << "closing continues, with or without the reward";
+            EXPECT_TRUE(rig.log.sink.contains(kClosed));
+            EXPECT_FALSE(rig.e.controls().available("ad-close"));
         }
-        EXPECT_EQ(rig.completions, 0);
-        ASSERT_TRUE(rig.e.controls().press("ad-close"));
-        step(rig.e, 2);
-        EXPECT_EQ(rig.overlay(), nullptr);
-        EXPECT_EQ(rig.completions, 1) << "closing continues, with or without the reward";
-        EXPECT_TRUE(rig.log.sink.contains(kClosed));
-        EXPECT_FALSE(rig.e.controls().available("ad-close"));
-    }
 }
 
 // ---- the continue in a real stage, through the desktop network -----------------------------
 
-TEST(SimulatedAdNetwork, ContinueWithAnAdvertisementInARealStage) {
-    TempDataDir dir;
-    eng::SimulatedAdConfig cfg;
-    cfg.loadDelay = 0.3f;
-    cfg.adLength = 0.5f;
-    eng::SimulatedAdNetwork net(cfg);
-    eng::AdNetwork::setCurrent(&net);
-    eng::FrameQueue::shared().clear();
-    {
-        eng::Engine e;
-        eng::ScopedLogCapture log;
-        content::registerScenes(e);
-        e.loadScene(1);
-        e.applyPendingLoad();
-        step(e, 5);
-        game::GameManager& gm = *game::GameManager::instance.get();
-        ASSERT_TRUE(RewardsAdManager::instance);
-        // A heart death as the player reports it.
-        gm.hp = 0;
-        gm.playerDie = true;
-        gm.tempSpeed = gm.worldSpeed;
-        gm.worldSpeed = 0;
-        gm.GameOver();
-        ASSERT_EQ(e.timeScale(), 0.0f);
-        ASSERT_TRUE(e.controls().press("continue-ad"));
-        step(e, 30);  // loading: 0.3 s of unscaled time
-        eng::GameObject* overlay = e.find("AdOverlay");
-        ASSERT_NE(overlay, nullptr);
-        EXPECT_FALSE(gm.continueCheck);
-        // The advertisement covers the game-over panel: its buttons cannot be touched.
-        int covered = 0;
-        for (eng::UiButton* b : e.findComponents<eng::UiButton>()) {
-            if (within(&b->gameObject(), overlay) || !b->gameObject().activeInHierarchy()) continue;
-            ++covered;
-            eng::UiButton* hit = eng::uiButtonAt(touchPoint(b->gameObject()));
-            EXPECT_TRUE(!hit || within(&hit->gameObject(), overlay)) << b->gameObject().name << " under the overlay";
-        }
-        EXPECT_GT(covered, 0);
-        step(e, 40);  // the countdown runs while the game stands still
-        EXPECT_TRUE(log.sink.contains("RewardsComplete"));
-        EXPECT_EQ(e.timeScale(), 0.0f);
-        ASSERT_TRUE(e.controls().press("ad-close"));
-        step(e, 2);
-        EXPECT_TRUE(gm.continueCheck);
-        EXPECT_EQ(gm.hp, 1);
-        EXPECT_EQ(e.timeScale(), 1.0f);
-        EXPECT_EQ(e.find("AdOverlay"), nullptr);
+// The network's own answers (not the game's handling of them) run on its delivering
+// thread; without threads that is the caller of pump(), within the call.
+TEST(SimulatedAdNetwork, DeliversOnItsOwnThreadOrInsidePump) {
+    for (eng::AdDelivery delivery : kDeliveries) {
+        SCOPED_TRACE(deliveryName(delivery));
+        eng::SimulatedAdConfig cfg;
+        cfg.loadDelay = 0.25f;
+        eng::SimulatedAdNetwork net(cfg, delivery);
+        EXPECT_EQ(net.delivery(), delivery);
+        std::vector<std::thread::id> threads;
+        net.initialize([&] { threads.push_back(std::this_thread::get_id()); });
+        net.loadRewarded("unit", {}, [&](std::shared_ptr<eng::RewardedAd> ad, std::shared_ptr<eng::AdError>) {
+            threads.push_back(std::this_thread::get_id());
+            EXPECT_NE(ad, nullptr);
+        });
+        net.pump(0.0);
+        ASSERT_EQ(threads.size(), 1u) << "initialisation is due at once";
+        net.pump(0.2);
+        EXPECT_EQ(threads.size(), 1u) << "the load is not due yet";
+        net.pump(0.25);
+        ASSERT_EQ(threads.size(), 2u) << "delivered before pump returned";
+        for (std::thread::id t : threads)
+            EXPECT_EQ(t == std::this_thread::get_id(), delivery == eng::AdDelivery::FrameThread);
     }
-    eng::AdNetwork::setCurrent(nullptr);
+}
+
+TEST(SimulatedAdNetwork, ContinueWithAnAdvertisementInARealStage) {
+    for (eng::AdDelivery delivery : kDeliveries) {
+        SCOPED_TRACE(deliveryName(delivery));
+        TempDataDir dir;
+        eng::SimulatedAdConfig cfg;
+        cfg.loadDelay = 0.3f;
+        cfg.adLength = 0.5f;
+        eng::SimulatedAdNetwork net(cfg, delivery);
+        eng::AdNetwork::setCurrent(&net);
+        eng::FrameQueue::shared().clear();
+        {
+            eng::Engine e;
+            eng::ScopedLogCapture log;
+            content::registerScenes(e);
+            e.loadScene(1);
+            e.applyPendingLoad();
+            step(e, 5);
+            game::GameManager& gm = *game::GameManager::instance.get();
+            ASSERT_TRUE(RewardsAdManager::instance);
+            // A heart death as the player reports it.
+            gm.hp = 0;
+            gm.playerDie = true;
+            gm.tempSpeed = gm.worldSpeed;
+            gm.worldSpeed = 0;
+            gm.GameOver();
+            ASSERT_EQ(e.timeScale(), 0.0f);
+            ASSERT_TRUE(e.controls().press("continue-ad"));
+            step(e, 30);  // loading: 0.3 s of unscaled time
+            eng::GameObject* overlay = e.find("AdOverlay");
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_FALSE(gm.continueCheck);
+            // The advertisement covers the game-over panel: its buttons cannot be touched.
+            int covered = 0;
+            for (eng::UiButton* b : e.findComponents<eng::UiButton>()) {
+                if (within(&b->gameObject(), overlay) || !b->gameObject().activeInHierarchy()) continue;
+                ++covered;
+                eng::UiButton* hit = eng::uiButtonAt(touchPoint(b->gameObject()));
+                EXPECT_TRUE(!hit || within(&hit->gameObject(), overlay))
+                    << b->gameObject().name << " under the overlay";
+            }
+            EXPECT_GT(covered, 0);
+            step(e, 40);  // the countdown runs while the game stands still
+            EXPECT_TRUE(log.sink.contains("RewardsComplete"));
+            EXPECT_EQ(e.timeScale(), 0.0f);
+            ASSERT_TRUE(e.controls().press("ad-close"));
+            step(e, 2);
+            EXPECT_TRUE(gm.continueCheck);
+            EXPECT_EQ(gm.hp, 1);
+            EXPECT_EQ(e.timeScale(), 1.0f);
+            EXPECT_EQ(e.find("AdOverlay"), nullptr);
+        }
+        eng::AdNetwork::setCurrent(nullptr);
+    }
 }
