@@ -78,6 +78,8 @@ Renderer::~Renderer() { close(); }
 
 uint64_t Renderer::labelRenderCount() { return UiPainter::labelRenderCount(); }
 
+void Renderer::setTexelByTexel(bool on) { impl_->batch.setTexelByTexel(on); }
+
 bool Renderer::isOpen() const { return impl_->open; }
 bool Renderer::isHeadless() const { return impl_->headless; }
 SDL_Window* Renderer::window() const { return impl_->window; }

@@ -46,6 +46,10 @@ public:
     // Applies a pending Screen::requestResolution.
     void applyResolutionRequest();
 
+    // Headless: draw textures texel by texel instead of through their row runs. The
+    // pixels are the same; the plain rule stays so that tests can hold the fast one to it.
+    void setTexelByTexel(bool on);
+
     // Label texts rendered into textures so far (an unchanged label is drawn from its
     // cached texture and does not count).
     static uint64_t labelRenderCount();

@@ -46,6 +46,7 @@ TexRef TextureCache::get(TextureId id) {
                 uint32_t p = data->pixels[i];
                 e.argb[i] = (p >> 8) | (p << 24);
             }
+            buildTexRuns(e.argb.data(), data->width, data->height, e.runs, e.rowStart);
         } else {
             if (e.texture && (e.width != data->width || e.height != data->height)) {
                 SDL_DestroyTexture(e.texture);
@@ -70,11 +71,51 @@ TexRef TextureCache::get(TextureId id) {
     TexRef r;
     r.w = e.width;
     r.h = e.height;
-    if (soft_)
+    if (soft_) {
         r.argb = e.argb.data();
-    else
+        r.runs = e.runs.data();
+        r.rowStart = e.rowStart.data();
+    } else
         r.gpu = e.texture;
     return r;
+}
+
+namespace {
+// Shorter stretches of clear or equal texels stay with their neighbours: a run of its own
+// costs a few divisions, worth it only when it spans several pixels.
+constexpr int kMinRunTexels = 8;
+}  // namespace
+
+void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart) {
+    runs.clear();
+    rowStart.assign(static_cast<size_t>(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(runs.size());
+        const uint32_t* t = argb + static_cast<size_t>(y) * static_cast<size_t>(w);
+        int mixedFrom = 0;  // where the pending stretch of texel-by-texel columns began
+        auto closeMixed = [&](int upTo) {
+            if (upTo <= mixedFrom) return;
+            bool opaque = true;
+            for (int i = mixedFrom; i < upTo; ++i) opaque = opaque && (t[i] >> 24) == 255;
+            runs.push_back({upTo, 0, opaque ? TexRun::Opaque : TexRun::Mixed});
+        };
+        for (int x = 0; x < w;) {
+            const bool clear = (t[x] >> 24) == 0;
+            int e = x + 1;
+            if (clear)
+                while (e < w && (t[e] >> 24) == 0) ++e;
+            else
+                while (e < w && t[e] == t[x]) ++e;
+            if (e - x >= kMinRunTexels) {
+                closeMixed(x);
+                runs.push_back({e, clear ? 0u : t[x], clear ? TexRun::Clear : TexRun::Solid});
+                mixedFrom = e;
+            }
+            x = e;
+        }
+        closeMixed(w);
+    }
+    rowStart[static_cast<size_t>(h)] = static_cast<uint32_t>(runs.size());
 }
 
 void TextureCache::clear() {
@@ -586,8 +627,7 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
             last.x1 == x1) {
             std::copy(row - soft_.pitch + x0, row - soft_.pitch + x1, row + x0);
         } else {
-            last.opaque = texturedRow(row, x0, x1, tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w),
-                                      tex.w, fu, dfu, W, wrap, plain, color);
+            last.opaque = texturedRow(row, x0, x1, tex, ty, fu, dfu, W, wrap, plain, color);
             last.ty = ty;
             last.fu = fu;
             last.dfu = dfu;
@@ -645,13 +685,182 @@ bool rowOf(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t 
     }
     return opaque == 255;
 }
+
+// ---- rows through their runs ----
+// The same pixels as rowOf, found with less work: a clear run is skipped, a solid run is
+// one flat span, an opaque run under a plain colour is a copy of its texels, and the rest
+// blends four pixels at a time with each pixel's own alpha.
+
+struct Tint {
+    uint32_t r, g, b, a;  // channel + 1, so that 255 keeps a texel as it is
+};
+
+template <bool Wrap>
+inline int columnOf(int64_t fu, int tw) {
+    if constexpr (Wrap)
+        return static_cast<int>(fu >> 16);  // the caller keeps fu in [0, W)
+    else
+        return std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
+}
+
+// The texel under the next pixel, stepping along the row as rowOf does.
+template <bool Wrap>
+inline uint32_t stepTexel(const uint32_t* trow, int tw, int64_t& fu, int64_t dfu, int64_t W) {
+    const uint32_t t = trow[columnOf<Wrap>(fu, tw)];
+    fu += dfu;
+    if constexpr (Wrap) {
+        if (fu >= W)
+            fu -= W;
+        else if (fu < 0)
+            fu += W;
+    }
+    return t;
+}
+
+// n pixels of any texels; returns the AND of the alphas drawn (255: all came out opaque).
+template <bool Plain, bool Wrap>
+uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, Tint c) {
+    uint32_t opaque = 255;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256), v256 = _mm_set1_epi32(256);
+    const __m128i opaqueBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // Lanes in memory order of an ARGB pixel: blue, green, red, alpha.
+    const __m128i tint = _mm_setr_epi16(static_cast<short>(c.b), static_cast<short>(c.g), static_cast<short>(c.r),
+                                        static_cast<short>(c.a), static_cast<short>(c.b), static_cast<short>(c.g),
+                                        static_cast<short>(c.r), static_cast<short>(c.a));
+    __m128i alphas = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t t0 = stepTexel<Wrap>(trow, tw, fu, dfu, W), t1 = stepTexel<Wrap>(trow, tw, fu, dfu, W);
+        const uint32_t t2 = stepTexel<Wrap>(trow, tw, fu, dfu, W), t3 = stepTexel<Wrap>(trow, tw, fu, dfu, W);
+        __m128i s = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (!Plain) {
+            // channel * (tint + 1) >> 8, alpha included, as putTexel tints
+            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
+            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
+            s = _mm_packus_epi16(sLo, sHi);
+        }
+        const __m128i a = _mm_srli_epi32(s, 24);
+        alphas = _mm_and_si128(alphas, a);
+        const __m128i none = _mm_cmpeq_epi32(a, zero);
+        if (_mm_movemask_epi8(none) == 0xFFFF) continue;  // four clear texels leave the target alone
+        const __m128i ia32 = _mm_sub_epi32(v256, _mm_add_epi32(a, _mm_srli_epi32(a, 7)));
+        // Each pixel's factor into the four 16-bit lanes of its channels.
+        const __m128i t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i iaLo = _mm_unpacklo_epi32(t, t), iaHi = _mm_unpackhi_epi32(t, t);
+        const __m128i saLo = _mm_sub_epi16(full, iaLo), saHi = _mm_sub_epi16(full, iaHi);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, iaLo), _mm_mullo_epi16(sLo, saLo)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(sHi, saHi)), 8);
+        const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueBits);
+        // A clear texel leaves its pixel exactly as it was.
+        const __m128i out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), alphas);
+    opaque = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < n; ++i) putTexel<Plain>(dst[i], stepTexel<Wrap>(trow, tw, fu, dfu, W), c.r, c.g, c.b, c.a, opaque);
+    return opaque;
+}
+
+template <bool Plain, bool Wrap>
+bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu, int64_t W, Tint c) {
+    const int tw = tex.w;
+    const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tw);
+    const TexRun* runs = tex.runs + tex.rowStart[ty];
+    const TexRun* runsEnd = tex.runs + tex.rowStart[ty + 1];
+    // Squeezed so far that a short run covers a pixel or two: its divisions cost more
+    // than they save, so the whole row goes texel by texel.
+    const int64_t step = dfu < 0 ? -dfu : dfu;
+    const bool squeezed = step > (static_cast<int64_t>(kMinRunTexels / 2) << 16);
+    uint32_t opaque = 255;
+    for (int x = x0; x < x1;) {
+        const int rest = x1 - x;
+        int n = rest;
+        TexRun::Kind kind = TexRun::Mixed;
+        uint32_t solid = 0;
+        if (!squeezed) {
+            const int col = columnOf<Wrap>(fu, tw);
+            const TexRun* run =
+                std::upper_bound(runs, runsEnd, col, [](int c, const TexRun& r) { return c < r.end; });
+            const int begin = run == runs ? 0 : run[-1].end;
+            // The pixels whose texel still lies in this run; a clamped row's first and last
+            // runs reach on past its ends.
+            int64_t inRun = rest;
+            if (dfu > 0 && (Wrap || run->end < tw))
+                inRun = ((static_cast<int64_t>(run->end) << 16) - fu + dfu - 1) / dfu;
+            else if (dfu < 0 && (Wrap || begin > 0))
+                inRun = (fu - (static_cast<int64_t>(begin) << 16)) / step + 1;
+            n = static_cast<int>(std::min<int64_t>(inRun, rest));
+            kind = run->kind;
+            solid = run->texel;
+        }
+        uint32_t* dst = row + x;
+        switch (kind) {
+            case TexRun::Clear:
+                opaque = 0;
+                break;
+            case TexRun::Solid: {
+                uint32_t a = solid >> 24, rgb = solid & 0xFFFFFFu;
+                if constexpr (!Plain) {
+                    rgb = (((((rgb >> 16) & 255) * c.r) >> 8) << 16) | (((((rgb >> 8) & 255) * c.g) >> 8) << 8) |
+                          (((rgb & 255) * c.b) >> 8);
+                    a = (a * c.a) >> 8;
+                }
+                opaque &= a;
+                if (a == 255)
+                    fillRun(dst, n, 0xFF000000u | rgb);
+                else if (a != 0)
+                    blendRun(dst, n, rgb, a);
+                break;
+            }
+            case TexRun::Opaque:
+                if constexpr (Plain) {
+                    int64_t f = fu;
+                    for (int i = 0; i < n; ++i) dst[i] = stepTexel<Wrap>(trow, tw, f, dfu, W);
+                    break;
+                }
+                [[fallthrough]];
+            case TexRun::Mixed:
+                opaque &= mixedRun<Plain, Wrap>(dst, n, trow, tw, fu, dfu, W, c);
+                break;
+        }
+        x += n;
+        if (x < x1) {
+            fu += static_cast<int64_t>(n) * dfu;
+            if constexpr (Wrap) {
+                // Inside a run no step wraps (a run ends at the row's end at the latest), so
+                // the n steps wrap once at most, on the last.
+                if (fu >= W)
+                    fu -= W;
+                else if (fu < 0)
+                    fu += W;
+            }
+        }
+    }
+    return opaque == 255;
+}
 }  // namespace
 
-bool ShapeBatch::texturedRow(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t fu, int64_t dfu,
+bool ShapeBatch::texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu,
                              int64_t W, bool wrap, bool plain, SDL_Color color) {
     const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
-    return plain ? rowOf<true>(row, x0, x1, trow, tw, fu, dfu, W, wrap, cr, cg, cb, ca)
-                 : rowOf<false>(row, x0, x1, trow, tw, fu, dfu, W, wrap, cr, cg, cb, ca);
+    if (texelByTexel_ || !tex.runs) {
+        const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w);
+        return plain ? rowOf<true>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca)
+                     : rowOf<false>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca);
+    }
+    const Tint c{cr, cg, cb, ca};
+    if (plain)
+        return wrap ? runRow<true, true>(row, x0, x1, tex, ty, fu, dfu, W, c)
+                    : runRow<true, false>(row, x0, x1, tex, ty, fu, dfu, W, c);
+    return wrap ? runRow<false, true>(row, x0, x1, tex, ty, fu, dfu, W, c)
+                : runRow<false, false>(row, x0, x1, tex, ty, fu, dfu, W, c);
 }
 
 namespace {

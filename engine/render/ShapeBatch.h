@@ -30,11 +30,32 @@ SDL_Color drawColor(Color c);
 // Channel-wise product (a pressed button's tint).
 inline Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
 
+// A stretch of one texture row for the headless rasteriser, so that only the texels that
+// differ from their neighbours are drawn one by one: a long run of clear texels is
+// skipped, a long run of one value is drawn like a flat shape.
+struct TexRun {
+    enum Kind : uint8_t {
+        Clear,   // every texel has alpha 0
+        Solid,   // every texel is `texel`
+        Opaque,  // texels differ, every alpha is 255
+        Mixed,   // anything else
+    };
+    int32_t end = 0;     // one past its last column; a run starts where the one before ended
+    uint32_t texel = 0;  // Solid
+    Kind kind = Mixed;
+};
+
+// The runs of every row of an ARGB texture: row y owns runs[rowStart[y] .. rowStart[y + 1]),
+// which cover columns 0 .. w from left to right.
+void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart);
+
 // A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
-// for the headless rasteriser.
+// and their row runs for the headless rasteriser.
 struct TexRef {
     SDL_Texture* gpu = nullptr;
     const uint32_t* argb = nullptr;
+    const TexRun* runs = nullptr;
+    const uint32_t* rowStart = nullptr;
     int w = 0;
     int h = 0;
     explicit operator bool() const { return gpu || argb; }
@@ -57,6 +78,8 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::vector<uint32_t> argb;
+        std::vector<TexRun> runs;
+        std::vector<uint32_t> rowStart;
         const TextureData* data = nullptr;  // which library record it was made from
         uint32_t version = 0;
         int width = 0;
@@ -88,6 +111,10 @@ public:
     void setViewport(SDL_Rect vp) { viewport_ = vp; }
     // SDL drew something (a clear, a copy) that must land before the next direct pixel.
     void sdlDrew() { sdlPending_ = true; }
+    // Headless: draw textures texel by texel, without their row runs or the four-pixel
+    // blends. The pixels are the same either way; this is the plain rule the fast path
+    // is checked against.
+    void setTexelByTexel(bool on) { texelByTexel_ = on; }
     // Headless: an opaque colour over a rectangle of the target, and over the whole target
     // except `keep` (which is filled later anyway, so writing it twice is wasted).
     void softFillRect(SDL_Rect r, SDL_Color color);
@@ -133,9 +160,9 @@ private:
                       SDL_Color color);
     void texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
                       int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color);
-    // One row of an unturned quad from one texture row; true when every pixel came out
+    // One row of an unturned quad from texture row `ty`; true when every pixel came out
     // opaque (the row then does not depend on what was under it).
-    bool texturedRow(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W,
+    bool texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu, int64_t W,
                      bool wrap, bool plain, SDL_Color color);
     int prepareEdges(const Vec2* p, int n, Edge* out) const;
     void blendSpan(uint32_t* row, int x0, int x1, SDL_Color c);
@@ -143,6 +170,7 @@ private:
     SoftTarget soft_;
     SDL_Rect viewport_{0, 0, 0, 0};
     bool sdlPending_ = false;
+    bool texelByTexel_ = false;
     Edge edges_[kMaxPoints];
     Edge innerEdges_[kMaxPoints];
     int active_[kMaxPoints];  // the edges a row crosses (see EdgeSweep)

@@ -1,5 +1,6 @@
 // The headless rasteriser's fast paths (four-pixel blends, opaque runs, skipped clear
-// text, rows of a stretched texture copied from the row above, the edge sweep) against
+// text, rows of a stretched texture copied from the row above, textures drawn through
+// their row runs, the edge sweep) against
 // the plain per-pixel rules they stand in for: every pixel must match exactly, since
 // screenshots are compared byte for byte.
 #include <gtest/gtest.h>
@@ -184,6 +185,154 @@ TEST_F(SoftRaster, StretchedTextureRowsMatchTheirTexelsOpaqueOrTranslucent) {
             }
             ASSERT_EQ(at(x, y), want) << "x " << x << " y " << y;
         }
+}
+
+// Textures like the game's: a darkness with a lit hole (one translucent value all round),
+// a strip of silhouettes that is mostly clear, an opaque picture with flat stretches, and
+// noise with every alpha (clear texels of any colour among them).
+struct TestTexture {
+    const char* name;
+    int w, h;
+    std::vector<uint32_t> argb;
+    std::vector<TexRun> runs;
+    std::vector<uint32_t> rowStart;
+    TexRef ref() const {
+        TexRef t;
+        t.argb = argb.data();
+        t.runs = runs.data();
+        t.rowStart = rowStart.data();
+        t.w = w;
+        t.h = h;
+        return t;
+    }
+};
+
+std::vector<TestTexture> testTextures() {
+    std::vector<TestTexture> out;
+    auto add = [&](const char* name, int w, int h, auto texel) {
+        TestTexture t{name, w, h, {}, {}, {}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) t.argb.push_back(texel(x, y));
+        buildTexRuns(t.argb.data(), w, h, t.runs, t.rowStart);
+        out.push_back(std::move(t));
+    };
+    add("darkness", 64, 64, [](int x, int y) {
+        const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
+        const float u = std::clamp((d - 7.0f) / 5.0f, 0.0f, 1.0f);
+        const uint32_t a = static_cast<uint32_t>(u * u * (3 - 2 * u) * 247.0f + 0.5f);
+        return a << 24 | 0x05050Fu;
+    });
+    add("silhouettes", 80, 16, [](int x, int y) -> uint32_t {
+        const int top = 4 + (x * 7 % 23) / 3;  // a ragged skyline, clear above it
+        if (x >= 30 && x < 34) return 0x00FF00FFu;  // a short clear gap of another colour
+        if (y < top || (x >= 50 && x < 62)) return 0x00000000u;
+        if (y == top) return 0x80E0E0F0u;  // a soft crest
+        return (x / 9) % 2 ? 0xFF203040u : 0xFF302010u + static_cast<uint32_t>(x % 3);
+    });
+    add("picture", 48, 24, [](int x, int y) -> uint32_t {
+        if (y < 8) return 0xFF000000u | static_cast<uint32_t>(y * 20) << 8 | 0x40u;  // sky rows, flat
+        if (y < 16 && x % 11 == 0) return 0xFFFFFFFFu;                              // a star now and then
+        if (y < 16) return 0xFF101830u;
+        return 0xFF000000u | static_cast<uint32_t>(x * 5 + y * 3) << 8;  // no two alike
+    });
+    add("noise", 37, 11, [](int x, int y) -> uint32_t {
+        const uint32_t h = (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) * 2654435761u;
+        const uint32_t a = (x % 13 < 3) ? 0u : (x % 13 < 6) ? 255u : (h >> 24);
+        return a << 24 | (h & 0xFFFFFFu);
+    });
+    return out;
+}
+
+TEST(TexRuns, RowsSplitIntoClearSolidOpaqueAndMixedStretchesCoveringEveryColumn) {
+    // One row: 3 opaque different, 10 clear (of two colours), 5 equal (too short to stand
+    // alone), 9 equal and translucent, 4 different and translucent, 8 equal and opaque.
+    std::vector<uint32_t> row;
+    for (int i = 0; i < 3; ++i) row.push_back(0xFF000000u | static_cast<uint32_t>(i));
+    for (int i = 0; i < 10; ++i) row.push_back(i % 2 ? 0x00FFFFFFu : 0u);
+    for (int i = 0; i < 5; ++i) row.push_back(0xFF123456u);
+    for (int i = 0; i < 9; ++i) row.push_back(0x80654321u);
+    for (int i = 0; i < 4; ++i) row.push_back(0x40000000u | static_cast<uint32_t>(i));
+    for (int i = 0; i < 8; ++i) row.push_back(0xFFABCDEFu);
+    const int w = static_cast<int>(row.size());
+    std::vector<uint32_t> twoRows = row;
+    twoRows.insert(twoRows.end(), row.rbegin(), row.rend());
+    std::vector<TexRun> runs;
+    std::vector<uint32_t> rowStart;
+    buildTexRuns(twoRows.data(), w, 2, runs, rowStart);
+    ASSERT_EQ(rowStart.size(), 3u);
+    struct Want {
+        int end;
+        TexRun::Kind kind;
+        uint32_t texel;
+    };
+    const std::vector<Want> first = {{3, TexRun::Opaque, 0},       {13, TexRun::Clear, 0},
+                                     {18, TexRun::Opaque, 0},      {27, TexRun::Solid, 0x80654321u},
+                                     {31, TexRun::Mixed, 0},       {39, TexRun::Solid, 0xFFABCDEFu}};
+    const std::vector<Want> second = {{8, TexRun::Solid, 0xFFABCDEFu}, {12, TexRun::Mixed, 0},
+                                      {21, TexRun::Solid, 0x80654321u}, {26, TexRun::Opaque, 0},
+                                      {36, TexRun::Clear, 0},           {39, TexRun::Opaque, 0}};
+    for (int y = 0; y < 2; ++y) {
+        const std::vector<Want>& want = y == 0 ? first : second;
+        ASSERT_EQ(rowStart[y + 1] - rowStart[y], want.size()) << "row " << y;
+        for (size_t i = 0; i < want.size(); ++i) {
+            const TexRun& r = runs[rowStart[y] + i];
+            EXPECT_EQ(r.end, want[i].end) << "row " << y << " run " << i;
+            EXPECT_EQ(r.kind, want[i].kind) << "row " << y << " run " << i;
+            if (r.kind == TexRun::Solid) {
+                EXPECT_EQ(r.texel, want[i].texel) << "row " << y << " run " << i;
+            }
+        }
+    }
+}
+
+TEST_F(SoftRaster, TexturesDrawnThroughTheirRunsMatchTheTexelByTexelRule) {
+    struct Placement {
+        const char* name;
+        float left, bottom, w, h;  // target pixels
+        bool mirrored;
+        bool repeating;
+        Vec2 offset, tiling;  // repeating only
+    };
+    const Placement placements[] = {
+        {"stretched over the target", -3.3f, 66.2f, 101.7f, 70.4f, false, false, {}, {}},
+        {"mirrored", 90.6f, 60.1f, 83.2f, 50.0f, true, false, {}, {}},
+        {"squeezed", 7.25f, 30.5f, 9.5f, 20.0f, false, false, {}, {}},
+        {"hanging off the left and top", -40.0f, 20.0f, 70.0f, 35.0f, false, false, {}, {}},
+        {"repeating and scrolled", -1.0f, 64.0f, 98.0f, 40.0f, false, true, {0.37f, 0.1f}, {2.3f, 1.0f}},
+        {"repeating, scrolled back", 0.0f, 50.0f, 96.0f, 30.0f, false, true, {-5.81f, 0.0f}, {1.6f, 1.4f}},
+        {"repeating mirrored", 95.0f, 64.0f, 90.0f, 64.0f, true, true, {0.9f, 0.0f}, {3.1f, 1.0f}},
+    };
+    const SDL_Color colours[] = {{255, 255, 255, 255}, {200, 90, 40, 255}, {255, 255, 255, 128}, {30, 250, 160, 26}};
+    const std::vector<TestTexture> textures = testTextures();
+    // Some target pixels are not opaque: a clear texel must leave them exactly as they are.
+    std::vector<uint32_t> start = before;
+    for (size_t i = 0; i < start.size(); i += 7) start[i] &= 0x40FFFFFFu;
+    for (const TestTexture& tex : textures)
+        for (const Placement& pl : placements)
+            for (const SDL_Color& colour : colours) {
+                std::vector<uint32_t> drawn[2];
+                for (int path = 0; path < 2; ++path) {
+                    std::copy(start.begin(), start.end(), pixels());
+                    batch.setTexelByTexel(path == 0);
+                    PixelXform xf = rectAt(pl.left, pl.bottom);
+                    if (pl.mirrored) xf.ax = {-1, 0};
+                    if (pl.repeating)
+                        batch.repeatingQuad(tex.ref(), 0, 0, pl.w, pl.h, pl.offset, pl.tiling, xf, colour);
+                    else
+                        batch.texturedQuad(tex.ref(), 0, 0, pl.w, pl.h, 0, 1, 1, 0, xf, colour);
+                    drawn[path].assign(pixels(), pixels() + kW * kH);
+                }
+                batch.setTexelByTexel(false);
+                const std::string what = std::string(tex.name) + ", " + pl.name + ", colour " +
+                                         std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
+                                         std::to_string(colour.b) + "," + std::to_string(colour.a);
+                ASSERT_TRUE(drawn[0] != start) << what << ": nothing was drawn";
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const size_t i = static_cast<size_t>(y * kW + x);
+                        ASSERT_EQ(drawn[1][i], drawn[0][i]) << what << ": x " << x << " y " << y;
+                    }
+            }
 }
 
 // Reference rows for a convex outline: every edge tested on every row, the rule the
