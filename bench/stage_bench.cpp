@@ -17,30 +17,16 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <new>
 #include <string>
 
-#include "content/Assets.h"
-#include "content/Bindings.h"
-#include "content/DevOptions.h"
-#include "content/Scenes.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/Controls.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Renderer.h"
-#include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/LevelSystem.h"
 
 // ---- counting allocator --------------------------------------------------------------------
 
 #include "bench/support/CountingAllocator.h"
-#include "tests/support/TempDataDir.h"
+#include "bench/support/StageGame.h"
 
 namespace {
 // Stacks still to print (STAGE_BENCH_TRACE); only the timed frames set it.
@@ -71,71 +57,18 @@ const bool kTraceHooked = (bench_support::allocationHook = noteAllocation, true)
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr uint64_t kSeed = 20240611;
 constexpr int kWarmUpFrames = 20 * 60;
-constexpr int kJumpEvery = 40;  // frames
 constexpr int kTimedFrames = 3000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-
-struct StageGame {
-    test_support::TempDataDir dir{"polyrun-stagebench"};
-    // The renderer outlives the engine: scene objects may hold textures it made.
-    eng::Renderer renderer;
-    std::unique_ptr<eng::Engine> engine;
-    bool draw = false;
-    uint64_t frames = 0;
-    int jumps = 0;
-    int heartsRestored = 0;
-
-    bool open(int scene, bool drawn, std::string* error) {
-        eng::Log::setStderrEnabled(false);
-        eng::Random::seed(kSeed);
-        content::devOptions().headless = true;
-        draw = drawn;
-        if (draw) {
-            eng::RendererOptions ro;
-            ro.headless = true;
-            ro.width = kWidth;
-            ro.height = kHeight;
-            ro.fontPath = content::fontPath(false);
-            ro.boldFontPath = content::fontPath(true);
-            if (!renderer.open(ro, error)) return false;
-        } else {
-            eng::Screen::setSize(kWidth, kHeight);
-        }
-        engine = std::make_unique<eng::Engine>();
-        content::bindDefaultControls(engine->controls());
-        content::registerScenes(*engine);
-        engine->loadScene(scene);
-        engine->applyPendingLoad();
-        return true;
-    }
-    ~StageGame() {
-        engine.reset();
-        eng::FrameQueue::shared().clear();
-    }
-
-    // One frame of play: a jump every 40 frames, the hearts topped up after the frame.
-    void frame() {
-        if (frames % kJumpEvery == 0 && engine->controls().press("jump")) ++jumps;
-        engine->frame(kDt);
-        if (game::GameManager* gm = game::GameManager::instance.get(); gm && gm->hp < 3) {
-            gm->hp = 3;
-            ++heartsRestored;
-        }
-        if (draw) renderer.drawFrame(*engine);
-        ++frames;
-    }
-};
+using bench_support::StageGame;
 
 void BM_StageFrame(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     StageGame game;
     std::string error;
-    if (!game.open(scene, state.range(1) != 0, &error)) {
+    if (!game.open(scene, state.range(1) != 0, kWidth, kHeight, &error)) {
         state.SkipWithError(("cannot open the headless renderer: " + error).c_str());
         return;
     }

@@ -1,0 +1,92 @@
+// Drawn frames of the real stages at 1920 x 1080 through the headless renderer: every
+// stage in ordinary play, and the stages with a vision hazard with the darkness held on
+// (its textured mask covers the whole view but for the hole round the figure). Each
+// frame is a frame of play plus its drawing, after 20 s of undrawn play to get there.
+// Each case is drawn twice, texel by texel (the plain rule) and through the textures' row
+// runs (what the game does). Reports milliseconds per frame and heap allocations
+// (operator new) per frame.
+//
+//   stage_draw_bench [--screenshot-dir=DIR] [benchmark options]
+//   --screenshot-dir writes the frame before each case's timed ones as
+//   DIR/stage<N>-vision<V>-runs<R>.png (the two paths' files are the same pixels).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/StageGame.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kWarmUpFrames = 20 * 60;
+constexpr int kDrawnWarmUpFrames = 30;  // textures made and uploaded, label caches filled
+constexpr int kTimedFrames = 300;
+
+std::string gScreenshotDir;
+
+void BM_StageDrawnFrame(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    const bool vision = state.range(1) != 0;
+    bench_support::StageGame game;
+    std::string error;
+    if (!game.open(scene, true, kWidth, kHeight, &error)) {
+        state.SkipWithError(("cannot open the headless renderer: " + error).c_str());
+        return;
+    }
+    game.keepVision = vision;
+    game.renderer.setTexelByTexel(state.range(2) == 0);
+    for (int i = 0; i < kWarmUpFrames; ++i) game.play();
+    for (int i = 0; i < kDrawnWarmUpFrames; ++i) game.frame();
+    if (!gScreenshotDir.empty()) {
+        const std::string path = gScreenshotDir + "/stage" + std::to_string(scene) + "-vision" +
+                                 std::to_string(vision ? 1 : 0) + "-runs" + std::to_string(state.range(2)) + ".png";
+        if (!game.renderer.saveScreenshot(path, &error)) std::fprintf(stderr, "stage_draw_bench: %s\n", error.c_str());
+    }
+
+    const uint64_t before = bench_support::allocations();
+    for (auto _ : state) {
+        game.frame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench_support::allocations() - before), benchmark::Counter::kAvgIterations);
+    // Proof of what was drawn: the mask's opacity (1 while the darkness is on).
+    float maskAlpha = 0.0f;
+    if (eng::GameObject* mask = game.engine->find("VisionMask"))
+        if (auto* sr = mask->getComponent<eng::SpriteRenderer>()) maskAlpha = sr->color.a;
+    state.counters["vision_alpha"] = maskAlpha;
+}
+// Args: scene index, vision (1: the darkness held on), path (0: texel by texel, the plain
+// rule; 1: through the row runs, as the game draws). Both paths of a case run side by side.
+void stageCases(benchmark::internal::Benchmark* b) {
+    const int cases[][2] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {3, 1}, {5, 1}, {7, 1}};
+    for (const auto& c : cases)
+        for (int path = 0; path < 2; ++path) b->Args({c[0], c[1], path});
+}
+BENCHMARK(BM_StageDrawnFrame)
+    ->ArgNames({"stage", "vision", "runs"})
+    ->Apply(stageCases)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--screenshot-dir=", 17) == 0) {
+            gScreenshotDir = argv[i] + 17;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
