@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -23,6 +22,7 @@
 
 // ---- counting allocator --------------------------------------------------------------------
 
+#include "bench/support/BenchArgs.h"
 #include "bench/support/CountingAllocator.h"
 
 // ---- the scene -----------------------------------------------------------------------------
@@ -180,13 +180,7 @@ BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
-            gScreenshot = argv[i] + 13;
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    gScreenshot = bench_support::takeOption(argc, argv, "screenshot");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

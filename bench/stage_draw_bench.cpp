@@ -12,9 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "bench/support/BenchArgs.h"
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/StageGame.h"
 #include "engine/core/GameObject.h"
@@ -78,13 +78,7 @@ BENCHMARK(BM_StageDrawnFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--screenshot-dir=", 17) == 0) {
-            gScreenshotDir = argv[i] + 17;
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    gScreenshotDir = bench_support::takeOption(argc, argv, "screenshot-dir");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -425,6 +425,27 @@ void fillRun(uint32_t* p, int n, uint32_t argb) {
     for (; i < n; ++i) p[i] = argb;
 }
 
+#if defined(__SSE2__)
+// Four pixels over the target by blendPixel's rule, each at its own alpha (0..255 in the
+// 32-bit lanes of `a`); the source channels come in 16-bit lanes, pixels 0-1 in `sLo` and
+// 2-3 in `sHi`. A pixel at alpha 0 is left exactly as it was.
+inline __m128i blendFour(__m128i d, __m128i sLo, __m128i sHi, __m128i a) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i none = _mm_cmpeq_epi32(a, zero);
+    const __m128i ia32 = _mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(a, _mm_srli_epi32(a, 7)));
+    // Each pixel's factor into the four 16-bit lanes of its channels.
+    const __m128i t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i iaLo = _mm_unpacklo_epi32(t, t), iaHi = _mm_unpackhi_epi32(t, t);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i saLo = _mm_sub_epi16(full, iaLo), saHi = _mm_sub_epi16(full, iaHi);
+    __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, iaLo), _mm_mullo_epi16(sLo, saLo)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(sHi, saHi)), 8);
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+}
+#endif
+
 // Edges that a row centre at `yc` crosses, for rows visited top to bottom: instead of
 // testing every edge of a 96-sided circle on each row, only the edges whose span has
 // begun and not yet ended are looked at. The set is the same one the full test would
@@ -724,8 +745,6 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(256), v256 = _mm_set1_epi32(256);
-    const __m128i opaqueBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     // Lanes in memory order of an ARGB pixel: blue, green, red, alpha.
     const __m128i tint = _mm_setr_epi16(static_cast<short>(c.b), static_cast<short>(c.g), static_cast<short>(c.r),
                                         static_cast<short>(c.a), static_cast<short>(c.b), static_cast<short>(c.g),
@@ -744,21 +763,9 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
         }
         const __m128i a = _mm_srli_epi32(s, 24);
         alphas = _mm_and_si128(alphas, a);
-        const __m128i none = _mm_cmpeq_epi32(a, zero);
-        if (_mm_movemask_epi8(none) == 0xFFFF) continue;  // four clear texels leave the target alone
-        const __m128i ia32 = _mm_sub_epi32(v256, _mm_add_epi32(a, _mm_srli_epi32(a, 7)));
-        // Each pixel's factor into the four 16-bit lanes of its channels.
-        const __m128i t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128i iaLo = _mm_unpacklo_epi32(t, t), iaHi = _mm_unpackhi_epi32(t, t);
-        const __m128i saLo = _mm_sub_epi16(full, iaLo), saHi = _mm_sub_epi16(full, iaHi);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // four clear texels
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, iaLo), _mm_mullo_epi16(sLo, saLo)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(sHi, saHi)), 8);
-        const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaqueBits);
-        // A clear texel leaves its pixel exactly as it was.
-        const __m128i out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blendFour(d, sLo, sHi, a));
     }
     alignas(16) uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), alphas);
@@ -919,16 +926,15 @@ void ShapeBatch::blitText(const SDL_Surface* text, int x, int y, SDL_Color color
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i colourA = _mm_set1_epi32(color.a);
-    const __m128i one = _mm_set1_epi32(1), full = _mm_set1_epi16(256);
+    const __m128i one = _mm_set1_epi32(1);
     const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
 #endif
     for (int sy = sy0; sy < sy1; ++sy) {
         const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(text->pixels) + sy * text->pitch);
         uint32_t* row = soft_.pixels + static_cast<size_t>(y + sy) * soft_.pitch + x;
         int sx = sx0;
 #if defined(__SSE2__)
-        // Four pixels at a time, each with its own alpha, in the 16-bit lanes of blendRun.
+        // Four pixels at a time, each with its own alpha.
         for (; sx + 4 <= sx1; sx += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + sx));
             __m128i a = _mm_srli_epi32(s, 24);
@@ -937,20 +943,9 @@ void ShapeBatch::blitText(const SDL_Surface* text, int x, int y, SDL_Color color
             // coverage * colour alpha / 255, exactly, as (p + 1 + (p >> 8)) >> 8
             __m128i prod = _mm_mullo_epi16(a, colourA);
             a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(prod, one), _mm_srli_epi32(prod, 8)), 8);
-            const __m128i none = _mm_cmpeq_epi32(a, zero);  // faint coverage can round to nothing
-            const __m128i ia32 = _mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(a, _mm_srli_epi32(a, 7)));
-            // Each pixel's factor into the four 16-bit lanes of its channels.
-            __m128i t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
-            const __m128i iaLo = _mm_unpacklo_epi32(t, t), iaHi = _mm_unpackhi_epi32(t, t);
-            const __m128i saLo = _mm_sub_epi16(full, iaLo), saHi = _mm_sub_epi16(full, iaHi);
+            // Faint coverage can round to nothing; such pixels are left as they were.
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + sx));
-            __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
-            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, iaLo), _mm_mullo_epi16(src16, saLo)), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(src16, saHi)), 8);
-            const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-            // Pixels the text does not cover are left exactly as they were.
-            const __m128i out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + sx), out);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + sx), blendFour(d, src16, src16, a));
         }
 #endif
         for (; sx < sx1; ++sx) {
