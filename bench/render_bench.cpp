@@ -159,6 +159,7 @@ void BM_DrawBusyFrame(benchmark::State& state) {
         state.SkipWithError("cannot open the headless renderer");
         return;
     }
+    scene.renderer.setTexelByTexel(state.range(0) == 0);
     for (int i = 0; i < 30; ++i) scene.frame();  // warm-up: uploads, fonts, buffers
     if (!gScreenshot.empty()) {
         std::string err;
@@ -175,7 +176,8 @@ void BM_DrawBusyFrame(benchmark::State& state) {
         benchmark::Counter(frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
     state.counters["labels_rendered"] = benchmark::Counter(static_cast<double>(Renderer::labelRenderCount()));
 }
-BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Arg: textures drawn texel by texel (0, the plain rule) or through their row runs (1).
+BENCHMARK(BM_DrawBusyFrame)->ArgName("runs")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
