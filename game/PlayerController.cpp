@@ -344,6 +344,10 @@ void PlayerController::PlayerContinue() {
     // gravity returns here (the weightless hold below, after an advertisement, takes it
     // away again for its 1.5 s).
     GravityChange();
+    // Back to the animation's first state and pose: a dash or super dash cut by the death
+    // would otherwise play on through the fall (the circle spinning, the super dash's pulse
+    // squashing it) and hand its last squash to the run that follows the landing.
+    if (anim) anim->rebind();
     eng::GameObject& self = gameObject();
     self.setPosition(kContinuePoint);
     self.setEulerAngles({0.0f, 0.0f, 0.0f});
@@ -485,7 +489,10 @@ eng::Routine PlayerController::ReturnHome() {
             SetRun(true);
             ReturnArrivedAfterRun();
             isInvincible = false;
-            ReturnArrivedAfterInvincible();
+            // Home, every figure is its normal size again: the dash and super dash clips
+            // squash and stretch it (and its collider with it), and the clip of the run
+            // that follows does not touch the scale.
+            ResetFigureScale();
             startRoutine(Hit(4));
             // The return is over once it has arrived. Waiting for x to be "no longer right
             // of home" is not enough: the body may keep a sliver of sideways speed, drift a

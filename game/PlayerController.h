@@ -103,13 +103,11 @@ protected:
     void NoLand();
 
     // The return to dashRoot[0] that every shape's DashReset runs. The shapes differ only
-    // in what they do on arrival, through the two hooks below. (The triangle stops its
+    // in what they do on arrival, through the hook below. (The triangle stops its
     // ghost through GhostEffectOff, which is the same stop every shape makes here.)
     eng::Routine ReturnHome();
     // Arrival step after the "Run" flag is raised (the triangle and square start a trail).
     virtual void ReturnArrivedAfterRun() {}
-    // Arrival step after the invincibility is dropped (the square gets its scale back).
-    virtual void ReturnArrivedAfterInvincible() {}
     // The flight of the triangle and the square: an optional wait first (`lead`), then
     // dash steps to dashRoot[1], the ghost stopped there, a hold (`hold`), the return.
     eng::Routine FlyToPointAndHold(eng::WaitSeconds* lead, eng::WaitSeconds* hold);

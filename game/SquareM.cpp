@@ -1,5 +1,5 @@
 // The square's dash: 0.2 s drop under gravity scale 2, the flight to waypoint 1 with that
-// gravity still pulling, a one-second fall, then home with its scale back to normal.
+// gravity still pulling, a one-second fall, then home.
 #include "game/SquareM.h"
 
 namespace game {
@@ -14,8 +14,5 @@ eng::Routine SquareM::Dash() {
 eng::Routine SquareM::DashReset() { return ReturnHome(); }
 
 void SquareM::ReturnArrivedAfterRun() { SetDrawTrail(); }
-
-// The dash animation may have squashed or stretched it; home, it is its normal size again.
-void SquareM::ReturnArrivedAfterInvincible() { ResetFigureScale(); }
 
 }  // namespace game

@@ -13,7 +13,6 @@ protected:
     eng::Routine Dash() override;
     eng::Routine DashReset() override;
     void ReturnArrivedAfterRun() override;
-    void ReturnArrivedAfterInvincible() override;
 
 private:
     eng::WaitSeconds dashdelay1{0.2f};

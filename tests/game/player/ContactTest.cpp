@@ -232,6 +232,7 @@ TEST_F(Contacts, FreeContinueAfterADeathMidDashFallsAndCanJump) {
         EXPECT_TRUE(circle->isGround) << "the figure hangs at " << circle->gameObject().position().y;
         EXPECT_LT(circle->gameObject().position().y, 0.0f);
         step(3);
+        EXPECT_EQ(circle->gameObject().localScale().y, content::player::kFigureScale) << "squashed by the cut clip";
         const float y = circle->gameObject().position().y;
         press("jump");
         step(10);

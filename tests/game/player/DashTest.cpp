@@ -257,3 +257,40 @@ TEST_F(ShapeDash, ReturnEndsAtArrivalEvenIfTheBodyDriftsRightOfHome) {
     step(12);
     EXPECT_GT(circle->gameObject().position().y, y + 0.5f) << "the figure stays pinned at its home point";
 }
+
+// The dash and super dash clips squash and stretch the figure; whatever frame they are cut
+// at, the figure (and so its collider) is back at its normal size once it is home, and stays
+// so through the blink and the run that follow.
+TEST_F(ShapeDash, EveryFigureIsBackToItsNormalScaleWhenItsDashOrSuperDashEnds) {
+    loadAndLand();
+    const eng::Vec3 normal{content::player::kFigureScale, content::player::kFigureScale, content::player::kFigureScale};
+    struct Case {
+        const char* shape;  // the control that brings it on the field ("" for the circle)
+        bool superDash;
+    };
+    const Case cases[] = {{"", false}, {"", true}, {"triangle", true}, {"square", false}, {"square", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape[0] ? c.shape : "circle") + (c.superDash ? " super dash" : " dash"));
+        if (c.shape[0] && active()->gameObject().name.find(c.shape[0] == 't' ? "Triangle" : "Square") != 0) {
+            ASSERT_TRUE(press(c.shape));
+            seconds(4.2f);
+        }
+        game::PlayerController* pc = active();
+        for (int i = 0; i < 240 && !pc->isGround; ++i) step();
+        ASSERT_TRUE(pc->isGround);
+        if (c.superDash) {
+            touch("SDashItem", true);
+        } else {
+            pc->dashCount = pc->maxdashCount;
+            ASSERT_TRUE(press("dash"));
+        }
+        step();
+        ASSERT_TRUE(pc->isDash);
+        for (int i = 0; i < 600 && (pc->isDash || pc->dashReset); ++i) step();
+        ASSERT_FALSE(pc->isDash || pc->dashReset);
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_EQ(pc->gameObject().localScale(), normal) << "frame " << i << " after the arrival";
+            step();
+        }
+    }
+}
