@@ -65,7 +65,9 @@ std::string helpText() {
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of unscaled time\n"
            "  --until-game-over      stop at the end of the frame in which a run ends\n"
-           "  --input FILE           scripted presses, one '<frame> <control>' per line ('#' comments)\n"
+           "  --input FILE           scripted input, one per line ('#' comments): '<frame> <control>', or a touch at\n"
+           "                         a surface pixel from the top left: '<frame> tap <x> <y>', '<frame> hold <x> <y>',\n"
+           "                         '<frame> release'\n"
            "  --dump-state FILE      write the game state as JSON at the end\n"
            "  --screenshot FILE      draw the last frame and save it as PNG\n"
            "  --data-dir DIR         folder holding SaveData/save.json (default: the per-user data folder)\n"
@@ -214,15 +216,38 @@ bool parseInputLine(std::string_view line, const std::string& where, std::vector
                     std::string& error) {
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::istringstream words{std::string(line)};
-    std::string frameWord, control, extra;
-    if (!(words >> frameWord)) return true;  // blank or comment only
-    uint64_t frame = 0;
-    bool ok = parseUnsigned(frameWord, frame) && static_cast<bool>(words >> control) && !(words >> extra);
-    if (!ok) {
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) return true;  // blank or comment only
+    ScriptedPress p;
+    if (!parseUnsigned(w[0], p.frame) || w.size() < 2) {
+        error = where + ": expected \"<frame> <control>\" or \"<frame> tap <x> <y>\", got " + quoteLine(line) + ".";
+        return false;
+    }
+    const std::string& verb = w[1];
+    if (verb == "tap" || verb == "hold") {
+        double x = 0, y = 0;
+        if (w.size() != 4 || !parseDouble(w[2], x) || !parseDouble(w[3], y) || x < 0 || y < 0) {
+            error = where + ": expected \"<frame> " + verb + " <x> <y>\" with pixel coordinates, got " +
+                    quoteLine(line) + ".";
+            return false;
+        }
+        p.kind = verb == "tap" ? ScriptedPress::Kind::Tap : ScriptedPress::Kind::Hold;
+        p.x = static_cast<float>(x);
+        p.y = static_cast<float>(y);
+    } else if (verb == "release") {
+        if (w.size() != 2) {
+            error = where + ": expected \"<frame> release\", got " + quoteLine(line) + ".";
+            return false;
+        }
+        p.kind = ScriptedPress::Kind::Release;
+    } else if (w.size() == 2) {
+        p.control = verb;
+    } else {
         error = where + ": expected \"<frame> <control>\", got " + quoteLine(line) + ".";
         return false;
     }
-    out.push_back({frame, control});
+    out.push_back(std::move(p));
     return true;
 }
 

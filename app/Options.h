@@ -39,13 +39,21 @@ enum class ParseResult { Run, Help, Error };
 ParseResult parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 std::string helpText();
 
-// One scripted press: at the start of frame `frame` (counted from 0), press `control`.
+// One scripted press: at the start of frame `frame` (counted from 0), press `control`;
+// or a touch at a pixel of the window or headless surface (x to the right, y down from
+// the top-left corner, as in a screenshot): a tap goes down and up before the frame, a
+// hold goes down and stays until a release.
 struct ScriptedPress {
+    enum class Kind { Control, Tap, Hold, Release };
     uint64_t frame = 0;
     std::string control;
+    Kind kind = Kind::Control;
+    float x = 0.0f;
+    float y = 0.0f;
 };
 
-// Reads "<frame> <control>" lines ('#' starts a comment, blank lines allowed). Returns
+// Reads "<frame> <control>", "<frame> tap <x> <y>", "<frame> hold <x> <y>" and
+// "<frame> release" lines ('#' starts a comment, blank lines allowed). Returns
 // the presses sorted by frame (file order within a frame); false with one line in
 // `error` when the file cannot be read or a line is malformed.
 bool parseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptedPress>& out,

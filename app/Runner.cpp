@@ -26,6 +26,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiPointer.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/SettingsStore.h"
@@ -46,10 +47,40 @@ uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-// Presses the scripted controls of one frame; `next` walks the sorted script once.
-void pressScripted(eng::Engine& engine, const std::vector<ScriptedPress>& script, size_t& next, uint64_t frame) {
+// Scripted touches: a tap has its own finger, so it never ends a hold.
+constexpr int64_t kScriptHoldFinger = 1001;
+constexpr int64_t kScriptTapFinger = 1002;
+
+// A surface pixel (top-left origin, as in a screenshot) to the screen point the pointers
+// take (origin lower-left), at the pixel's centre.
+eng::Vec2 scriptPoint(const ScriptedPress& p) {
+    return {p.x + 0.5f, static_cast<float>(eng::Screen::height()) - (p.y + 0.5f)};
+}
+
+// Presses the scripted controls and touches of one frame, through the same touch path
+// as the window's; `next` walks the sorted script once.
+void pressScripted(eng::Engine& engine, eng::UiPointers& pointers, const std::vector<ScriptedPress>& script,
+                   size_t& next, uint64_t frame) {
     while (next < script.size() && script[next].frame < frame) ++next;
-    while (next < script.size() && script[next].frame == frame) engine.controls().press(script[next++].control);
+    pointers.setControls(&engine.controls());
+    for (; next < script.size() && script[next].frame == frame; ++next) {
+        const ScriptedPress& p = script[next];
+        switch (p.kind) {
+            case ScriptedPress::Kind::Control:
+                engine.controls().press(p.control);
+                break;
+            case ScriptedPress::Kind::Tap:
+                pointers.down(kScriptTapFinger, scriptPoint(p));
+                pointers.up(kScriptTapFinger);
+                break;
+            case ScriptedPress::Kind::Hold:
+                pointers.down(kScriptHoldFinger, scriptPoint(p));
+                break;
+            case ScriptedPress::Kind::Release:
+                pointers.up(kScriptHoldFinger);
+                break;
+        }
+    }
 }
 
 void applyDevOptions(const Options& o) {
@@ -140,6 +171,7 @@ private:
     eng::Renderer renderer_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::Input> input_;
+    eng::UiPointers headlessPointers_;  // scripted touches without a window
     std::optional<StopRules> stop_;
     Trace trace_;
     std::unique_ptr<game::RunInvariants> rules_;
@@ -214,7 +246,7 @@ bool Session::step() {
         last_ = now;
         if (dt > kMaxWindowFrameTime) dt = kMaxWindowFrameTime;
     }
-    pressScripted(engine, script_, nextPress_, framesRun_);
+    pressScripted(engine, windowed() ? input_->pointers() : headlessPointers_, script_, nextPress_, framesRun_);
     engine.frame(dt);
     ++framesRun_;
     trace_.afterFrame(engine);

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "content/ScreenSnapshot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -35,6 +36,7 @@ nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed, 
                           {"attached", co.parent() != nullptr}};
     }
     game::SettingsStore::current().dumpState(root);
+    root["Screen"] = content::screenSnapshotJson(content::takeScreenSnapshot(engine));
     if (!withRecentLog) return root;
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const std::string& line : eng::Log::recent()) log.push_back(line);

@@ -17,6 +17,7 @@
 #include "engine/platform/Controls.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiPointer.h"
 #include "game/CircleM.h"
 #include "game/DrawColor.h"
 #include "game/DrawPooling.h"
@@ -299,13 +300,18 @@ void buildPlayerRig(StageContext& stage) {
         for (auto& p : pcs)
             if (p) p->DashButton();  // only the active figure answers
     };
-    playButton(e, layerForButtons, "JumpButton", {1, 0},
-               {-(kCornerMargin + kPlayButton * 0.5f), kCornerMargin + kPlayButton * 0.5f}, "jump", "\u25b2", "JUMP",
-               [pcs, ready] {
-                   if (!ready()) return;
-                   for (auto& p : pcs)
-                       if (p) p->JumpButton();
-               });
+    auto jump = [pcs, ready] {
+        if (!ready()) return;
+        for (auto& p : pcs)
+            if (p) p->JumpButton();
+    };
+    eng::UiButton& jumpButton =
+        playButton(e, layerForButtons, "JumpButton", {1, 0},
+                   {-(kCornerMargin + kPlayButton * 0.5f), kCornerMargin + kPlayButton * 0.5f}, "jump", "\u25b2", "JUMP",
+                   jump);
+    // A touch anywhere on the open field jumps too (buttons and open panels take their own
+    // touches first); it is there while the jump button is.
+    e.controls().add(eng::kFieldTapControl, &jumpButton.gameObject(), jump);
 
     // ---- shape selection ----
     eng::GameObject& swObj = e.createObject("SwitchModel", &root);

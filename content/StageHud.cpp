@@ -176,7 +176,10 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
 
 void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
     eng::GameObject& pause = ui::stretch(e, canvas, "PausePanel");
-    pause.addComponent<eng::UiImage>().color = style::kDim;
+    // The open panel takes every touch: one beside its buttons must not jump.
+    auto& pauseBack = pause.addComponent<eng::UiImage>();
+    pauseBack.color = style::kDim;
+    pauseBack.blocksTouches = true;
     eng::GameObject& box = ui::panel(e, &pause, "Box", kCentre, {0, 60}, {700, 640});
     ui::label(e, &box, "Title", kCentre, {0, 220}, {640, 120}, "PAUSED", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
@@ -200,7 +203,9 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
 
 void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
     eng::GameObject& over = ui::stretch(e, canvas, "GameOverPanel");
-    over.addComponent<eng::UiImage>().color = style::kDim;
+    auto& overBack = over.addComponent<eng::UiImage>();
+    overBack.color = style::kDim;
+    overBack.blocksTouches = true;
     // Set below the top bar (so the score and best labels stay whole) and between the
     // corner play buttons.
     eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -50}, {1260, 700});

@@ -76,7 +76,10 @@ void refreshScreen(Renderer& r) {
 }
 }  // namespace
 
+UiPointers& Input::pointers() { return state_->pointers; }
+
 bool Input::pump(Engine& engine) {
+    state_->pointers.setControls(&engine.controls());
     bool keepRunning = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {

@@ -7,6 +7,7 @@ namespace eng {
 
 class Engine;
 class Renderer;
+class UiPointers;
 
 class Input {
 public:
@@ -14,6 +15,8 @@ public:
     ~Input();
     // Handles every pending event. Returns false once the user has closed the window.
     bool pump(Engine& engine);
+    // The mouse and fingers on the on-screen buttons; scripted touches use the same ones.
+    UiPointers& pointers();
 
 private:
     Renderer& renderer_;

@@ -39,9 +39,8 @@ Hit topButton(GameObject& obj, Rect parentRect, Vec2 p) {
         return {nullptr, true};
     return {};
 }
-}  // namespace
 
-UiButton* uiButtonAt(Vec2 px) {
+Hit hitAt(Vec2 px) {
     static std::vector<Canvas*> canvases;  // reused: touches come every frame on a phone
     sortCanvases(canvases);
     const Vec2 screen = Screen::size();
@@ -50,17 +49,24 @@ UiButton* uiButtonAt(Vec2 px) {
         float s = c.scaleFactor(screen);
         if (!(s > 0.0f)) continue;
         Vec2 p{px.x / s, px.y / s};  // canvas units, y up like the screen point
-        Hit h = topButton(c.gameObject(), canvasRootRect(c, screen), p);
-        if (h.button) return h.button;
-        if (h.blocked) return nullptr;
+        if (Hit h = topButton(c.gameObject(), canvasRootRect(c, screen), p); h.done()) return h;
     }
-    return nullptr;
+    return {};
 }
+}  // namespace
+
+UiButton* uiButtonAt(Vec2 px) { return hitAt(px).button; }
+
+bool uiFieldAt(Vec2 px) { return !hitAt(px).done(); }
 
 UiButton* UiPointers::down(int64_t pointer, Vec2 px) {
     up(pointer);  // a pointer that never reported its release lets go first
-    UiButton* b = uiButtonAt(px);
-    if (!b) return nullptr;
+    Hit hit = hitAt(px);
+    UiButton* b = hit.button;
+    if (!b) {
+        if (!hit.blocked && controls_ && controls_->available(kFieldTapControl)) controls_->press(kFieldTapControl);
+        return nullptr;
+    }
     for (Hold& h : holds_)
         if (!h.used) {
             h = Hold{pointer, b, true};

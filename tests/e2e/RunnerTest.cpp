@@ -53,6 +53,8 @@ TEST(Runner, SameSeedAndInputGiveByteIdenticalDumps) {
     const Case cases[] = {
         {"menu", "--frames 120 --seed 7", nullptr},
         {"stage", "--scene 1 --frames 400 --seed 11", "30 jump\n90 dash\n# a comment\n\n200 jump\n210 jump\n"},
+        {"touches", "--scene 2 --frames 400 --seed 11 --size 900x900",
+         "60 tap 450 450\n120 hold 450 450\n126 release\n200 tap 880 40\n230 tap 450 450\n"},
     };
     for (const Case& c : cases) {
         fs::path dir = scratch(std::string("determinism_") + c.name);
@@ -77,6 +79,7 @@ TEST(Runner, SameSeedAndInputGiveByteIdenticalDumps) {
         auto j = nlohmann::json::parse(dumps[0]);
         EXPECT_EQ(j["seed"], c.name == std::string("menu") ? 7 : 11);
         EXPECT_TRUE(j["log"].is_array());
+        EXPECT_TRUE(j["Screen"]["ui"].is_array()) << c.name;
     }
 }
 
@@ -120,6 +123,9 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
         std::string comment = "# " + std::string(1000, 'x') + "\n";
         for (int i = 0; i < 17 * 1024; ++i) huge << comment;
     }
+    writeFile(dir / "tap.txt", "10 tap 100\n");
+    writeFile(dir / "taplost.txt", "10 jump\n20 tap -5 40\n");
+    writeFile(dir / "release.txt", "10 release 3 4\n");
     struct Case {
         std::string args;
         const char* mentions;
@@ -150,6 +156,9 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
         {"--headless --frames 1 --data-dir \"\"", "--data-dir"},
         {"--headless --frames 1 --input \"" + (dir / "nul.bin").string() + "\"", "nul.bin:1"},
         {"--headless --frames 1 --input \"" + (dir / "huge.txt").string() + "\"", "huge.txt"},
+        {"--headless --frames 1 --input \"" + (dir / "tap.txt").string() + "\"", "tap.txt:1"},
+        {"--headless --frames 1 --input \"" + (dir / "taplost.txt").string() + "\"", "taplost.txt:2"},
+        {"--headless --frames 1 --input \"" + (dir / "release.txt").string() + "\"", "release.txt:1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runPolyrun(c.args, dir), 2) << c.args;
@@ -253,4 +262,62 @@ TEST(Runner, CheckedRunSaysWhetherARuleBroke) {
               0)
         << readFile(dir / "stderr.txt");
     EXPECT_NE(readFile(dir / "log.txt").find("Run rules: no rule broke"), std::string::npos);
+}
+
+namespace {
+
+// The centre of a named element of a dump's Screen member, in surface pixels.
+bool screenCentre(const nlohmann::json& dump, const std::string& name, int& x, int& y) {
+    for (const auto& el : dump["Screen"]["ui"])
+        if (el["name"] == name) {
+            const auto& r = el["rect"];
+            x = static_cast<int>(r[0].get<double>() + r[2].get<double>() * 0.5);
+            y = static_cast<int>(r[1].get<double>() + r[3].get<double>() * 0.5);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// Scripted taps take the touch screen's path: one on the open field jumps, one on a button
+// does what the button says and nothing more, one on an open panel does nothing at all.
+TEST(Runner, ScriptedTapsTouchTheScreenAtTheirPixel) {
+    fs::path dir = scratch("taps");
+    auto run = [&](const std::string& name, const std::string& script, int frames) {
+        writeFile(dir / (name + ".txt"), script);
+        fs::remove_all(dir / "data");
+        EXPECT_EQ(runPolyrun("--headless --scene 1 --seed 3 --size 1280x720 --frames " + std::to_string(frames) +
+                                 " --input \"" + (dir / (name + ".txt")).string() + "\" --data-dir \"" +
+                                 (dir / "data").string() + "\" --dump-state \"" + (dir / (name + ".json")).string() +
+                                 "\"",
+                             dir),
+                  0)
+            << readFile(dir / "stderr.txt");
+        return nlohmann::json::parse(readFile(dir / (name + ".json")));
+    };
+    nlohmann::json before = run("none", "", 100);
+    EXPECT_EQ(before["Screen"]["width"], 1280);
+    EXPECT_EQ(before["Screen"]["height"], 720);
+    int px = 0, py = 0, rx = 0, ry = 0;
+    ASSERT_TRUE(screenCentre(before, "HUD/PauseButton", px, py));
+    const std::string field = "100 tap 640 300\n";
+
+    nlohmann::json jumped = run("field", field, 106);
+    EXPECT_GT(jumped["PlayerController"]["velocity"][1].get<double>(), 1.0) << "a field tap jumps";
+    EXPECT_FALSE(jumped["PlayerController"]["isGround"].get<bool>());
+
+    nlohmann::json paused = run("pause", "100 tap " + std::to_string(px) + " " + std::to_string(py) + "\n", 106);
+    EXPECT_TRUE(paused["GameManager"]["isPause"].get<bool>());
+    EXPECT_EQ(paused["timeScale"], 0.0);
+    EXPECT_TRUE(paused["PlayerController"]["isGround"].get<bool>()) << "the pause button does not also jump";
+
+    // With the pause panel open, a tap beside its buttons does nothing; one on Resume resumes.
+    ASSERT_TRUE(screenCentre(paused, "HUD/PausePanel/Box/Resume", rx, ry));
+    nlohmann::json panel = run("panel", "100 tap " + std::to_string(px) + " " + std::to_string(py) +
+                                            "\n102 tap 40 360\n104 tap " + std::to_string(rx) + " " +
+                                            std::to_string(ry) + "\n",
+                               106);
+    EXPECT_FALSE(panel["GameManager"]["isPause"].get<bool>());
+    EXPECT_TRUE(panel["PlayerController"]["isGround"].get<bool>()) << "a tap on the open panel must not jump";
 }

@@ -220,6 +220,45 @@ TEST_F(ButtonPresses, PressActsOnTouchDownAndLooksPressedUntilRelease) {
     EXPECT_FALSE(b.isPressed());
 }
 
+// A touch that finds no button presses the field control (a stage's jump); one on a
+// button, or on a panel that swallows touches, never does.
+TEST_F(ButtonPresses, TouchOnTheOpenFieldPressesTheFieldControlOnly) {
+    GameObject& c = canvas(0);
+    button(c, "pause");
+    GameObject& panelHost = canvas(5);
+    GameObject& panel = engine.createObject("Panel", &panelHost);
+    UiRect& pr = panel.addComponent<UiRect>();
+    pr.size = {300, 300};
+    pr.anchoredPosition = {-700, 0};
+    panel.addComponent<UiImage>().blocksTouches = true;
+    GameObject& owner = engine.createObject("Field");
+    engine.controls().add(kFieldTapControl, &owner, [this] { log.push_back("field"); });
+
+    UiPointers pointers(&engine.controls());
+    const Vec2 field{1700, 900}, onPanel{960 - 700, 540};
+    struct Touch {
+        Vec2 at;
+        const char* expect;  // what the log gains, or nullptr
+    };
+    for (const Touch& t : {Touch{centre, "pause"}, Touch{field, "field"}, Touch{onPanel, nullptr}}) {
+        log.clear();
+        pointers.down(1, t.at);
+        pointers.up(1);
+        if (t.expect)
+            EXPECT_EQ(log, (std::vector<std::string>{t.expect})) << t.at.x << "," << t.at.y;
+        else
+            EXPECT_TRUE(log.empty()) << t.at.x << "," << t.at.y;
+    }
+    // Without the control (the menu), or without controls at all, a field touch does nothing.
+    owner.setActive(false);
+    log.clear();
+    pointers.down(1, field);
+    UiPointers bare;
+    owner.setActive(true);
+    bare.down(2, field);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ButtonPresses, ButtonDestroyedByItsOwnPressIsNotTouchedAgain) {
     GameObject& c = canvas(0);
     UiButton& b = button(c, "close");
