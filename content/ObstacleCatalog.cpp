@@ -48,6 +48,23 @@ eng::ParticleEffect& addBurst(eng::GameObject& parent, const std::string& name, 
     return fx;
 }
 
+}  // namespace
+
+void addRim(eng::GameObject& part, eng::ShapeKind kind, eng::Vec2 size, eng::Color light) {
+    // The light line is a wider ring under the dark one, so it shows just inside it on
+    // every shape, triangles included.
+    eng::GameObject& inner = part.engine().createObject("RimLight", &part);
+    addSprite(inner, kind, size, light.withAlpha(1.0f), layout::kSortObstacle + 2).sprite.outline = kPartRimWidth + kPartRimLightWidth;
+    eng::GameObject& rim = part.engine().createObject("Rim", &part);
+    addSprite(rim, kind, size, kPartRim, layout::kSortObstacle + 3).sprite.outline = kPartRimWidth;
+}
+
+namespace {
+
+eng::Color mix(eng::Color a, eng::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+
 bool isCircle(eng::ShapeKind k) { return k == eng::ShapeKind::Circle || k == eng::ShapeKind::Polygon; }
 
 }  // namespace
@@ -73,6 +90,7 @@ eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d) {
     eng::GameObject& shine = e.createObject("Shine", &p);
     shine.setLocalPosition({-d.size.x * 0.08f, d.size.y * 0.1f, 0.0f});
     addSprite(shine, d.kind, {d.size.x * 0.5f, d.size.y * 0.5f}, d.accent.withAlpha(0.55f), layout::kSortObstacle + 1);
+    addRim(p, d.kind, d.size, mix(d.accent, eng::Color::white(), 0.5f));
 
     const std::string tag = d.tag;
     const bool solid = tag == "HoleTrap" || tag == "Die";
@@ -121,6 +139,7 @@ eng::GameObject& addIce(eng::GameObject& parent, float x, float width) {
     auto& c = ice.addComponent<eng::BoxCollider2D>();
     c.size = {width * 0.9f, 0.3f};
     c.isTrigger = true;
+    addRim(ice, eng::ShapeKind::RoundedRect, {width, 0.28f}, eng::Color::white());
     addDecor(ice, "Glint", {-width * 0.25f, 0.02f}, {width * 0.3f, 0.08f}, eng::ShapeKind::Rect, eng::Color{1, 1, 1, 0.9f}, 0.0f, 1);
     addDecor(ice, "Glint2", {width * 0.2f, 0.05f}, {width * 0.12f, 0.06f}, eng::ShapeKind::Rect, eng::Color{1, 1, 1, 0.8f}, 0.0f, 1);
     return ice;
@@ -176,6 +195,11 @@ eng::SpriteRenderer& addLayer(eng::GameObject& o, eng::ShapeKind kind, eng::Vec2
     return r;
 }
 
+void addLayerRim(eng::GameObject& o, eng::ShapeKind kind, eng::Vec2 size, eng::Color light) {
+    addLayer(o, kind, size, light.withAlpha(1.0f), 2).sprite.outline = kPartRimWidth + kPartRimLightWidth;
+    addLayer(o, kind, size, kPartRim, 3).sprite.outline = kPartRimWidth;
+}
+
 eng::GameObject& addAlternative(eng::GameObject& parent, const char* name) {
     return parent.engine().createObject(name, &parent);
 }
@@ -194,6 +218,7 @@ const eng::ObjectTemplate& projectileTemplate() {
         c.isTrigger = true;
         addSprite(root, eng::ShapeKind::Circle, {kBulletRadius * 3.2f, kBulletRadius * 3.2f}, kBulletGlow, layout::kSortObstacle);
         addSprite(root, eng::ShapeKind::Circle, {kBulletRadius * 2.0f, kBulletRadius * 2.0f}, kBulletColor, layout::kSortObstacle + 1);
+        addRim(root, eng::ShapeKind::Circle, {kBulletRadius * 2.0f, kBulletRadius * 2.0f}, eng::Color{1, 0.95f, 0.8f});
         addSprite(root, eng::ShapeKind::Circle, {kBulletRadius * 0.9f, kBulletRadius * 0.9f}, eng::Color{1, 0.95f, 0.8f}, layout::kSortObstacle + 2);
     }};
     return tpl;

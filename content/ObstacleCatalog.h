@@ -36,6 +36,10 @@ struct PartDesc {
 
 // A tagged part with its sprite, collider, ObstacleModel and its burst placed as a sibling.
 eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d);
+// The outline every harmful thing wears: a dark ring with a light line inside it. Whatever
+// the look behind, one of the two stands out: the dark one against light skies, the
+// light one against dark and middling ones.
+void addRim(eng::GameObject& part, eng::ShapeKind kind, eng::Vec2 size, eng::Color light);
 // A harmless sprite.
 eng::GameObject& addDecor(eng::GameObject& parent, const char* name, eng::Vec2 pos, eng::Vec2 size,
                           eng::ShapeKind kind, eng::Color color, float rotation = 0.0f, int sortOffset = -1);
@@ -73,6 +77,8 @@ eng::ParticleEffect& addStream(eng::GameObject& parent, const char* name, eng::V
 // One more sprite layer on an object that draws itself (a launcher's model root, whose
 // children its pass end destroys); sortOffset is relative to the obstacle layer.
 eng::SpriteRenderer& addLayer(eng::GameObject& o, eng::ShapeKind kind, eng::Vec2 size, eng::Color color, int sortOffset = 0);
+// The same outline as addRim, as layers on an object that draws itself.
+void addLayerRim(eng::GameObject& o, eng::ShapeKind kind, eng::Vec2 size, eng::Color light);
 // An empty child used as one alternative of a two-way model.
 eng::GameObject& addAlternative(eng::GameObject& parent, const char* name);
 

@@ -41,8 +41,9 @@ void s4Barrel(eng::GameObject& root) {
 void s4Drone(eng::GameObject& root) {
     root.tag = "Obstacle";
     addLayer(root, ShapeKind::RoundedRect, {1.3f, 0.6f}, P.main);
+    addLayerRim(root, ShapeKind::RoundedRect, {1.3f, 0.6f}, P.accent);
     addLayer(root, ShapeKind::Rect, {1.7f, 0.08f}, P.decor, -1);     // rotor
-    addLayer(root, ShapeKind::Circle, {0.32f, 0.32f}, P.second, 1);  // eye
+    addLayer(root, ShapeKind::Circle, {0.32f, 0.32f}, P.second, 4);  // eye
     auto& c = root.addComponent<eng::BoxCollider2D>();
     c.size = {1.1f, 0.5f};
     c.isTrigger = true;

@@ -58,7 +58,8 @@ void s6MoonDrone(eng::GameObject& root) {
     root.tag = "Obstacle";
     addLayer(root, ShapeKind::Circle, {1.6f, 1.6f}, P.accent.withAlpha(0.25f), -1);  // glow
     addLayer(root, ShapeKind::Circle, {1.0f, 1.0f}, P.accent);                        // moon
-    addLayer(root, ShapeKind::Circle, {0.3f, 0.3f}, P.second, 1);                     // eye
+    addLayerRim(root, ShapeKind::Circle, {1.0f, 1.0f}, eng::Color::white());
+    addLayer(root, ShapeKind::Circle, {0.3f, 0.3f}, P.second, 4);                     // eye
     auto& c = root.addComponent<eng::CircleCollider2D>();
     c.radius = 0.45f;
     c.isTrigger = true;

@@ -73,6 +73,11 @@ inline constexpr PartPalette kStage5{{0.45f, 0.75f, 0.98f}, {0.92f, 0.97f, 1.0f}
 // Stage 6 night sky: gold stars on deep blue.
 inline constexpr PartPalette kStage6{{1.0f, 0.8f, 0.25f}, {1.0f, 0.95f, 0.7f}, {0.55f, 0.6f, 1.0f}, {0.2f, 0.22f, 0.45f}};
 
+inline constexpr eng::Color kPartRim{0.05f, 0.04f, 0.09f, 1.0f};
+inline constexpr float kPartRimWidth = 0.06f;       // world units: four pixels at 720p
+inline constexpr float kPartRimLightWidth = 0.05f;  // the light line inside it
+inline constexpr eng::Color kPickupRimLight{1.0f, 0.93f, 0.85f};
+
 inline constexpr eng::Color kPadColor{0.3f, 0.95f, 0.45f};
 inline constexpr eng::Color kIceColor{0.75f, 0.95f, 1.0f, 0.85f};
 inline constexpr eng::Color kVanishColor{0.85f, 0.85f, 0.95f, 0.55f};  // solid blocks that vanish on touch
@@ -85,7 +90,8 @@ inline constexpr eng::Color kWarnGlow{1.0f, 0.25f, 0.1f, 0.18f};
 inline constexpr eng::Color kHeartColor{0.95f, 0.15f, 0.25f};
 inline constexpr eng::Color kHeartShine{1.0f, 0.7f, 0.75f};
 inline constexpr eng::Color kDashItemColor{1.0f, 0.92f, 0.2f};
-inline constexpr eng::Color kDashItemGlow{0.3f, 0.85f, 1.0f, 0.4f};
+inline constexpr eng::Color kDashItemFace{0.12f, 0.42f, 0.95f};
+inline constexpr float kPickupRimScale = 1.36f;  // the dark shape behind a pickup, to its size
 inline constexpr eng::Color kBulletColor{1.0f, 0.35f, 0.2f};
 inline constexpr eng::Color kBulletGlow{1.0f, 0.6f, 0.2f, 0.35f};
 

@@ -1,5 +1,5 @@
 // The pickups: trigger colliders with an Item component, drawn as clear icons (a red heart
-// made of shapes, a glowing lightning bolt) that pulse gently so they read as collectable.
+// made of shapes, a lightning bolt on a square badge) that pulse gently so they read as collectable.
 #include "content/PickupTemplates.h"
 
 #include "content/ObstacleTuning.h"
@@ -50,7 +50,16 @@ eng::GameObject& pickupBase(eng::GameObject& root, const char* tag) {
 const eng::ObjectTemplate& heartItemTemplate() {
     static const eng::ObjectTemplate tpl{"HItem", [](eng::GameObject& root) {
         eng::GameObject& icon = pickupBase(root, "HItem");
-        sprite(icon, "Halo", {0.0f, 0.0f}, {1.25f, 1.25f}, eng::ShapeKind::Circle, kHeartColor.withAlpha(0.22f), 0.0f, -1);
+        sprite(icon, "Halo", {0.0f, 0.0f}, {1.25f, 1.25f}, eng::ShapeKind::Circle, kHeartColor.withAlpha(0.22f), 0.0f, -3);
+        // The same heart larger behind it, twice: a dark outline with a light line inside,
+        // as the harmful parts wear, with no seams where the lobes meet.
+        const float dark = kPickupRimScale, light = 1.0f + (kPickupRimScale - 1.0f) * 0.5f;
+        sprite(icon, "BackL", {-0.19f, 0.1f}, {0.46f * dark, 0.46f * dark}, eng::ShapeKind::Circle, kPartRim, 0.0f, -2);
+        sprite(icon, "BackR", {0.19f, 0.1f}, {0.46f * dark, 0.46f * dark}, eng::ShapeKind::Circle, kPartRim, 0.0f, -2);
+        sprite(icon, "BackPoint", {0.0f, -0.12f}, {0.46f * dark, 0.46f * dark}, eng::ShapeKind::Rect, kPartRim, 45.0f, -2);
+        sprite(icon, "LightL", {-0.19f, 0.1f}, {0.46f * light, 0.46f * light}, eng::ShapeKind::Circle, kPickupRimLight, 0.0f, -1);
+        sprite(icon, "LightR", {0.19f, 0.1f}, {0.46f * light, 0.46f * light}, eng::ShapeKind::Circle, kPickupRimLight, 0.0f, -1);
+        sprite(icon, "LightPoint", {0.0f, -0.105f}, {0.46f * light, 0.46f * light}, eng::ShapeKind::Rect, kPickupRimLight, 45.0f, -1);
         sprite(icon, "LobeL", {-0.19f, 0.1f}, {0.46f, 0.46f}, eng::ShapeKind::Circle, kHeartColor, 0.0f, 0);
         sprite(icon, "LobeR", {0.19f, 0.1f}, {0.46f, 0.46f}, eng::ShapeKind::Circle, kHeartColor, 0.0f, 0);
         sprite(icon, "Point", {0.0f, -0.09f}, {0.46f, 0.46f}, eng::ShapeKind::Rect, kHeartColor, 45.0f, 0);
@@ -62,12 +71,14 @@ const eng::ObjectTemplate& heartItemTemplate() {
 const eng::ObjectTemplate& superDashItemTemplate() {
     static const eng::ObjectTemplate tpl{"SDashItem", [](eng::GameObject& root) {
         eng::GameObject& icon = pickupBase(root, "SDashItem");
-        sprite(icon, "Glow", {0.0f, 0.0f}, {1.35f, 1.35f}, eng::ShapeKind::Circle, kDashItemGlow, 0.0f, -2);
-        sprite(icon, "Core", {0.0f, 0.0f}, {0.9f, 0.9f}, eng::ShapeKind::Circle, kDashItemGlow.withAlpha(0.6f), 0.0f, -1);
+        // A square badge with a lightning bolt: nothing round with points around it, so it
+        // never reads as one of the spinning blades.
+        sprite(icon, "Badge", {0.0f, 0.0f}, {1.0f, 1.0f}, eng::ShapeKind::RoundedRect, kPartRim, 0.0f, -3);
+        sprite(icon, "Line", {0.0f, 0.0f}, {0.88f, 0.88f}, eng::ShapeKind::RoundedRect, kDashItemColor, 0.0f, -2);
+        sprite(icon, "Face", {0.0f, 0.0f}, {0.78f, 0.78f}, eng::ShapeKind::RoundedRect, kDashItemFace, 0.0f, -1);
         // A lightning bolt: a downward wedge over an upward one, offset into a zig-zag.
-        sprite(icon, "BoltTop", {0.07f, 0.16f}, {0.36f, 0.62f}, eng::ShapeKind::Triangle, kDashItemColor, 165.0f, 0);
-        sprite(icon, "BoltBottom", {-0.07f, -0.16f}, {0.36f, 0.62f}, eng::ShapeKind::Triangle, kDashItemColor, -15.0f, 0);
-        sprite(icon, "Spark", {0.0f, 0.0f}, {0.16f, 0.16f}, eng::ShapeKind::Circle, eng::Color{1, 1, 1}, 0.0f, 1);
+        sprite(icon, "BoltTop", {0.06f, 0.13f}, {0.3f, 0.52f}, eng::ShapeKind::Triangle, kDashItemColor, 165.0f, 0);
+        sprite(icon, "BoltBottom", {-0.06f, -0.13f}, {0.3f, 0.52f}, eng::ShapeKind::Triangle, kDashItemColor, -15.0f, 0);
     }};
     return tpl;
 }

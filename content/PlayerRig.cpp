@@ -34,6 +34,7 @@ using namespace player;
 
 constexpr eng::Color kFaceColor{0.06f, 0.07f, 0.12f, 1.0f};
 constexpr eng::Color kButtonBack{0.10f, 0.12f, 0.19f, 0.78f};
+constexpr eng::Color kCountdownVeil{0.04f, 0.05f, 0.09f, 0.8f};
 const char* const kFigureNames[3] = {"CircleM", "TriangleM", "SquareM"};
 const char* const kShapeControls[3] = {"circle", "triangle", "square"};
 
@@ -81,6 +82,23 @@ eng::SpriteRenderer& addHalo(eng::Engine& e, eng::GameObject& host, int i) {
     return sr;
 }
 
+// A dark outline with a white line inside it on the figure's own edge: whatever colour the
+// player chose and whatever sky is behind, one of the three (outline, line, body) stands out.
+void addRim(eng::Engine& e, eng::GameObject& host, int i) {
+    eng::GameObject& line = e.createObject("RimLight", &host);
+    auto& lr = line.addComponent<eng::SpriteRenderer>();
+    lr.sprite = figureShape(i);
+    lr.sprite.outline = kFigureRimWidth + kFigureRimLightWidth;
+    lr.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    lr.sortOrder = layout::kSortPlayer + 1;
+    eng::GameObject& rim = e.createObject("Rim", &host);
+    auto& rr = rim.addComponent<eng::SpriteRenderer>();
+    rr.sprite = figureShape(i);
+    rr.sprite.outline = kFigureRimWidth;
+    rr.color = kFaceColor;
+    rr.sortOrder = layout::kSortPlayer + 1;
+}
+
 struct Figure {
     eng::GameObject* obj = nullptr;
     eng::GameObject* look = nullptr;  // where it is drawn: itself, or the square's holder
@@ -114,6 +132,7 @@ Figure buildFigure(StageContext& stage, int i, eng::GameObject* parent, eng::Gam
     sr.sprite = figureShape(i);
     sr.sortOrder = layout::kSortPlayer;
     f.sprite = &sr;
+    addRim(e, *look, i);
     addFace(e, *look, i == 1 ? -0.08f : 0.04f);
 
     auto& rb = obj.addComponent<eng::Rigidbody2D>();
@@ -340,8 +359,14 @@ void buildPlayerRig(StageContext& stage) {
         auto& img = icon.addComponent<eng::UiImage>();
         img.shape = figureShape(i);
         img.shape.cornerRadius = 0.12f;
+        // The countdown covers the button with a dark veil (the shape can't be chosen yet)
+        // and reads in white on it, whatever colour the shape underneath wears.
         eng::UiLabel& count = ui::label(e, &host, "Countdown", {0.5f, 0.5f}, {0, 0}, {kShapeButton, kShapeButton}, "4",
-                                        84, style::kGold, eng::TextAlign::Center, true);
+                                        84, style::kText, eng::TextAlign::Center, true);
+        auto& veil = count.gameObject().addComponent<eng::UiImage>();
+        veil.color = kCountdownVeil;
+        veil.shape.kind = eng::ShapeKind::RoundedRect;
+        veil.shape.cornerRadius = 0.3f;
         count.gameObject().setActive(false);
         sw.buttons[static_cast<size_t>(i)] = &b;
         sw.texts[static_cast<size_t>(i)] = &count;

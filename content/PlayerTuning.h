@@ -26,6 +26,9 @@ inline constexpr float kBodyMass = 5.0f;
 inline constexpr float kJumpForce = 67.5f;       // impulse: 13.5 units/s at mass 5
 inline constexpr float kOriginRigid = 2.5f;      // normal gravity scale
 inline constexpr float kDashSpeed = 20.0f;       // units/s of every dash movement
+// The figure's outline, in its own units (it is drawn at kFigureScale).
+inline constexpr float kFigureRimWidth = 0.04f;
+inline constexpr float kFigureRimLightWidth = 0.035f;
 inline constexpr float kMaxDashCount = 3.0f;     // whole number: three jumps refill it
 
 // Sprite and collider sizes at scale 1 (the figures stand 1.2 units tall on screen).

@@ -41,14 +41,6 @@ struct Paint {
             for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x)
                 if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) put(x, y, c);
     }
-    // A triangle standing on its base (x0..x1 at y0) with its tip at (tx, ty).
-    void spike(float x0, float x1, float y0, float tx, float ty, eng::Color c) {
-        for (int y = static_cast<int>(y0); y <= static_cast<int>(ty); ++y) {
-            float t = (y - y0) / std::max(1.0f, ty - y0);
-            float l = x0 + (tx - x0) * t, r = x1 + (tx - x1) * t;
-            for (int x = static_cast<int>(l); x <= static_cast<int>(r); ++x) put(x, y, c);
-        }
-    }
     // A ground band whose crest is a sum of sines with whole periods across the tile.
     void ridge(float base, float amp, int p1, int p2, float phase, eng::Color c) {
         for (int x = 0; x < kW; ++x) {
@@ -118,43 +110,43 @@ void paintDesert(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
-// Rows of pines under a dark ridge (the night forest).
+// Round-crowned trees under a dark ridge (the night forest). Nothing here is pointed:
+// points belong to the things that hurt.
 void paintForest(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color far = shade(pal.hillNear, 0.9f, 0.85f), near = shade(pal.floor, 0.55f, 0.97f);
     p.ridge(20, 6, 3, 7, 0.3f, far);
-    for (int i = 0; i < 14; ++i) {
-        float x = (i + rng.range(0.0f, 1.0f)) * kW / 14.0f, h = rng.range(60, 115), w = h * 0.32f;
+    for (int i = 0; i < 12; ++i) {
+        float x = (i + rng.range(0.0f, 1.0f)) * kW / 12.0f, h = rng.range(55, 105), r = h * 0.24f;
         eng::Color c = i % 3 == 0 ? far : near;
-        for (int tier = 0; tier < 3; ++tier) {
-            float base = h * (0.15f + 0.25f * tier);
-            p.spike(x - w * (1.0f - 0.22f * tier), x + w * (1.0f - 0.22f * tier), base, x, base + h * 0.42f, c);
-        }
-        p.rect(static_cast<int>(x) - 2, 0, 5, static_cast<int>(h * 0.2f), c);
+        p.rect(static_cast<int>(x) - 2, 0, 5, static_cast<int>(h * 0.5f), c);
+        p.disc(x, h * 0.45f, r * 1.15f, c);
+        p.disc(x - r * 0.5f, h * 0.62f, r * 0.85f, c);
+        p.disc(x + r * 0.4f, h * 0.72f, r * 0.8f, c);
     }
 }
 
-// Jagged crags with glowing cracks (the random stage).
+// Worn volcanic mounds with glowing seams (the random stage).
 void paintVolcano(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color rock = shade(pal.hillNear, 0.7f, 0.96f), glow = shade(pal.accent, 1.0f, 0.8f);
-    for (int i = 0; i < 9; ++i) {
-        float x = (i + rng.range(0.0f, 1.0f)) * kW / 9.0f, h = rng.range(40, 110), w = rng.range(25, 50);
-        p.spike(x - w, x + w, 0, x + rng.range(-10, 10), h, rock);
+    for (int i = 0; i < 8; ++i) {
+        float x = (i + rng.range(0.0f, 1.0f)) * kW / 8.0f, h = rng.range(35, 85), w = rng.range(30, 55);
+        p.disc(x, h - w, w, rock);
+        p.rect(static_cast<int>(x - w), 0, static_cast<int>(2 * w), static_cast<int>(std::max(0.0f, h - w)), rock);
         for (int y = 4; y < static_cast<int>(h * 0.6f); y += 3)
             p.put(static_cast<int>(x + std::sin(y * 0.3f) * 3), y, glow);
     }
 }
 
-// Clusters of ice crystals (the frozen field).
+// Snow drifts and rounded ice boulders (the frozen field).
 void paintGlacier(Paint& p, const StagePalette& pal, Lcg& rng) {
     eng::Color ice = shade(pal.hillFar, 0.95f, 0.75f), edge = shade(pal.floorTop, 1.0f, 0.9f);
     p.ridge(8, 3, 2, 4, 0.6f, ice);
     for (int i = 0; i < 8; ++i) {
         float x = (i + rng.range(0.1f, 0.9f)) * kW / 8.0f;
         for (int k = -1; k <= 1; ++k) {
-            float h = rng.range(35, 100) * (k == 0 ? 1.0f : 0.65f), w = rng.range(8, 14);
-            float cx = x + k * 18.0f;
-            p.spike(cx - w, cx + w, 0, cx + k * 6.0f, h, ice);
-            p.spike(cx - 2, cx + 2, h * 0.3f, cx + k * 6.0f, h, edge);
+            float r = rng.range(14, 30) * (k == 0 ? 1.0f : 0.7f), cx = x + k * 20.0f;
+            p.disc(cx, r * 0.3f, r, ice);
+            p.disc(cx - r * 0.3f, r * 0.75f, r * 0.3f, edge);
         }
     }
 }

@@ -146,9 +146,12 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     ui::panel(e, canvas, "ScoreBack", kTop, {0, -75}, {560, 100}, style::kIconButton, false);
     ls.scoreTextM = &ui::label(e, canvas, "ScoreText", kTop, {0, -75}, {560, 100}, "Score: 0", 60, style::kText,
                                eng::TextAlign::Center, true);
-    ls.bestscoreTextM = &ui::label(e, canvas, "BestScoreText", kTopRight, {-40, -180}, {620, 60}, "Best Score: 0",
-                                   40, style::kGold, eng::TextAlign::Right, true);
-    ls.bestscoreTextM->gameObject().getComponent<eng::UiRect>()->pivot = {1, 0.5f};
+    // The best score sits on a box of its own: gold straight on a pale sky cannot be read.
+    eng::GameObject& bestBack = ui::panel(e, canvas, "BestScoreBack", kTopRight, {-40, -180}, {460, 64},
+                                          style::kIconButton, false);
+    bestBack.getComponent<eng::UiRect>()->pivot = {1, 0.5f};
+    ls.bestscoreTextM = &ui::label(e, &bestBack, "BestScoreText", kCentre, {0, 0}, {440, 60}, "Best Score: 0", 40,
+                                   style::kGold, eng::TextAlign::Center, true);
 
     // Pause and the two mute switches, top right.
     eng::Ref<game::GameManager> g = &gm;

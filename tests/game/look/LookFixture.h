@@ -48,38 +48,39 @@ struct Frame {
 };
 
 // How a thing stands out: `with` is the frame with it drawn, `without` the same frame with
-// it hidden. The pixels that differ are the thing; its outline band (the pixels one to
-// three steps inside its edge, past the soft edge pixel itself) is what the eye separates
-// from the background, so the result is the median contrast of that band against the
-// pixels behind it. Zero when the thing covers no pixel.
+// it hidden. The pixels that differ are the thing. The eye separates it from what lies
+// behind by a closed contour near its edge: its outline, or the body just inside it. Each
+// ring of pixels at the same depth inside the edge (from the second, past the soft edge
+// pixel, to the eighth) is a contour; the result is the best ring's median contrast
+// against the pixels behind it. Zero when the thing covers no pixel.
 struct Standout {
     double ratio = 0.0;
     int pixels = 0;  // pixels the thing covers
 };
-inline Standout standout(const Frame& with, const Frame& without, int band = 3) {
+inline Standout standout(const Frame& with, const Frame& without) {
+    constexpr int kDeepest = 9;
     const int w = with.w, h = with.h;
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    int covered = 0;
+    auto idx = [w](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); };
+    // Distance (in 8-neighbour steps, up to kDeepest) of every covered pixel from the
+    // nearest uncovered one; 0 for the uncovered.
+    std::vector<int> dist(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    Standout s;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t a = with.at(x, y), b = without.at(x, y);
             int d = 0;
-            for (int s = 0; s <= 16; s += 8) d = std::max(d, std::abs(static_cast<int>((a >> s) & 255u) - static_cast<int>((b >> s) & 255u)));
+            for (int sh = 0; sh <= 16; sh += 8)
+                d = std::max(d, std::abs(static_cast<int>((a >> sh) & 255u) - static_cast<int>((b >> sh) & 255u)));
             if (d > 6) {
-                mask[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
-                ++covered;
+                dist[idx(x, y)] = kDeepest;
+                ++s.pixels;
             }
         }
-    // Distance (in 8-neighbour steps) of every covered pixel from the nearest uncovered one.
-    std::vector<int> dist(mask.size(), 0);
-    auto idx = [w](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (mask[idx(x, y)]) dist[idx(x, y)] = band + 2;
-    for (int pass = 1; pass <= band + 1; ++pass)
+    if (!s.pixels) return s;
+    for (int pass = 1; pass < kDeepest; ++pass)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                if (dist[idx(x, y)] < pass) continue;
+                if (dist[idx(x, y)] != kDeepest) continue;
                 bool edge = false;
                 for (int dy = -1; dy <= 1 && !edge; ++dy)
                     for (int dx = -1; dx <= 1 && !edge; ++dx) {
@@ -89,21 +90,26 @@ inline Standout standout(const Frame& with, const Frame& without, int band = 3) 
                     }
                 if (edge) dist[idx(x, y)] = pass;
             }
-    std::vector<double> ratios, all;
+    std::vector<double> rings[kDeepest], all;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int d = dist[idx(x, y)];
             if (!d) continue;
             double r = contrast(with.at(x, y), without.at(x, y));
             all.push_back(r);
-            if (d >= 2 && d <= band + 1) ratios.push_back(r);
+            if (d >= 2 && d <= 8) rings[d].push_back(r);
         }
-    if (ratios.size() < 12) ratios = all;  // too small for a band: the whole thing
-    Standout s;
-    s.pixels = covered;
-    if (ratios.empty()) return s;
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
-    s.ratio = ratios[ratios.size() / 2];
+    auto median = [](std::vector<double>& v) {
+        if (v.size() < 12) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    for (int d = 2; d <= 8; ++d) s.ratio = std::max(s.ratio, median(rings[d]));
+    if (s.ratio == 0.0) {
+        // Too thin for bands: the whole thing.
+        std::nth_element(all.begin(), all.begin() + static_cast<long>(all.size() / 2), all.end());
+        s.ratio = all[all.size() / 2];
+    }
     return s;
 }
 
