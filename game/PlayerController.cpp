@@ -483,6 +483,11 @@ eng::Routine PlayerController::ReturnHome() {
     while (gameObject().position().x > home.x) {
         DashStep(home);
         if (Reached(home)) {
+            // Upright before anything else: the triangle's dash clip tilts it and holds the
+            // tilt until the run clip takes over in the next frame, after the next physics
+            // step. Put down tilted, its corner would be in the floor, and the floor would
+            // throw it up, off its contact, just as the arrival makes a jump possible.
+            gameObject().setEulerAngles({0.0f, 0.0f, 0.0f});
             dashReset = false;
             isGround = true;
             if (gm) gm->nowDash = false;

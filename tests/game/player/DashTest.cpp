@@ -294,3 +294,55 @@ TEST_F(ShapeDash, EveryFigureIsBackToItsNormalScaleWhenItsDashOrSuperDashEnds) {
         }
     }
 }
+
+// Arriving home, every figure stands on the floor at once and has exactly one jump: a press
+// on the arrival frame, or a few frames later, jumps as high as any jump, and a second press
+// in the next frame adds nothing. (The triangle used to arrive still tilted by its dash clip,
+// its corner in the floor; the floor threw it up, so presses were refused for some frames
+// and a press on the arrival frame could stack with one in the next.)
+TEST_F(ShapeDash, ArrivalLeavesEveryFigureStandingWithOneJump) {
+    loadAndLand();
+    for (const char* shape : {"circle", "triangle", "square"}) {
+        SCOPED_TRACE(shape);
+        if (shape[0] != 'c') {
+            ASSERT_TRUE(press(shape));
+            seconds(4.2f);
+        }
+        game::PlayerController* pc = active();
+        auto apexOfJump = [&](int delay) {
+            float base = pc->gameObject().position().y;
+            step(delay);
+            press("jump");
+            step();
+            press("jump");  // the next frame's press must find the figure in the air
+            float apex = base;
+            for (int i = 0; i < 90; ++i) {
+                step();
+                apex = std::max(apex, pc->gameObject().position().y);
+            }
+            for (int i = 0; i < 240 && !pc->isGround; ++i) step();
+            step(10);
+            return apex - base;
+        };
+        for (int i = 0; i < 240 && !pc->isGround; ++i) step();
+        step(10);
+        const float single = apexOfJump(0);
+        ASSERT_GT(single, 2.0f);
+        for (int delay : {0, 3}) {
+            SCOPED_TRACE(delay);
+            pc->dashCount = pc->maxdashCount;
+            ASSERT_TRUE(press("dash"));
+            for (int i = 0; i < 600 && (pc->isDash || pc->dashReset); ++i) step();
+            ASSERT_FALSE(pc->isDash || pc->dashReset);
+            const float home = pc->dashRoot[0].y;
+            if (delay > 0) {
+                for (int i = 0; i < 8; ++i) {
+                    step();
+                    EXPECT_TRUE(pc->isGround) << "frame " << i << " after arrival";
+                    EXPECT_NEAR(pc->gameObject().position().y, home, 0.02f) << "frame " << i << " after arrival";
+                }
+            }
+            EXPECT_NEAR(apexOfJump(0), single, 0.05f);
+        }
+    }
+}
