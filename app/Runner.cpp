@@ -198,6 +198,7 @@ int Session::start() {
     eng::Log::info("Seed " + std::to_string(seed_));
     applyDevOptions(o_);
     game::DataManager::setDataDirectory(o_.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o_.dataDir);
+    game::DataManager::setBackgroundSaves(true);
     game::SettingsStore::setOverrides(o_.settings);
 
     engine_ = std::make_unique<eng::Engine>();
@@ -260,6 +261,8 @@ bool Session::step() {
 
 int Session::finish() {
     eng::Engine& engine = *engine_;
+    // Quitting: the last save reaches the disk before anything else happens.
+    if (game::DataManager* store = game::DataManager::instance.get()) store->flushSaves();
     eng::Log::info("Run ended after " + std::to_string(framesRun_) + " frames");
 
     int rc = 0;

@@ -2,11 +2,16 @@
 // <data dir>/SaveData/save.json.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/SaveData.h"
+
+namespace eng {
+class AsyncFileWriter;
+}
 
 namespace game {
 
@@ -17,7 +22,12 @@ public:
 
     SaveData saveData;
 
+    DataManager();
+    ~DataManager() override;  // finishes a background save still on its way
+
     void onCreate() override;
+    void onFrame() override;
+    void onDestroy() override;
     void DataSave();
     void DataLoad();
     void SaveScore(int sceneIndex, int score);
@@ -30,6 +40,15 @@ public:
     static void setDataDirectory(std::string dir);
     static const std::string& dataDirectory();
 
+    // With background saves on (the game turns them on; tests and tools may leave them
+    // off), DataSave hands the text to a writer thread and returns at once: the game-over
+    // frame no longer waits for the disk. The newest record wins, and the file is complete
+    // before the app goes to the background, before it quits and before any state dump.
+    // Builds without threads always save at once. Takes effect for stores created later.
+    static void setBackgroundSaves(bool on);
+    // Waits for the save on its way, if any, and reports its outcome.
+    void flushSaves() const;
+
     // The compact JSON text of a record, exactly as the save file holds it.
     static std::string serialize(const SaveData& data);
     // <data dir>/SaveData/save.json
@@ -40,7 +59,10 @@ public:
 private:
     std::string saveDataPath;
     std::string savename = "/save.json";
-    int saveCount_ = 0;
+    // Counted (and failures logged) on the frame thread when the writer reports back.
+    mutable int saveCount_ = 0;
+    std::unique_ptr<eng::AsyncFileWriter> writer_;  // background saves only
+    void collectSaveOutcome() const;
     // Set when writing would destroy something the player may still need (an unreadable
     // save that could not be kept aside, or a folder another copy of the game is using).
     bool savingDisabled_ = false;

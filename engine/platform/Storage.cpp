@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,9 @@
 namespace eng {
 
 namespace {
-Storage::FaultPoint g_fault = Storage::FaultPoint::None;
+// Read by whichever thread writes (saves run off the frame thread).
+std::atomic<Storage::FaultPoint> g_fault{Storage::FaultPoint::None};
+std::function<void()> g_writeHook;
 
 std::string errnoText(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
@@ -153,6 +156,7 @@ bool Storage::writeFileAtomic(const std::string& path, std::string_view data, st
     // file system and is atomic. Its name is new for every write: a shared name let a
     // second writer truncate and refill the very file the first had just renamed into
     // place.
+    if (g_writeHook) g_writeHook();
     std::string tmp = path + kTemporarySuffix + "XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -248,5 +252,6 @@ bool Storage::rename(const std::string& from, const std::string& to, std::string
 bool Storage::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 void Storage::setFaultForTests(FaultPoint fault) { g_fault = fault; }
+void Storage::setWriteHookForTests(std::function<void()> hook) { g_writeHook = std::move(hook); }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // with a write that replaces a file atomically (a crash mid-write keeps the old file).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ public:
     // temporary file is left behind, exactly what a power cut would leave) would.
     enum class FaultPoint { None, FailWrite, StopBeforeRename };
     static void setFaultForTests(FaultPoint fault);
+    // Test hook: called at the start of every atomic write, on the writing thread (set it
+    // while no write runs).
+    static void setWriteHookForTests(std::function<void()> hook);
 };
 
 }  // namespace eng

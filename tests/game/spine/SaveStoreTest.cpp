@@ -16,6 +16,7 @@
 
 #include "SpineFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 using namespace spine_test;
 
@@ -480,4 +481,41 @@ TEST(DataManager, EveryColourTheMenuCanMakeReadsBackExactly) {
         EXPECT_EQ(log.sink.count(eng::LogLevel::Warning), 0u);
         EXPECT_EQ(game::DataManager::serialize(store.saveData), game::DataManager::serialize(record));
     }
+}
+
+// Background saves, as the game runs them: DataSave returns before the disk is touched,
+// yet the file is whole when the app goes to the background and when the store ends, and
+// a failed write still reaches the log on the frame thread.
+TEST(DataManager, BackgroundSavesAreOnDiskBeforeTheAppGoesAway) {
+    TempDataDir dir;
+    game::DataManager::setBackgroundSaves(true);
+    {
+        eng::Engine e;
+        game::DataManager& store = bootStore(e);
+        store.flushSaves();
+        EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
+        EXPECT_EQ(store.saveCount(), 1);
+
+        store.saveData.bestScore[0] = 700;
+        store.DataSave();
+        eng::Application::raise(eng::AppEvent::Background);
+        EXPECT_NE(readFile(dir.saveFile()).find("[700.0,"), std::string::npos);
+        EXPECT_EQ(store.saveCount(), 2);
+
+        eng::Storage::setFaultForTests(eng::Storage::FaultPoint::FailWrite);
+        eng::ScopedLogCapture log;
+        store.saveData.bestScore[0] = 800;
+        store.DataSave();
+        store.flushSaves();
+        eng::Storage::setFaultForTests(eng::Storage::FaultPoint::None);
+        EXPECT_TRUE(log.sink.contains("Saving failed"));
+        EXPECT_EQ(store.saveCount(), 2);
+        EXPECT_NE(readFile(dir.saveFile()).find("[700.0,"), std::string::npos);
+
+        store.saveData.bestScore[0] = 900;  // still on its way when the store goes
+        store.DataSave();
+    }
+    game::DataManager::setBackgroundSaves(false);
+    EXPECT_NE(readFile(dir.saveFile()).find("[900.0,"), std::string::npos);
+    EXPECT_EQ(temporaryFiles(dir), 0);
 }
