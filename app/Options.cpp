@@ -82,6 +82,8 @@ std::string helpText() {
            "  --setting NAME=VALUE   override a setting for this run, not saved (see docs/controls.md);\n"
            "                         may be given several times\n"
            "  --check-invariants     check the rules of a fair run every frame; log each break\n"
+           "  --autopilot            the built-in player plays the stage (jumps, dashes, pickups); when a\n"
+           "                         run ends it takes the free continue once, then retries\n"
            "\n"
            "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file,\n"
            "3 a run rule broke (--check-invariants).\n";
@@ -115,6 +117,8 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             o.unlockAll = true;
         } else if (arg == "--check-invariants") {
             o.checkInvariants = true;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
         } else if (arg == "--trace") {
             if (!value(v)) return ParseResult::Error;
             o.traceFile = v;

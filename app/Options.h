@@ -31,6 +31,7 @@ struct Options {
     uint64_t traceEvery = 1;        // trace every N-th frame
     std::vector<std::string> settings;  // --setting NAME=VALUE, for this run only
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
+    bool autopilot = false;         // the built-in player plays the stage
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -11,6 +11,7 @@
 #include "app/StateDump.h"
 #include "app/Trace.h"
 #include "content/Assets.h"
+#include "content/AutopilotSetup.h"
 #include "content/Bindings.h"
 #include "content/DevOptions.h"
 #include "content/RunRulesSetup.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiPointer.h"
+#include "game/Autopilot.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/SettingsStore.h"
@@ -175,6 +177,7 @@ private:
     std::optional<StopRules> stop_;
     Trace trace_;
     std::unique_ptr<game::RunInvariants> rules_;
+    std::unique_ptr<game::Autopilot> autopilot_;
     size_t nextPress_ = 0;
     uint64_t framesRun_ = 0;
     std::chrono::steady_clock::time_point last_;
@@ -230,6 +233,10 @@ int Session::start() {
     engine.applyPendingLoad();
 
     if (o_.checkInvariants) rules_ = std::make_unique<game::RunInvariants>(content::runRules());
+    if (o_.autopilot) {
+        autopilot_ = std::make_unique<game::Autopilot>(content::autopilotTuning());
+        autopilot_->setRestarts(true);
+    }
     stop_.emplace(StopRules{o_, game::GameManager::gameOverCount});
     if (windowed()) input_ = std::make_unique<eng::Input>(renderer_);
     last_ = std::chrono::steady_clock::now();
@@ -248,6 +255,7 @@ bool Session::step() {
         if (dt > kMaxWindowFrameTime) dt = kMaxWindowFrameTime;
     }
     pressScripted(engine, windowed() ? input_->pointers() : headlessPointers_, script_, nextPress_, framesRun_);
+    if (autopilot_) autopilot_->beforeFrame(engine);
     engine.frame(dt);
     ++framesRun_;
     trace_.afterFrame(engine);

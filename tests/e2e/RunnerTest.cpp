@@ -186,7 +186,7 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     for (const char* opt : {"--headless", "--scene", "--seed", "--frame-time", "--frames", "--seconds",
                             "--until-game-over", "--input", "--dump-state", "--screenshot", "--data-dir", "--log",
                             "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill", "--trace",
-                            "--trace-every", "--check-invariants"})
+                            "--trace-every", "--check-invariants", "--autopilot"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 

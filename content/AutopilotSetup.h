@@ -1,0 +1,11 @@
+// The built-in player's measures from the stages' layout (the runner's --autopilot and
+// the menu's attract mode share them).
+#pragma once
+
+#include "game/Autopilot.h"
+
+namespace content {
+
+game::AutopilotTuning autopilotTuning();
+
+}  // namespace content
