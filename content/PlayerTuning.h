@@ -29,6 +29,7 @@ inline constexpr float kDashSpeed = 20.0f;       // units/s of every dash moveme
 // The figure's outline, in its own units (it is drawn at kFigureScale).
 inline constexpr float kFigureRimWidth = 0.04f;
 inline constexpr float kFigureRimLightWidth = 0.035f;
+inline constexpr float kHitFlashSize = 1.9f;  // world units, over the figure
 inline constexpr float kMaxDashCount = 3.0f;     // whole number: three jumps refill it
 
 // Sprite and collider sizes at scale 1 (the figures stand 1.2 units tall on screen).

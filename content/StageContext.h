@@ -30,5 +30,6 @@ struct StageContext {
 void buildPlayerRig(StageContext& stage);       // figures, SwitchModel, trail, play buttons
 void buildObstacleRig(StageContext& stage);     // spawner, catalogue, platform, hole, pickups
 void buildStageAppearance(StageContext& stage); // backgrounds, screen fitting, ad service
+void buildStageFeedback(StageContext& stage);   // captions, popups, hit flash, gauge hint
 
 }  // namespace content

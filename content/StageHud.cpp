@@ -214,17 +214,18 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -50}, {1260, 700});
     ui::label(e, &box, "Title", kCentre, {0, 270}, {1000, 120}, "GAME OVER", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
-    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 160}, {700, 90}, "Score: 0", 64, style::kText,
+    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 168}, {700, 90}, "Score: 0", 64, style::kText,
                               eng::TextAlign::Center, true);
 
-    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {430, 160}, {280, 76}, style::kGold, false);
-    ui::label(e, &best, "Text", kCentre, {0, 0}, {280, 76}, "NEW BEST!", 40, {0.15f, 0.10f, 0.02f, 1},
+    // Centred under the score it crowns.
+    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {0, 100}, {260, 52}, style::kGold, false);
+    ui::label(e, &best, "Text", kCentre, {0, 0}, {260, 52}, "NEW BEST!", 34, {0.15f, 0.10f, 0.02f, 1},
               eng::TextAlign::Center, true);
     best.setActive(false);
     gm.bestImage = &best;
 
-    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 85}, {1200, 50}, "", 32, style::kGold);
-    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, 35}, {1200, 50}, "", 32, style::kGold);
+    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 48}, {1200, 44}, "", 32, style::kGold);
+    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, 4}, {1200, 44}, "", 32, style::kGold);
     n1.gameObject().setActive(false);
     n2.gameObject().setActive(false);
     gm.noticeText = &n1;

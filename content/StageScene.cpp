@@ -118,6 +118,7 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     }
     buildObstacleRig(ctx);
     buildStageAppearance(ctx);
+    buildStageFeedback(ctx);
 }
 
 }  // namespace content

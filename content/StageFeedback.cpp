@@ -1,0 +1,73 @@
+// The stage's feedback layer: the caption under the score, the smash popup, the hit
+// flash over the figure, the dash gauge's name and its one-time hint, and RunFeedback,
+// which drives them from the run's state.
+#include "content/PlayerTuning.h"
+#include "content/StageContext.h"
+#include "content/StageHud.h"
+#include "content/WorldLayout.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "game/GameManager.h"
+#include "game/LevelSystem.h"
+#include "game/PlayerController.h"
+#include "game/RunFeedback.h"
+
+namespace content {
+
+using player::kCornerMargin;
+using player::kDashBarHeight;
+using player::kPlayButton;
+using player::kHitFlashSize;
+
+void buildStageFeedback(StageContext& stage) {
+    eng::Engine& e = stage.engine;
+    eng::GameObject* canvas = stage.canvas;
+    game::GameManager* gm = stage.gameManager;
+    if (!canvas || !gm) return;
+
+    eng::GameObject& host = e.createObject("RunFeedback");
+    auto& fb = host.addComponent<game::RunFeedback>();
+    fb.levels = stage.levelSystem;
+    fb.canvas = canvas->getComponent<eng::Canvas>();
+    if (stage.camera) fb.camera = stage.camera->getComponent<eng::Camera>();
+
+    // The caption: under the score, above every part of the first stage's lane.
+    eng::GameObject& box = ui::panel(e, canvas, "CaptionBox", {0.5f, 1.0f}, {0, -195}, {780, 64}, style::kIconButton, false);
+    fb.caption = &ui::label(e, &box, "Caption", {0.5f, 0.5f}, {0, 0}, {760, 60}, "", 34, style::kText,
+                            eng::TextAlign::Center, true);
+    fb.captionBox = &box;
+
+    // The dash gauge under the hearts: its name; and once a run what fills it, over the dash
+    // button, left of the figure and so out of the lane.
+    eng::GameObject& name = ui::panel(e, canvas, "DashGaugeName", {0, 1}, {352, -150 - kDashBarHeight * 0.5f}, {120, 44},
+                                      style::kIconButton, false);
+    name.getComponent<eng::UiRect>()->pivot = {0, 0.5f};
+    ui::label(e, &name, "Text", {0.5f, 0.5f}, {0, 0}, {110, 40}, "DASH", 30, style::kText, eng::TextAlign::Center, true);
+    eng::GameObject& hint = ui::panel(e, canvas, "DashGaugeHint", {0, 0},
+                                      {kCornerMargin, kCornerMargin + kPlayButton + 14}, {320, 92}, style::kIconButton, false);
+    hint.getComponent<eng::UiRect>()->pivot = {0, 0};
+    ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {300, 88}, "Jumps refill the dash gauge", 30, style::kText,
+              eng::TextAlign::Center, true);
+    fb.gaugeHint = &hint;
+
+    // The smash popup rides above the figure (RunFeedback places it).
+    fb.popup = &ui::label(e, canvas, "SmashPopup", {0, 0}, {0, 0}, {220, 80}, "+30", 60, style::kGold,
+                          eng::TextAlign::Center, true);
+
+    // The hit flash: a red disc over the figure that fades out.
+    eng::GameObject& flash = e.createObject("HitFlash", stage.world);
+    auto& fr = flash.addComponent<eng::SpriteRenderer>();
+    fr.sprite.kind = eng::ShapeKind::Circle;
+    fr.sprite.size = {kHitFlashSize, kHitFlashSize};
+    fr.color = {1.0f, 0.18f, 0.22f, 0.0f};
+    fr.sortOrder = layout::kSortPlayer + 4;
+    fb.flash = &fr;
+
+    for (size_t i = 0; i < 3; ++i) {
+        if (eng::SpriteRenderer* body = gm->shapes[i].get()) fb.looks[i] = &body->gameObject();
+    }
+    for (game::PlayerController* p : e.findComponents<game::PlayerController>())
+        if (p->modelIndex >= 0 && p->modelIndex < 3) fb.figures[static_cast<size_t>(p->modelIndex)] = p;
+}
+
+}  // namespace content
