@@ -279,7 +279,7 @@ void Renderer::Impl::drawScene() {
         SDL_RenderSetViewport(renderer, &rect);
         SDL_Color cc = render::drawColor(cam->clearColor);
         if (soft) {
-            batch.softFillRect(rect, cc);
+            batch.softClearLater(rect, cc);  // an opaque background drawn first takes its place
         } else {
             // SDL_RenderClear ignores the viewport, so fill it instead.
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -291,6 +291,7 @@ void Renderer::Impl::drawScene() {
         }
         batch.setViewport(rect);
         drawWorld(*cam, rect.w, rect.h);
+        batch.settleSoftClear();
     }
     painter.draw(renderer, batch, textures, W, H);
     SDL_RenderSetViewport(renderer, nullptr);

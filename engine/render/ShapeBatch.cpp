@@ -46,7 +46,7 @@ TexRef TextureCache::get(TextureId id) {
                 uint32_t p = data->pixels[i];
                 e.argb[i] = (p >> 8) | (p << 24);
             }
-            buildTexRuns(e.argb.data(), data->width, data->height, e.runs, e.rowStart);
+            e.opaque = buildTexRuns(e.argb.data(), data->width, data->height, e.runs, e.rowStart);
         } else {
             if (e.texture && (e.width != data->width || e.height != data->height)) {
                 SDL_DestroyTexture(e.texture);
@@ -75,6 +75,7 @@ TexRef TextureCache::get(TextureId id) {
         r.argb = e.argb.data();
         r.runs = e.runs.data();
         r.rowStart = e.rowStart.data();
+        r.opaque = e.opaque;
     } else
         r.gpu = e.texture;
     return r;
@@ -86,7 +87,8 @@ namespace {
 constexpr int kMinRunTexels = 8;
 }  // namespace
 
-void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart) {
+bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart) {
+    bool allOpaque = true;
     runs.clear();
     rowStart.assign(static_cast<size_t>(h) + 1, 0);
     for (int y = 0; y < h; ++y) {
@@ -98,6 +100,7 @@ void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs,
             bool opaque = true;
             for (int i = mixedFrom; i < upTo; ++i) opaque = opaque && (t[i] >> 24) == 255;
             runs.push_back({upTo, 0, opaque ? TexRun::Opaque : TexRun::Mixed});
+            allOpaque = allOpaque && opaque;
         };
         for (int x = 0; x < w;) {
             const bool clear = (t[x] >> 24) == 0;
@@ -109,6 +112,7 @@ void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs,
             if (e - x >= kMinRunTexels) {
                 closeMixed(x);
                 runs.push_back({e, clear ? 0u : t[x], clear ? TexRun::Clear : TexRun::Solid});
+                allOpaque = allOpaque && (t[x] >> 24) == 255;
                 mixedFrom = e;
             }
             x = e;
@@ -116,6 +120,7 @@ void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs,
         closeMixed(w);
     }
     rowStart[static_cast<size_t>(h)] = static_cast<uint32_t>(runs.size());
+    return allOpaque;
 }
 
 void TextureCache::clear() {
@@ -527,14 +532,37 @@ inline bool coveredRows(const Vec2* p, int n, const Clip& c, float oy, int& y0, 
 }
 }  // namespace
 
-void ShapeBatch::softFillRect(SDL_Rect r, SDL_Color color) {
-    if (!soft()) return;
-    syncSdl();
+void ShapeBatch::fillRect(SDL_Rect r, uint32_t argb) {
     const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, soft_.w);
     const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, soft_.h);
     if (x1 <= x0) return;
-    const uint32_t argb = 0xFF000000u | packRgb(color);
     for (int y = y0; y < y1; ++y) fillRun(soft_.pixels + static_cast<size_t>(y) * soft_.pitch + x0, x1 - x0, argb);
+}
+
+void ShapeBatch::beginSoft() {
+    syncSdl();
+    settleSoftClear();
+}
+
+void ShapeBatch::softFillRect(SDL_Rect r, SDL_Color color) {
+    if (!soft()) return;
+    beginSoft();
+    fillRect(r, 0xFF000000u | packRgb(color));
+}
+
+void ShapeBatch::softClearLater(SDL_Rect r, SDL_Color color) {
+    if (!soft()) return;
+    beginSoft();
+    clearRect_ = r;
+    clearArgb_ = 0xFF000000u | packRgb(color);
+    clearPending_ = true;
+    if (texelByTexel_) settleSoftClear();  // the plain rule clears at once
+}
+
+void ShapeBatch::settleSoftClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    fillRect(clearRect_, clearArgb_);
 }
 
 void ShapeBatch::softClearAround(SDL_Rect keep, SDL_Color color) {
@@ -548,7 +576,7 @@ void ShapeBatch::softClearAround(SDL_Rect keep, SDL_Color color) {
 }
 
 void ShapeBatch::softFill(const Vec2* p, int n, SDL_Color color) {
-    syncSdl();
+    beginSoft();
     const Clip c = clipOf(viewport_, soft_);
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     int y0, y1;
@@ -563,7 +591,7 @@ void ShapeBatch::softFill(const Vec2* p, int n, SDL_Color color) {
 }
 
 void ShapeBatch::softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
-    syncSdl();
+    beginSoft();
     const Clip c = clipOf(viewport_, soft_);
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     int y0, y1;
@@ -592,6 +620,14 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
     if (!tex.argb || tex.w <= 0 || tex.h <= 0) return;
     syncSdl();
     const Clip c = clipOf(viewport_, soft_);
+    // Over a put-off clear of this viewport, an opaque texture at full alpha writes every
+    // pixel it covers opaque, whatever lay under them: only the rows it does not cover
+    // whole need the clear.
+    const bool overClear = clearPending_ && tex.opaque && color.a == 255 && SDL_RectEquals(&clearRect_, &viewport_);
+    if (!overClear) settleSoftClear();
+    auto clearRow = [&](int y) {
+        if (overClear) fillRun(soft_.pixels + static_cast<size_t>(y) * soft_.pitch + c.x0, c.x1 - c.x0, clearArgb_);
+    };
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     // Pixel to (s, t) in the quad's own 0..1 frame: invert the edge basis.
     const Vec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
@@ -606,7 +642,13 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
 
     int y0, y1;
-    if (!coveredRows(p, 4, c, oy, y0, y1)) return;
+    if (!coveredRows(p, 4, c, oy, y0, y1)) return;  // nothing drawn: a put-off clear stays owed
+    if (overClear) {
+        clearPending_ = false;
+        if (c.x1 <= c.x0) return;
+        for (int y = c.y0; y < y0; ++y) clearRow(y);
+        for (int y = y1; y < c.y1; ++y) clearRow(y);
+    }
     EdgeSweep sweep(edges_, prepareEdges(p, 4, edges_), active_);
     // A stretched texture repeats each of its rows over several target rows. When a row
     // samples exactly what the row above sampled and that row came out fully opaque (so
@@ -619,8 +661,12 @@ void ShapeBatch::softTextured(const Vec2 p[4], const TexRef& tex, float u0, floa
     for (int y = y0; y < y1; ++y) {
         float yc = static_cast<float>(y) + 0.5f - oy;
         float xl, xr;
-        if (!sweep.span(yc, xl, xr)) continue;
+        if (!sweep.span(yc, xl, xr)) {
+            clearRow(y);
+            continue;
+        }
         int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
+        if (x0 > c.x0 || x1 < c.x1) clearRow(y);
         if (x1 <= x0) continue;
         float qx = static_cast<float>(x0) + 0.5f - ox - p[0].x, qy = yc - p[0].y;
         float s = qx * sdx + qy * sdy, t = qx * tdx + qy * tdy;
@@ -716,20 +762,24 @@ struct Tint {
     uint32_t r, g, b, a;  // channel + 1, so that 255 keeps a texel as it is
 };
 
-template <bool Wrap>
+// How a run of pixels steps through its texture row: every position already inside the
+// row, positions clamped to the row's ends, or positions wrapped round it.
+enum class Step { Free, Clamp, Wrap };
+
+template <Step S>
 inline int columnOf(int64_t fu, int tw) {
-    if constexpr (Wrap)
-        return static_cast<int>(fu >> 16);  // the caller keeps fu in [0, W)
-    else
+    if constexpr (S == Step::Clamp)
         return std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
+    else
+        return static_cast<int>(fu >> 16);  // the caller keeps fu in [0, W)
 }
 
 // The texel under the next pixel, stepping along the row as rowOf does.
-template <bool Wrap>
+template <Step S>
 inline uint32_t stepTexel(const uint32_t* trow, int tw, int64_t& fu, int64_t dfu, int64_t W) {
-    const uint32_t t = trow[columnOf<Wrap>(fu, tw)];
+    const uint32_t t = trow[columnOf<S>(fu, tw)];
     fu += dfu;
-    if constexpr (Wrap) {
+    if constexpr (S == Step::Wrap) {
         if (fu >= W)
             fu -= W;
         else if (fu < 0)
@@ -739,7 +789,7 @@ inline uint32_t stepTexel(const uint32_t* trow, int tw, int64_t& fu, int64_t dfu
 }
 
 // n pixels of any texels; returns the AND of the alphas drawn (255: all came out opaque).
-template <bool Plain, bool Wrap>
+template <bool Plain, Step S>
 uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, Tint c) {
     uint32_t opaque = 255;
     int i = 0;
@@ -751,8 +801,8 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
                                         static_cast<short>(c.r), static_cast<short>(c.a));
     __m128i alphas = _mm_set1_epi32(255);
     for (; i + 4 <= n; i += 4) {
-        const uint32_t t0 = stepTexel<Wrap>(trow, tw, fu, dfu, W), t1 = stepTexel<Wrap>(trow, tw, fu, dfu, W);
-        const uint32_t t2 = stepTexel<Wrap>(trow, tw, fu, dfu, W), t3 = stepTexel<Wrap>(trow, tw, fu, dfu, W);
+        const uint32_t t0 = stepTexel<S>(trow, tw, fu, dfu, W), t1 = stepTexel<S>(trow, tw, fu, dfu, W);
+        const uint32_t t2 = stepTexel<S>(trow, tw, fu, dfu, W), t3 = stepTexel<S>(trow, tw, fu, dfu, W);
         __m128i s = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if constexpr (!Plain) {
@@ -771,7 +821,7 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), alphas);
     opaque = lanes[0] & lanes[1] & lanes[2] & lanes[3];
 #endif
-    for (; i < n; ++i) putTexel<Plain>(dst[i], stepTexel<Wrap>(trow, tw, fu, dfu, W), c.r, c.g, c.b, c.a, opaque);
+    for (; i < n; ++i) putTexel<Plain>(dst[i], stepTexel<S>(trow, tw, fu, dfu, W), c.r, c.g, c.b, c.a, opaque);
     return opaque;
 }
 
@@ -792,7 +842,7 @@ bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu
         TexRun::Kind kind = TexRun::Mixed;
         uint32_t solid = 0;
         if (!squeezed) {
-            const int col = columnOf<Wrap>(fu, tw);
+            const int col = columnOf<Wrap ? Step::Wrap : Step::Clamp>(fu, tw);
             const TexRun* run =
                 std::upper_bound(runs, runsEnd, col, [](int c, const TexRun& r) { return c < r.end; });
             const int begin = run == runs ? 0 : run[-1].end;
@@ -827,15 +877,21 @@ bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu
                 break;
             }
             case TexRun::Opaque:
-                if constexpr (Plain) {
+            case TexRun::Mixed: {
+                // Inside a run no step wraps (a run ends at the row's end at the latest), and
+                // only a clamped row's first and last runs reach past its ends.
+                const int64_t lastFu = fu + static_cast<int64_t>(n - 1) * dfu;
+                const bool inside = !squeezed && (Wrap || (fu >= 0 && fu < W && lastFu >= 0 && lastFu < W));
+                if (Plain && kind == TexRun::Opaque && inside) {
                     int64_t f = fu;
-                    for (int i = 0; i < n; ++i) dst[i] = stepTexel<Wrap>(trow, tw, f, dfu, W);
-                    break;
+                    for (int i = 0; i < n; ++i) dst[i] = stepTexel<Step::Free>(trow, tw, f, dfu, W);
+                } else if (inside) {
+                    opaque &= mixedRun<Plain, Step::Free>(dst, n, trow, tw, fu, dfu, W, c);
+                } else {
+                    opaque &= mixedRun<Plain, Wrap ? Step::Wrap : Step::Clamp>(dst, n, trow, tw, fu, dfu, W, c);
                 }
-                [[fallthrough]];
-            case TexRun::Mixed:
-                opaque &= mixedRun<Plain, Wrap>(dst, n, trow, tw, fu, dfu, W, c);
                 break;
+            }
         }
         x += n;
         if (x < x1) {
@@ -918,7 +974,7 @@ void ShapeBatch::texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, 
 
 void ShapeBatch::blitText(const SDL_Surface* text, int x, int y, SDL_Color color) {
     if (!soft() || !text || text->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0) return;
-    syncSdl();
+    beginSoft();
     const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
     const int sx1 = std::min(text->w, soft_.w - x), sy1 = std::min(text->h, soft_.h - y);
     if (sx1 <= sx0 || sy1 <= sy0) return;

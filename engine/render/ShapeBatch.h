@@ -47,7 +47,8 @@ struct TexRun {
 
 // The runs of every row of an ARGB texture: row y owns runs[rowStart[y] .. rowStart[y + 1]),
 // which cover columns 0 .. w from left to right.
-void buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart);
+// Returns true when every texel is opaque.
+bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart);
 
 // A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
 // and their row runs for the headless rasteriser.
@@ -58,6 +59,7 @@ struct TexRef {
     const uint32_t* rowStart = nullptr;
     int w = 0;
     int h = 0;
+    bool opaque = false;  // every texel has alpha 255
     explicit operator bool() const { return gpu || argb; }
 };
 
@@ -80,6 +82,7 @@ private:
         std::vector<uint32_t> argb;
         std::vector<TexRun> runs;
         std::vector<uint32_t> rowStart;
+        bool opaque = false;
         const TextureData* data = nullptr;  // which library record it was made from
         uint32_t version = 0;
         int width = 0;
@@ -119,6 +122,11 @@ public:
     // except `keep` (which is filled later anyway, so writing it twice is wasted).
     void softFillRect(SDL_Rect r, SDL_Color color);
     void softClearAround(SDL_Rect keep, SDL_Color color);
+    // Headless: a camera's opaque clear of its viewport `r`, put off until the next drawing,
+    // so that an opaque texture drawn first (a background) writes the rows it covers
+    // whole without the clear under them. settleSoftClear lands what is still owed.
+    void softClearLater(SDL_Rect r, SDL_Color color);
+    void settleSoftClear();
     // Headless labels: an ARGB8888 coverage surface (white text) blended in `color` at
     // a target pixel position.
     void blitText(const SDL_Surface* text, int x, int y, SDL_Color color);
@@ -153,6 +161,9 @@ private:
     void fill(int n, const PixelXform& xf, SDL_Color color);
     void ring(int n, float thickness, const PixelXform& xf, SDL_Color color);
     void syncSdl();
+    // Before drawing into the soft target: SDL's pending work and any put-off clear land.
+    void beginSoft();
+    void fillRect(SDL_Rect r, uint32_t argb);
     // Headless rasteriser: convex polygons in viewport pixels.
     void softFill(const Vec2* p, int n, SDL_Color color);
     void softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color);
@@ -171,6 +182,9 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};
     bool sdlPending_ = false;
     bool texelByTexel_ = false;
+    bool clearPending_ = false;
+    SDL_Rect clearRect_{0, 0, 0, 0};
+    uint32_t clearArgb_ = 0;
     Edge edges_[kMaxPoints];
     Edge innerEdges_[kMaxPoints];
     int active_[kMaxPoints];  // the edges a row crosses (see EdgeSweep)

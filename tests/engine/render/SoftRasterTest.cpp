@@ -1,6 +1,6 @@
 // The headless rasteriser's fast paths (four-pixel blends, opaque runs, skipped clear
 // text, rows of a stretched texture copied from the row above, textures drawn through
-// their row runs, the edge sweep) against
+// their row runs, a clear put off under an opaque background, the edge sweep) against
 // the plain per-pixel rules they stand in for: every pixel must match exactly, since
 // screenshots are compared byte for byte.
 #include <gtest/gtest.h>
@@ -333,6 +333,81 @@ TEST_F(SoftRaster, TexturesDrawnThroughTheirRunsMatchTheTexelByTexelRule) {
                         ASSERT_EQ(drawn[1][i], drawn[0][i]) << what << ": x " << x << " y " << y;
                     }
             }
+}
+
+TEST_F(SoftRaster, APutOffClearLeavesThePixelsOfClearingFirstWhateverIsDrawnFirst) {
+    std::vector<uint32_t> opaqueTexels(12 * 6);
+    for (size_t i = 0; i < opaqueTexels.size(); ++i) opaqueTexels[i] = 0xFF000000u | static_cast<uint32_t>(i * 40503u);
+    std::vector<uint32_t> clearCorner = opaqueTexels;
+    clearCorner[0] = 0x00FFFFFFu;
+    struct Tex {
+        std::vector<uint32_t>* texels;
+        std::vector<TexRun> runs;
+        std::vector<uint32_t> rowStart;
+        bool opaque;
+    } opaque{&opaqueTexels, {}, {}, false}, notOpaque{&clearCorner, {}, {}, false};
+    for (Tex* t : {&opaque, &notOpaque}) t->opaque = buildTexRuns(t->texels->data(), 12, 6, t->runs, t->rowStart);
+    ASSERT_TRUE(opaque.opaque);
+    ASSERT_FALSE(notOpaque.opaque);
+    auto ref = [](const Tex& t) {
+        TexRef r;
+        r.argb = t.texels->data();
+        r.runs = t.runs.data();
+        r.rowStart = t.rowStart.data();
+        r.w = 12;
+        r.h = 6;
+        r.opaque = t.opaque;
+        return r;
+    };
+    enum class First { Nothing, Texture, Shape };
+    struct Case {
+        const char* name;
+        First first;
+        const Tex* tex;
+        float left, bottom, w, h;  // in viewport pixels
+        float degrees;
+        Uint8 alpha;
+    };
+    const Case cases[] = {
+        {"nothing", First::Nothing, nullptr, 0, 0, 0, 0, 0, 255},
+        {"an opaque texture over the whole view", First::Texture, &opaque, -2.5f, 52.0f, 75.0f, 55.0f, 0, 255},
+        {"an opaque texture over part of the view", First::Texture, &opaque, 10.3f, 40.6f, 30.2f, 25.1f, 0, 255},
+        {"an opaque texture through the left edge", First::Texture, &opaque, -20.0f, 49.5f, 60.0f, 49.0f, 0, 255},
+        {"an opaque texture, turned", First::Texture, &opaque, 5.0f, 45.0f, 60.0f, 40.0f, 20, 255},
+        {"an opaque texture, translucent", First::Texture, &opaque, -2.5f, 52.0f, 75.0f, 55.0f, 0, 200},
+        {"a texture with a clear texel", First::Texture, &notOpaque, -2.5f, 52.0f, 75.0f, 55.0f, 0, 255},
+        {"a flat shape", First::Shape, nullptr, 4.0f, 30.0f, 20.0f, 15.0f, 0, 255},
+    };
+    const SDL_Rect view{8, 5, 70, 50};
+    const SDL_Color clearColour{12, 34, 56, 255};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> drawn[2];
+        for (int path = 0; path < 2; ++path) {
+            std::copy(before.begin(), before.end(), pixels());
+            batch.setTexelByTexel(path == 0);  // the plain rule clears at once
+            batch.setViewport(view);
+            batch.softClearLater(view, clearColour);
+            const float r = c.degrees * 3.14159265f / 180.0f;
+            PixelXform xf = rectAt(c.left, c.bottom);
+            xf.ax = {std::cos(r), -std::sin(r)};
+            xf.ay = {-std::sin(r), -std::cos(r)};
+            if (c.first == First::Texture)
+                batch.texturedQuad(ref(*c.tex), 0, 0, c.w, c.h, 0, 1, 1, 0, xf, SDL_Color{255, 255, 255, c.alpha});
+            if (c.first == First::Shape) {
+                SpriteShape rect{ShapeKind::Rect};
+                rect.pivot = {0, 0};
+                batch.addShape(rect, c.w, c.h, 0, 0, xf, SDL_Color{200, 0, 0, 255});
+            }
+            batch.settleSoftClear();
+            drawn[path].assign(pixels(), pixels() + kW * kH);
+        }
+        batch.setTexelByTexel(false);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = static_cast<size_t>(y * kW + x);
+                ASSERT_EQ(drawn[1][i], drawn[0][i]) << c.name << ": x " << x << " y " << y;
+            }
+    }
 }
 
 // Reference rows for a convex outline: every edge tested on every row, the rule the
