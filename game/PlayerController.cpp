@@ -22,6 +22,8 @@ constexpr float kSuperDashBoost = 3.0f;
 constexpr float kSmashScore = 30.0f;
 constexpr float kBounceExtra = 20.0f;
 constexpr float kGhostAlpha = 0.7f;
+// How far below the figure the hole rule looks for floor: deeper than any height it reaches.
+constexpr float kFloorProbeDepth = 50.0f;
 }  // namespace
 
 // ---- small helpers ------------------------------------------------------------------------
@@ -92,6 +94,7 @@ void PlayerController::onEnable() { StateReset(); }
 void PlayerController::onStart() {
     rb = gameObject().getComponent<eng::Rigidbody2D>();
     anim = gameObject().getComponent<eng::Animator>();
+    bodyCollider = gameObject().getComponent<eng::Collider2D>();
     drawPooling = drawpool ? drawpool->getComponent<DrawPooling>() : nullptr;
     gm = GameManager::instance;
     sm = SoundManger::instance;
@@ -114,7 +117,14 @@ void PlayerController::onStart() {
 
 void PlayerController::onFrame() { DashBarUpdate(); }
 
+void PlayerController::onPhysicsStep() {
+    // A dash carries the figure across the hole zone; the moment it is wholly over the pit
+    // can come long after it first touched the zone.
+    if (holeZone && !isHole) TryHoleDrop();
+}
+
 void PlayerController::onDisable() {
+    holeZone.reset();  // an inactive figure hears no contact end
     SetDie(false);
     if (modelIndex == 2 && _sprite && squOrigin) _sprite->sprite = squOrigin->sprite;
     StateReset();
@@ -396,20 +406,9 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
         }
         return;
     }
-    if (tag == hole && !isGround) {
-        if (isDie) return;
-        stopAllRoutines();
-        isHole = true;
-        // A dash or super dash holds the body weightless; with its sequence stopped nothing
-        // would give the gravity back, and the figure would hang over the pit for good with
-        // the score still running. The drop must fall.
-        if (rb) rb->setGravityScale(originRigid);
-        if (sm) {
-            sm->StopSound();
-            sm->PlayEffect(3);
-        }
-        if (rb) rb->addImpulse({0.0f, -jumpforce});
-        NoLand();
+    if (tag == hole) {
+        holeZone = &other;
+        TryHoleDrop();
         return;
     }
     if (tag == up) {
@@ -424,6 +423,47 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
         if (drawPooling) drawPooling->MoveDraw();
         startRoutine(Icing());
     }
+}
+
+void PlayerController::onTriggerEnd(eng::GameObject& other) {
+    if (other.tag == hole && holeZone.get() == &other) holeZone.reset();
+}
+
+// The hole zone stands over the whole slot of the floor, a little narrower, and a figure
+// touches it while its centre is still over the lip. Taken there, the drop landed it on the
+// lip, in the hole for good (no jump, no dash) and, mid-dash, still smashing everything.
+// So it takes only a figure that nothing could hold up: in the air, and over no floor.
+void PlayerController::TryHoleDrop() {
+    if (!holeZone || !holeZone->activeInHierarchy() || isGround || isDie || isHole) return;
+    if (OverFloor()) return;
+    HoleDrop();
+}
+
+// Whether floor lies under any part of the figure (the figures never turn over, so any part
+// of one can rest on an edge), as the floor pieces and the hole's segment stood at the last
+// physics step.
+bool PlayerController::OverFloor() const {
+    eng::Vec2 lo, hi;
+    if (!bodyCollider || !bodyCollider->worldBounds(lo, hi)) return true;
+    return engine().physics().solidOverlaps({lo.x, lo.y - kFloorProbeDepth}, {hi.x, lo.y}, ground);
+}
+
+void PlayerController::HoleDrop() {
+    stopAllRoutines();
+    isHole = true;
+    // The drop ends a dash or super dash for good: nothing is left to finish it, so a
+    // figure left dashing would smash all it meets in the pit, and a super dash would keep
+    // its three units of world speed after the continue.
+    if (isSDash && gm) gm->worldSpeed -= kSuperDashBoost;
+    isDash = isSDash = dashReset = false;
+    // A dash holds the body weightless; the drop must fall.
+    if (rb) rb->setGravityScale(originRigid);
+    if (sm) {
+        sm->StopSound();
+        sm->PlayEffect(3);
+    }
+    if (rb) rb->addImpulse({0.0f, -jumpforce});
+    NoLand();
 }
 
 void PlayerController::onCollisionBegin(eng::GameObject& other) {

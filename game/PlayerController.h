@@ -63,6 +63,7 @@ public:
     void onEnable() override;
     void onStart() override;
     void onFrame() override;
+    void onPhysicsStep() override;
     void onDisable() override;
     void dumpState(nlohmann::ordered_json& root) const override;
 
@@ -156,10 +157,18 @@ private:
     void Heal();
     void Damage();
     void onTriggerBegin(eng::GameObject& other) override;
+    void onTriggerEnd(eng::GameObject& other) override;
+    // The hole rule: the hole zone takes a figure in the air only when no part of it is over
+    // the floor; it is tried when the zone is touched and at every step while they overlap.
+    void TryHoleDrop();
+    bool OverFloor() const;
+    void HoleDrop();
     void onCollisionBegin(eng::GameObject& other) override;
     void onCollisionContinue(eng::GameObject& other) override;
     void onCollisionEnd(eng::GameObject& other) override;
 
+    eng::Ref<eng::GameObject> holeZone;  // the hole zone the figure overlaps, if any
+    eng::Ref<eng::Collider2D> bodyCollider;
     eng::Color alpha0{1, 1, 1, 0};
     eng::Color alpha100{1, 1, 1, 1};
 };

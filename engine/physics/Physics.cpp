@@ -77,6 +77,26 @@ Vec2 Physics::gravity() const {
 
 void Physics::setGravity(Vec2 g) { world_.SetGravity(b2Vec2(g.x, g.y)); }
 
+bool Physics::solidOverlaps(Vec2 min, Vec2 max, std::string_view tag) {
+    struct Query : b2QueryCallback {
+        b2AABB box;
+        std::string_view tag;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->IsSensor()) return true;
+            GameObject* o = objectOf(f);
+            if (!o || o->tag != tag || !b2TestOverlap(f->GetAABB(0), box)) return true;
+            found = true;
+            return false;  // one is enough
+        }
+    } query;
+    query.box.lowerBound = b2Vec2(min.x, min.y);
+    query.box.upperBound = b2Vec2(max.x, max.y);
+    query.tag = tag;
+    world_.QueryAABB(&query, query.box);
+    return query.found;
+}
+
 PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
     auto pb = std::make_unique<PhysicsBody>();
     pb->object = &obj;
@@ -372,6 +392,14 @@ void Collider2D::attach() {
         body_->colliders.push_back(this);
     }
     rebuild();
+}
+
+bool Collider2D::worldBounds(Vec2& min, Vec2& max) const {
+    if (!fixture_) return false;
+    const b2AABB& box = fixture_->GetAABB(0);
+    min = {box.lowerBound.x, box.lowerBound.y};
+    max = {box.upperBound.x, box.upperBound.y};
+    return true;
 }
 
 void Collider2D::rebuild() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -47,6 +48,10 @@ public:
     b2World& world() { return world_; }
     Vec2 gravity() const;
     void setGravity(Vec2 g);
+
+    // Whether a solid (not trigger) collider whose object carries `tag` overlaps the box
+    // from `min` to `max`, as its pose stood at the last physics step.
+    bool solidOverlaps(Vec2 min, Vec2 max, std::string_view tag);
 
     PhysicsBody* createBody(GameObject& obj, BodyType type);
     void destroyBody(PhysicsBody* body);
@@ -130,6 +135,9 @@ public:
     void onDestroy() override;
     // Rebuilds the fixture (after a change of size or of the object's scale).
     void rebuild();
+    // The box around the collider as it stood at the last physics step; false before the
+    // collider has a fixture.
+    bool worldBounds(Vec2& min, Vec2& max) const;
     b2Fixture* fixture() const { return fixture_; }
     // True when a field was changed since the fixture was built (the step rebuilds it then).
     bool changedSinceBuild() const;

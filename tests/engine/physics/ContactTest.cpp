@@ -226,3 +226,35 @@ TEST(Bodies, DeactivatedBodyStopsAndKeepsItsVelocityForLater) {
     w.frames(30);
     EXPECT_NEAR(b.position().x, x + 1.0f, 1e-3f);
 }
+
+// The overlap query finds solid colliders by tag where they stood at the last step, skipping
+// triggers and other tags; a collider reports the box around it.
+TEST(Contacts, SolidOverlapQueryFindsTaggedSolidsOnly) {
+    World w;
+    GameObject& ground = w.floor();  // x -20..20, y -1..0
+    ground.tag = "Ground";
+    GameObject& zone = w.e.createObject("zone");
+    zone.tag = "Ground";
+    zone.setPosition({30, 5, 0});
+    zone.addComponent<BoxCollider2D>().isTrigger = true;
+    GameObject& wall = w.e.createObject("wall");
+    wall.tag = "Wall";
+    wall.setPosition({-30, 5, 0});
+    wall.addComponent<BoxCollider2D>();
+    w.frames(1);
+    Physics& p = w.e.physics();
+    EXPECT_TRUE(p.solidOverlaps({-1, -5}, {1, 0.1f}, "Ground"));
+    EXPECT_FALSE(p.solidOverlaps({-1, 0.1f}, {1, 3}, "Ground")) << "above the floor";
+    EXPECT_FALSE(p.solidOverlaps({20.5f, -5}, {21, 0}, "Ground")) << "beside it";
+    EXPECT_FALSE(p.solidOverlaps({29, 4}, {31, 6}, "Ground")) << "a trigger";
+    EXPECT_FALSE(p.solidOverlaps({-31, 4}, {-29, 6}, "Ground")) << "another tag";
+    EXPECT_TRUE(p.solidOverlaps({-31, 4}, {-29, 6}, "Wall"));
+    ground.setPosition({100, -0.5f, 0});
+    EXPECT_TRUE(p.solidOverlaps({-1, -5}, {1, 0.1f}, "Ground")) << "until the next step";
+    w.frames(1);
+    EXPECT_FALSE(p.solidOverlaps({-1, -5}, {1, 0.1f}, "Ground"));
+    Vec2 lo, hi;
+    ASSERT_TRUE(wall.getComponent<BoxCollider2D>()->worldBounds(lo, hi));
+    EXPECT_NEAR(lo.x, -30.5f, 0.02f);  // a polygon keeps a thin skin around it
+    EXPECT_NEAR(hi.y, 5.5f, 0.02f);
+}

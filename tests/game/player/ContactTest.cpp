@@ -99,10 +99,22 @@ TEST_F(Contacts, EachTagDoesItsOwnThing) {
     step(2);
     EXPECT_FALSE(trap.activeSelf());
 
-    // A hole touched in the air drops the figure and closes the gate.
+    // A hole touched in the air over solid floor does not take the figure: it lands again.
     press("jump");
     step(10);
     ASSERT_FALSE(circle->isGround);
+    eng::GameObject& overFloor = touch("Hole", true);
+    step();
+    EXPECT_FALSE(circle->isHole);
+    e.destroy(&overFloor);
+    for (int i = 0; i < 240 && !circle->isGround; ++i) step();
+    step(10);
+
+    // Over the open pit it drops the figure and closes the gate.
+    press("jump");
+    step(10);
+    ASSERT_FALSE(circle->isGround);
+    openPit();
     float before = body(circle).velocity().y;
     touch("Hole", true);
     step();
@@ -120,6 +132,7 @@ TEST_F(Contacts, HoleTouchedMidDashStillFallsUnderNormalGravity) {
     ASSERT_TRUE(circle->isDash);
     ASSERT_GE(circle->gameObject().position().y, 1.5f);   // up in the air, over the lane
     ASSERT_EQ(body(circle).gravityScale(), 0.0f);  // the dash holds it weightless
+    openPit();
     touch("Hole", true);
     step();
     ASSERT_TRUE(circle->isHole);
@@ -127,6 +140,72 @@ TEST_F(Contacts, HoleTouchedMidDashStillFallsUnderNormalGravity) {
     float y = circle->gameObject().position().y;
     step(30);
     EXPECT_LT(circle->gameObject().position().y, y - 1.0f);  // it drops instead of hanging there
+}
+
+// A dash or super dash into the open hole trap: the hole takes the figure only once no part
+// of it is over the floor, the dash ends there, and the figure falls to the pit's bottom,
+// which ends the run. Taken while still over the lip, it used to land there, in the hole
+// for good, still dashing: smashing everything for points, never hurt, never ending.
+TEST_F(Contacts, DashIntoTheOpenHoleFallsIntoThePitAndTheRunEnds) {
+    struct Case {
+        const char* shape;
+        bool superDash;
+    };
+    const Case cases[] = {{"circle", false}, {"circle", true}, {"triangle", false}, {"square", false}, {"square", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + (c.superDash ? " super dash" : " dash"));
+        e.setTimeScale(1.0f);  // as the retry does after the last case's game over
+        loadAndLand(3);
+        if (c.shape[0] != 'c') {
+            ASSERT_TRUE(press(c.shape));
+            seconds(4.2f);
+        }
+        game::PlayerController* pc = active();
+        for (int i = 0; i < 240 && !pc->isGround; ++i) step();
+        openHoleTrap();
+        ASSERT_TRUE(pc->isGround);
+        const float levelSpeed = gm->worldSpeed;
+        if (c.superDash) {
+            touch("SDashItem", true);
+        } else {
+            pc->dashCount = pc->maxdashCount;
+            ASSERT_TRUE(press("dash"));
+        }
+        auto* collider = pc->gameObject().getComponent<eng::Collider2D>();
+        int taken = -1;
+        for (int i = 0; i < 600 && !gm->playerDie; ++i) {
+            step();
+            if (taken < 0 && pc->isHole) {
+                taken = i;
+                eng::Vec2 lo, hi;
+                ASSERT_TRUE(collider->worldBounds(lo, hi));
+                EXPECT_GT(lo.x, content::layout::kHoleSegmentLeft) << "taken over the lip";
+                EXPECT_LT(hi.x, content::layout::kHoleSegmentRight) << "taken over the far side";
+                EXPECT_FALSE(pc->isDash || pc->isSDash || pc->dashReset) << "the dash goes on in the pit";
+                EXPECT_FLOAT_EQ(gm->worldSpeed, levelSpeed);
+            }
+        }
+        ASSERT_GE(taken, 0) << "never taken; x " << pc->gameObject().position().x;
+        EXPECT_TRUE(gm->playerDie && gm->directDie) << "still in the hole at " << pc->gameObject().position().x << ", "
+                                                    << pc->gameObject().position().y;
+        EXPECT_TRUE(gm->gameOverUi->activeSelf());
+        EXPECT_FLOAT_EQ(gm->tempSpeed, levelSpeed);
+    }
+}
+
+// Over solid floor the hole does not take the figure: with the slot still covered, a dash
+// through the hole zone comes home as any dash does.
+TEST_F(Contacts, HoleOverSolidFloorLetsTheDashComeHome) {
+    loadAndLand();
+    openHoleTrap(true);
+    ASSERT_TRUE(press("dash"));
+    for (int i = 0; i < 600 && (circle->isDash || circle->dashReset); ++i) {
+        step();
+        ASSERT_FALSE(circle->isHole) << "frame " << i;
+    }
+    EXPECT_FALSE(circle->isDash || circle->dashReset);
+    EXPECT_EQ(circle->gameObject().position().x, content::layout::kPlayerHomeX);
+    EXPECT_TRUE(circle->isGround);
 }
 
 TEST_F(Contacts, DeadlyObjectEndsTheRunAtOnceEvenInASuperDash) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "content/ObstacleTuning.h"
 #include "content/PlayerTuning.h"
 #include "content/SoundSetup.h"
 #include "content/StageContext.h"
@@ -104,6 +105,40 @@ protected:
         c.size = {1.0f, 1.5f};
         c.isTrigger = trigger;
         return o;
+    }
+    // The floor taken away from under the whole field, with the deadly pit bottom below (as
+    // a stage has it under the hole trap's slot).
+    void openPit() {
+        namespace O = content::obstacles;
+        e.find("Floor")->setActive(false);
+        eng::GameObject& bottom = e.createObject("PitFloor");
+        bottom.tag = "Die";
+        bottom.setPosition({0.0f, O::kPitFloorY, 0.0f});
+        bottom.addComponent<eng::BoxCollider2D>().size = {O::kPitFloorWidth, O::kPitFloorHeight};
+    }
+    // The stage's open hole trap: the floor split at the slot, the pit bottom, and the hole
+    // zone over the slot, built to the obstacle rig's measurements. With `covered` the floor
+    // segment still fills the slot, as in the moment the trap opens.
+    void openHoleTrap(bool covered = false) {
+        namespace L = content::layout;
+        namespace O = content::obstacles;
+        openPit();
+        auto floorPiece = [&](const char* name, float left, float right) {
+            eng::GameObject& piece = e.createObject(name);
+            piece.tag = "Ground";
+            piece.setPosition({(left + right) * 0.5f, L::kFloorCentreY, 0.0f});
+            piece.addComponent<eng::BoxCollider2D>().size = {right - left, L::kFloorThickness};
+        };
+        floorPiece("FloorLeft", L::kFloorLeft, L::kHoleSegmentLeft);
+        floorPiece("FloorRight", L::kHoleSegmentRight, L::kFloorRight);
+        if (covered) floorPiece("HoleFloor", L::kHoleSegmentLeft, L::kHoleSegmentRight);
+        eng::GameObject& zone = e.createObject("Hole");
+        zone.tag = "Hole";
+        zone.setPosition({O::kSegmentCentreX, (O::kHoleBottom + O::kHoleTop) * 0.5f, 0.0f});
+        auto& box = zone.addComponent<eng::BoxCollider2D>();
+        box.size = {O::kSegmentWidth - 2.0f * O::kHoleInset, O::kHoleTop - O::kHoleBottom};
+        box.isTrigger = true;
+        step(3);  // the figure stands on the new floor
     }
     // Steps until the figure stands exactly on `point`; the number of frames it took, or
     // -1 when it has not got there within `limit` frames.
