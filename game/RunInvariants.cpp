@@ -85,6 +85,7 @@ void RunInvariants::startRun(const eng::Engine& engine) {
     lastSuperDash_ = false;
     lastReturning_ = false;
     stuckFor_ = 0.0f;
+    superDashFor_ = 0.0f;
     sinceContinue_ = 1e9f;
     restFramesLeft_ = 0;
     lastTime_ = engine.time();
@@ -147,6 +148,7 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     if (!live || !pc) {
         wasLive_ = false;
         stuckFor_ = 0.0f;
+        superDashFor_ = 0.0f;
         restFramesLeft_ = 0;
         return;
     }
@@ -160,12 +162,18 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     if (p.x < rules_.fieldLeft || p.x > rules_.fieldRight) fail(RunRule::InsideField, engine, "figure at x", p.x);
     if (p.y < rules_.fieldBottom || p.y > rules_.fieldTop) fail(RunRule::InsideField, engine, "figure at y", p.y);
 
-    // Within a few seconds of play a jump or a dash opens up, or the run has ended.
+    // Within a few seconds of play a jump or a dash opens up, or the run has ended. A super
+    // dash on its way holds the controls for its own fixed length, so its flight and hold
+    // do not count against the player; one that lasts longer than the whole window does.
     if (playing) {
         const bool gateOpen = !(pc->isDash || pc->dashReset || pc->isDie || gm->isPause || pc->isHole || pc->isIce);
         const bool canAct = gateOpen && (pc->isGround || pc->dashCount == pc->maxdashCount);
-        stuckFor_ = canAct ? 0.0f : stuckFor_ + dt;
+        const bool superDashOnItsWay = pc->isSDash && !pc->isHole;
+        superDashFor_ = superDashOnItsWay ? superDashFor_ + dt : 0.0f;
+        if (canAct) stuckFor_ = 0.0f;
+        else if (!superDashOnItsWay) stuckFor_ += dt;
         if (stuckFor_ > rules_.actWithin) fail(RunRule::CanAct, engine, "no jump or dash possible for s", stuckFor_);
+        if (superDashFor_ > rules_.actWithin) fail(RunRule::CanAct, engine, "super dash running for s", superDashFor_);
         sinceContinue_ += dt;
     }
 
@@ -186,8 +194,10 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     }
 
     // A dash's arrival leaves the figure resting on the floor, ready for one jump.
+    // (An arrival sets the floor flag; a continue or a super dash that cuts a return short
+    // does not, and its figure is elsewhere.)
     const bool returning = pc->dashReset;
-    if (lastReturning_ && !returning && !pc->isDash && !pc->isHole) restFramesLeft_ = rules_.restFrames;
+    if (lastReturning_ && !returning && pc->isGround && !pc->isDash && !pc->isHole) restFramesLeft_ = rules_.restFrames;
     lastReturning_ = returning;
     if (restFramesLeft_ > 0) {
         if (pc->isDash || pc->isSDash || v.y >= rules_.jumpSpeed * 0.5f) {

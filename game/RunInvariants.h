@@ -103,6 +103,7 @@ private:
     bool lastReturning_ = false;
     float levelSpeed_ = 0.0f;      // the world speed the level stands for
     float stuckFor_ = 0.0f;        // seconds of play without a possible action
+    float superDashFor_ = 0.0f;    // seconds the running super dash has held the figure
     float sinceContinue_ = 1e9f;   // seconds of play since the last continue
     int restFramesLeft_ = 0;       // frames of the rest check after a dash's arrival
 };
