@@ -82,15 +82,20 @@ void buildMenuScene(eng::Engine& e) {
     }, style::kButtonAlt);
 
     // Top-right corner: quit, then the two mute switches.
-    ui::button(e, &canvas, "QuitButton", {1, 1}, {-110, -75}, {160, 110}, "quit", "Quit", [m] {
+    constexpr float kQuitWidth = 180.0f;
+    constexpr float kRowY = -(kIconMargin + kIconButtonSize * 0.5f);
+    const float musicX = -(kIconMargin + kQuitWidth + kIconGap + kIconButtonSize * 0.5f);
+    const float effectsX = musicX - kIconButtonSize - kIconGap;
+    ui::button(e, &canvas, "QuitButton", {1, 1}, {-(kIconMargin + kQuitWidth * 0.5f), kRowY},
+               {kQuitWidth, kIconButtonSize}, "quit", "Quit", [m] {
         if (m) m->QuitGame();
     }, style::kButtonAlt);
-    ui::MuteButton music = ui::muteButton(e, &canvas, "MusicButton", {1, 1}, {-265, -75}, "music", "\u266B", [m] {
+    ui::MuteButton music = ui::muteButton(e, &canvas, "MusicButton", {1, 1}, {musicX, kRowY}, "music", "\u266B", [m] {
         if (!m) return;
         m->_MBgmOnOff();
         m->_SoundCheck();
     });
-    ui::MuteButton effects = ui::muteButton(e, &canvas, "EffectsButton", {1, 1}, {-395, -75}, "effects", "FX", [m] {
+    ui::MuteButton effects = ui::muteButton(e, &canvas, "EffectsButton", {1, 1}, {effectsX, kRowY}, "effects", "FX", [m] {
         if (!m) return;
         m->_MEffectOnOff();
         m->_SoundCheck();

@@ -232,17 +232,17 @@ eng::UiSlider& gauge(eng::Engine& e, eng::GameObject* parent, std::string name, 
     return s;
 }
 
-// A round-cornered play button with a glyph and a caption.
+// A round-cornered play button with a glyph over a caption.
 eng::UiButton& playButton(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                          std::string control, const char* glyph, const char* caption,
+                          float width, std::string control, const char* glyph, const char* caption,
                           std::function<void()> onPress) {
-    eng::UiButton& b = ui::button(e, parent, std::move(name), anchor, pos, {kPlayButton, kPlayButton},
+    eng::UiButton& b = ui::button(e, parent, std::move(name), anchor, pos, {width, kPlayButtonHeight},
                                   std::move(control), "", std::move(onPress), kButtonBack);
     eng::GameObject& host = b.gameObject();
     host.getComponent<eng::UiImage>()->shape.cornerRadius = 0.3f;
-    ui::label(e, &host, "Glyph", {0.5f, 0.5f}, {0, 22}, {kPlayButton, 130}, glyph, 110, style::kText,
-              eng::TextAlign::Center, true);
-    ui::label(e, &host, "Caption", {0.5f, 0.5f}, {0, -62}, {kPlayButton, 50}, caption, 38, style::kTextSoft,
+    ui::label(e, &host, "Glyph", {0.5f, 0.5f}, {0, 18}, {width, 80}, glyph, 70, style::kText, eng::TextAlign::Center,
+              true);
+    ui::label(e, &host, "Caption", {0.5f, 0.5f}, {0, -34}, {width, 36}, caption, 30, style::kTextSoft,
               eng::TextAlign::Center, true);
     return b;
 }
@@ -279,7 +279,8 @@ void buildPlayerRig(StageContext& stage) {
     // ---- dash gauges: one under the hearts, one across the dash button ----
     eng::UiSlider* bar = nullptr;
     if (canvas)
-        bar = &gauge(e, canvas, "DashBar", {0, 1}, {40, -150}, {300, kDashBarHeight}, {0, 1});
+        bar = &gauge(e, canvas, "DashBar", {0, 1}, {kHeartsLeft, -(kIconRowY + 56.0f)}, {kHeartsWidth, kDashBarHeight},
+                     {0, 1});
     else
         bar = &gauge(e, layer, "DashBar", {0, 0}, {40, 290}, {300, kDashBarHeight}, {0, 1});
 
@@ -304,10 +305,10 @@ void buildPlayerRig(StageContext& stage) {
     eng::UiButton* dashButton = nullptr;
     std::array<eng::Ref<game::PlayerController>, 3> pcs{};
     dashButton = &playButton(e, layerForButtons, "DashButton", {0, 0},
-                             {kCornerMargin + kPlayButton * 0.5f, kCornerMargin + kPlayButton * 0.5f}, "dash",
-                             "\u00bb", "DASH", [] {});
-    eng::UiSlider& mbar = gauge(e, &dashButton->gameObject(), "DashGauge", {0.5f, 0.0f}, {0, 18},
-                                {kPlayButton - 40.0f, kDashBarHeight}, {0.5f, 0.0f});
+                             {kCornerMargin + kDashButtonWidth * 0.5f, kCornerMargin + kPlayButtonHeight * 0.5f},
+                             kDashButtonWidth, "dash", "\u00bb", "DASH", [] {});
+    eng::UiSlider& mbar = gauge(e, &dashButton->gameObject(), "DashGauge", {0.5f, 0.0f}, {0, 8},
+                                {kDashButtonWidth - 40.0f, 10.0f}, {0.5f, 0.0f});
     for (int i = 0; i < 3; ++i) {
         figs[static_cast<size_t>(i)] = buildFigure(stage, i, &root, trail, mask, squareLook, *bar, mbar);
         pcs[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].pc;
@@ -326,8 +327,8 @@ void buildPlayerRig(StageContext& stage) {
     };
     eng::UiButton& jumpButton =
         playButton(e, layerForButtons, "JumpButton", {1, 0},
-                   {-(kCornerMargin + kPlayButton * 0.5f), kCornerMargin + kPlayButton * 0.5f}, "jump", "\u25b2", "JUMP",
-                   jump);
+                   {-(kCornerMargin + kJumpButtonWidth * 0.5f), kCornerMargin + kPlayButtonHeight * 0.5f},
+                   kJumpButtonWidth, "jump", "\u25b2", "JUMP", jump);
     // A touch anywhere on the open field jumps too (buttons and open panels take their own
     // touches first); it is there while the jump button is.
     e.controls().add(eng::kFieldTapControl, &jumpButton.gameObject(), jump);
@@ -337,8 +338,11 @@ void buildPlayerRig(StageContext& stage) {
     auto& sw = swObj.addComponent<game::SwitchModel>();
     eng::Ref<game::SwitchModel> swRef = &sw;
     // Two slots: the shape on the field has no button, the other two fill them.
-    const float slotX[3] = {-(kShapeButton + kShapeButtonGap) * 0.5f, -(kShapeButton + kShapeButtonGap) * 0.5f,
-                            (kShapeButton + kShapeButtonGap) * 0.5f};
+    // Left of the jump button, in the floor band: parts that dive into the floor do so
+    // about the figure, never at the right.
+    const float firstSlot = -(kCornerMargin + kJumpButtonWidth + kShapeButtonGap + kShapeButton * 0.5f);
+    const float slotX[3] = {firstSlot - kShapeButton - kShapeButtonGap, firstSlot - kShapeButton - kShapeButtonGap,
+                            firstSlot};
     for (int i = 0; i < 3; ++i) {
         auto switchTo = [swRef, pcs, i, ready] {
             if (!swRef || !ready()) return;
@@ -349,7 +353,7 @@ void buildPlayerRig(StageContext& stage) {
             for (auto& p : pcs)
                 if (p) p->SwitchCheck();
         };
-        eng::UiButton& b = ui::button(e, layer, std::string("Shape") + kFigureNames[i], {0.5f, 0.0f},
+        eng::UiButton& b = ui::button(e, layer, std::string("Shape") + kFigureNames[i], {1.0f, 0.0f},
                                       {slotX[i], kCornerMargin + kShapeButton * 0.5f}, {kShapeButton, kShapeButton},
                                       kShapeControls[i], "", switchTo,
                                       kButtonBack);

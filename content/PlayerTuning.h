@@ -89,9 +89,15 @@ inline constexpr float kVisionSoftEdge = 1.6f;    // fade from lit to dark
 inline constexpr int kVisionTexture = 512;        // pixels per side
 
 // ---- on-screen controls (canvas units, 1920 x 1080 reference) -------------------------
-inline constexpr float kPlayButton = 240.0f;      // jump and dash buttons
-inline constexpr float kCornerMargin = 36.0f;
-inline constexpr float kShapeButton = 150.0f;
+// Every touch target is at least 9 mm on a 6-inch 16:9 phone (87 px of 720, 130.5 units of
+// the 1080 reference) with at least 2 mm (29 units) between targets. The play buttons stand
+// in the floor band at the bottom corners, below the running surface, so no part ever
+// passes behind one; the shape buttons sit left of the jump button.
+inline constexpr float kPlayButtonHeight = 132.0f;
+inline constexpr float kJumpButtonWidth = 260.0f;
+inline constexpr float kDashButtonWidth = 200.0f;
+inline constexpr float kCornerMargin = 12.0f;
+inline constexpr float kShapeButton = 132.0f;
 inline constexpr float kShapeButtonGap = 36.0f;
 inline constexpr float kDashBarWidth = 240.0f;
 inline constexpr float kDashBarHeight = 18.0f;

@@ -76,11 +76,30 @@ void walkUi(const eng::GameObject& obj, eng::Rect parent, const std::string& par
         if (child) walkUi(*child, r, path, s, screenH, out);
 }
 
+struct Bounds {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool empty() const { return x1 < x0; }
+    void add(eng::Vec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+};
+
 // The main camera's map from world units to surface pixels, as the renderer draws it.
 struct WorldView {
     float left = 0, top = 0, w = 0, h = 0, ppu = 0, cx = 0, cy = 0;
     bool valid = false;
     eng::Vec2 toSurface(float x, float y) const { return {left + w * 0.5f + (x - cx) * ppu, top + h * 0.5f - (y - cy) * ppu}; }
+    // What of a drawn extent shows through the viewport; false when nothing does.
+    bool clip(Bounds& b) const {
+        b.x0 = std::max(b.x0, left);
+        b.y0 = std::max(b.y0, top);
+        b.x1 = std::min(b.x1, left + w);
+        b.y1 = std::min(b.y1, top + h);
+        return b.x1 > b.x0 && b.y1 > b.y0;
+    }
 };
 
 WorldView mainView(float W, float H) {
@@ -104,16 +123,6 @@ WorldView mainView(float W, float H) {
     return v;
 }
 
-struct Bounds {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    bool empty() const { return x1 < x0; }
-    void add(eng::Vec2 p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-};
 
 // The drawn extent of one sprite: its shape's corners, scaled, turned and placed.
 void addSprite(const eng::SpriteRenderer& sr, const WorldView& v, Bounds& b) {
@@ -141,10 +150,11 @@ void addVisuals(const eng::GameObject& o, const WorldView& v, Bounds& b, bool ro
 
 void walkParts(const eng::GameObject& o, const WorldView& v, std::vector<ScreenThing>& out) {
     if (!o.activeInHierarchy()) return;
-    if (isPartTag(o.tag) && o.getComponent<eng::Collider2D>() && o.getComponent<eng::SpriteRenderer>()) {
+    const bool figure = o.tag == "Player" && o.getComponent<eng::Collider2D>();
+    if (figure || (isPartTag(o.tag) && o.getComponent<eng::Collider2D>() && o.getComponent<eng::SpriteRenderer>())) {
         Bounds b;
         addVisuals(o, v, b, true);
-        if (!b.empty()) out.push_back({o.name, o.tag, {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}});
+        if (v.clip(b)) out.push_back({o.name, o.tag, {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}});
     }
     for (const eng::GameObject* child : o.children())
         if (child) walkParts(*child, v, out);
@@ -184,7 +194,7 @@ ScreenSnapshot takeScreenSnapshot(const eng::Engine& engine) {
         if (!item || !item->isActiveAndEnabled()) continue;
         Bounds b;
         addVisuals(item->gameObject(), view, b, true);
-        if (!b.empty())
+        if (view.clip(b))
             snap.things.push_back({item->gameObject().name, item->gameObject().tag, {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}});
     }
     return snap;

@@ -1,6 +1,6 @@
 // What is on the screen right now, in surface pixels (x to the right, y down from the
-// top-left corner, as in a screenshot): every visible interface element and every active
-// obstacle part and pickup. The state dump writes it; the layout and lane tests check it.
+// top-left corner, as in a screenshot): every visible interface element, the figure and
+// every active obstacle part and pickup. The state dump writes it; the layout and lane tests check it.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -29,15 +29,16 @@ struct ScreenElement {
 
 struct ScreenThing {
     std::string name;  // the object's name
-    std::string kind;  // its tag: "Obstacle", "Die", "Up", "Ice", "HoleTrap", "HItem", "SDashItem"
-    eng::Rect rect;    // surface pixels, top-left origin: the bounds of what is drawn
+    std::string kind;  // its tag: "Obstacle", "Die", "Up", "Ice", "HoleTrap", "HItem", "SDashItem", or
+                       // "Player" for the figure on the field
+    eng::Rect rect;    // surface pixels, top-left origin: what is drawn, within the camera viewport
 };
 
 struct ScreenSnapshot {
     int width = 0;
     int height = 0;
     std::vector<ScreenElement> elements;  // draw order, back to front
-    std::vector<ScreenThing> things;      // obstacle parts, then pickups
+    std::vector<ScreenThing> things;      // the figure and the obstacle parts, then pickups
 };
 
 ScreenSnapshot takeScreenSnapshot(const eng::Engine& engine);

@@ -88,15 +88,16 @@ eng::UiButton& button(eng::Engine& e, eng::GameObject* parent, std::string name,
 MuteButton muteButton(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
                       std::string control, std::string glyph, std::function<void()> onPress) {
     MuteButton m;
-    m.button = &button(e, parent, std::move(name), anchor, pos, {110, 110}, std::move(control), "", std::move(onPress),
+    const eng::Vec2 size{kIconButtonSize, kIconButtonSize};
+    m.button = &button(e, parent, std::move(name), anchor, pos, size, std::move(control), "", std::move(onPress),
                        style::kIconButton);
     eng::GameObject& host = m.button->gameObject();
-    eng::UiLabel& on = label(e, &host, "On", {0.5f, 0.5f}, {0, 0}, {110, 110}, glyph, 60, style::kText,
+    eng::UiLabel& on = label(e, &host, "On", {0.5f, 0.5f}, {0, 0}, size, glyph, 68, style::kText,
                              eng::TextAlign::Center, true);
-    eng::UiLabel& off = label(e, &host, "Off", {0.5f, 0.5f}, {0, 0}, {110, 110}, glyph, 60, style::kTextSoft,
+    eng::UiLabel& off = label(e, &host, "Off", {0.5f, 0.5f}, {0, 0}, size, glyph, 68, style::kTextSoft,
                               eng::TextAlign::Center, true);
     // The off icon: the same glyph greyed, crossed out in red.
-    label(e, &off.gameObject(), "Cross", {0.5f, 0.5f}, {0, 0}, {110, 110}, "\u2715", 84, style::kOff,
+    label(e, &off.gameObject(), "Cross", {0.5f, 0.5f}, {0, 0}, size, "\u2715", 96, style::kOff,
           eng::TextAlign::Center, true);
     m.onIcon = &on.gameObject();
     m.offIcon = &off.gameObject();
@@ -117,6 +118,21 @@ eng::GameObject& canvas(eng::Engine& e, std::string name, int sortOrder) {
 
 }  // namespace ui
 
+void HudFit::onFrame() {
+    eng::UiRect* c = canvas.get();
+    eng::UiRect* s = score.get();
+    eng::UiRect* b = best.get();
+    if (!c || !s || !b) return;
+    const float width = c->rect().w;
+    if (width == laidOutWidth_) return;
+    laidOutWidth_ = width;
+    // The score box (560 wide, at the right edge) must clear the hearts on its left.
+    const bool oneRow = width - kIconMargin - 560.0f >= kHeartsLeft + kHeartsWidth + kIconGap;
+    const float scoreY = oneRow ? -kIconRowY : -(kIconMargin * 2 + kIconButtonSize + 50.0f);
+    s->anchoredPosition.y = scoreY;
+    b->anchoredPosition.y = oneRow ? -(kIconMargin * 2 + kIconButtonSize + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
+}
+
 void HudGate::onFrame() {
     eng::UiButton* b = pauseButton.get();
     if (!b) return;
@@ -132,44 +148,55 @@ constexpr eng::Vec2 kTop{0.5f, 1};
 constexpr eng::Vec2 kTopRight{1, 1};
 constexpr eng::Vec2 kCentre{0.5f, 0.5f};
 
+// The icon buttons of the top left, counted from the left edge: pause, music, effects.
+constexpr float iconSlot(int i) { return kIconMargin + kIconButtonSize * 0.5f + i * (kIconButtonSize + kIconGap); }
+
 void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm, game::LevelSystem& ls,
                  eng::UiButton*& pauseButton) {
-    // Hearts, top left.
-    eng::GameObject& hearts = ui::panel(e, canvas, "Hearts", kTopLeft, {190, -75}, {300, 100}, style::kIconButton, false);
+    // Hearts, top left beside the icon buttons.
+    eng::GameObject& hearts = ui::panel(e, canvas, "Hearts", kTopLeft, {kHeartsLeft + kHeartsWidth * 0.5f, -kIconRowY},
+                                        {kHeartsWidth, 100}, style::kIconButton, false);
     for (int i = 0; i < 3; ++i) {
         eng::UiLabel& h = ui::label(e, &hearts, "Heart" + std::to_string(i + 1), {0, 0.5f}, {55.0f + 95.0f * i, 0},
                                     {90, 90}, "\u2665", 80, style::kHeart, eng::TextAlign::Center, true);
         gm.hpImages[static_cast<size_t>(i)] = &h.gameObject();
     }
 
-    // Score, top centre; best score under the buttons, top right.
-    ui::panel(e, canvas, "ScoreBack", kTop, {0, -75}, {560, 100}, style::kIconButton, false);
-    ls.scoreTextM = &ui::label(e, canvas, "ScoreText", kTop, {0, -75}, {560, 100}, "Score: 0", 60, style::kText,
+    // Score, top right, with the best score under it; a narrow screen moves both down a row.
+    eng::GameObject& scoreBack = ui::panel(e, canvas, "ScoreBack", kTopRight, {-(kIconMargin + 280), -kIconRowY},
+                                           {560, 100}, style::kIconButton, false);
+    ls.scoreTextM = &ui::label(e, &scoreBack, "ScoreText", kCentre, {0, 0}, {560, 100}, "Score: 0", 60, style::kText,
                                eng::TextAlign::Center, true);
     // The best score sits on a box of its own: gold straight on a pale sky cannot be read.
-    eng::GameObject& bestBack = ui::panel(e, canvas, "BestScoreBack", kTopRight, {-40, -180}, {460, 64},
+    eng::GameObject& bestBack = ui::panel(e, canvas, "BestScoreBack", kTopRight, {-kIconMargin, -180}, {460, 64},
                                           style::kIconButton, false);
     bestBack.getComponent<eng::UiRect>()->pivot = {1, 0.5f};
     ls.bestscoreTextM = &ui::label(e, &bestBack, "BestScoreText", kCentre, {0, 0}, {440, 60}, "Best Score: 0", 40,
                                    style::kGold, eng::TextAlign::Center, true);
+    auto& fit = canvas->addComponent<HudFit>();
+    fit.score = scoreBack.getComponent<eng::UiRect>();
+    fit.best = bestBack.getComponent<eng::UiRect>();
+    fit.canvas = canvas->getComponent<eng::UiRect>();
 
-    // Pause and the two mute switches, top right.
+    // Pause and the two mute switches, top left: parts pass there only once they are
+    // behind the figure, while the top right is where high parts come in.
     eng::Ref<game::GameManager> g = &gm;
-    pauseButton = &ui::button(e, canvas, "PauseButton", kTopRight, {-95, -75}, {110, 110}, "pause", "",
-                              [g] { if (g) g->PauseGame(); }, style::kIconButton);
+    pauseButton = &ui::button(e, canvas, "PauseButton", kTopLeft, {iconSlot(0), -kIconRowY},
+                              {kIconButtonSize, kIconButtonSize}, "pause", "", [g] { if (g) g->PauseGame(); },
+                              style::kIconButton);
     for (int i = 0; i < 2; ++i) {
-        eng::GameObject& bar = ui::rect(e, &pauseButton->gameObject(), "Bar", kCentre, {-16.0f + 32.0f * i, 0}, {20, 56});
+        eng::GameObject& bar = ui::rect(e, &pauseButton->gameObject(), "Bar", kCentre, {-18.0f + 36.0f * i, 0}, {22, 64});
         auto& img = bar.addComponent<eng::UiImage>();
         img.color = style::kText;
         img.shape.kind = eng::ShapeKind::RoundedRect;
         img.shape.cornerRadius = 0.3f;
     }
-    ui::MuteButton music = ui::muteButton(e, canvas, "MusicButton", kTopRight, {-225, -75}, "music", "\u266B", [g] {
+    ui::MuteButton music = ui::muteButton(e, canvas, "MusicButton", kTopLeft, {iconSlot(1), -kIconRowY}, "music", "\u266B", [g] {
         if (!g) return;
         g->_BgmOnOff();
         g->SoundCheck();
     });
-    ui::MuteButton effects = ui::muteButton(e, canvas, "EffectsButton", kTopRight, {-355, -75}, "effects", "FX", [g] {
+    ui::MuteButton effects = ui::muteButton(e, canvas, "EffectsButton", kTopLeft, {iconSlot(2), -kIconRowY}, "effects", "FX", [g] {
         if (!g) return;
         g->_EffectOnOff();
         g->SoundCheck();

@@ -63,6 +63,20 @@ MuteButton muteButton(eng::Engine& e, eng::GameObject* parent, std::string name,
 eng::GameObject& canvas(eng::Engine& e, std::string name, int sortOrder);
 }  // namespace ui
 
+// Lays the score and best-score boxes out for the canvas width: on the top row at the
+// right, or a row lower when the screen is too narrow for them beside the hearts.
+class HudFit : public eng::Component {
+public:
+    const char* className() const override { return "HudFit"; }
+    eng::Ref<eng::UiRect> canvas;
+    eng::Ref<eng::UiRect> score;
+    eng::Ref<eng::UiRect> best;
+    void onFrame() override;
+
+private:
+    float laidOutWidth_ = -1.0f;
+};
+
 // Keeps the pause control out of reach while the game-over panel is up (pausing there
 // would flip the stopped time back on) and while the pause panel is up (so a key bound
 // to "pause" and then "resume" resumes).
@@ -78,6 +92,15 @@ public:
 // Builds the HUD on `stage.canvas` and wires it into the run manager and the level
 // system; sets `stage.controlsLayer`.
 void buildStageHud(StageContext& stage);
+
+// Square icon buttons (pause, music, effects): a 9 mm target on a 6-inch phone, 2.5 mm apart.
+inline constexpr float kIconButtonSize = 132.0f;
+inline constexpr float kIconGap = 36.0f;
+inline constexpr float kIconMargin = 12.0f;
+inline constexpr float kIconRowY = kIconMargin + kIconButtonSize * 0.5f;  // centre, down from the top
+// The hearts panel (and the dash gauge under it), right of the three icon buttons.
+inline constexpr float kHeartsLeft = kIconMargin + 3 * kIconButtonSize + 3 * kIconGap;
+inline constexpr float kHeartsWidth = 300.0f;
 
 // Canvas units kept free at the bottom of the stage HUD for the on-screen play buttons.
 inline constexpr float kControlsBand = 300.0f;

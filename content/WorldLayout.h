@@ -1,6 +1,6 @@
 // Where things stand in every stage: the one place for the shared world measurements.
 // World units; x to the right, y up. The camera sees x in about [-9.8, 9.8] and
-// y in [-2.5, 8.5]; obstacles come from the spawn point on the right and end their
+// y in [-3, 8]; obstacles come from the spawn point on the right and end their
 // pass at x = -12, just off the left edge.
 #pragma once
 
@@ -8,7 +8,9 @@
 
 namespace content::layout {
 
-inline constexpr eng::Vec3 kCameraPosition{0.0f, 3.0f, -8.5f};
+// The view shows 1.5 units of floor under the running surface: the on-screen play
+// buttons sit in that band, out of the lane the obstacle parts travel along.
+inline constexpr eng::Vec3 kCameraPosition{0.0f, 2.5f, -8.5f};
 inline constexpr float kCameraHalfHeight = 5.5f;
 // Half the width of the field the camera shows on a 16:9 screen.
 inline constexpr float kFieldHalfWidth = kCameraHalfHeight * 16.0f / 9.0f;
