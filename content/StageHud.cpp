@@ -120,6 +120,11 @@ eng::GameObject& canvas(eng::Engine& e, std::string name, int sortOrder) {
 
 void HudFit::onFrame() {
     eng::UiRect* c = canvas.get();
+    if (!caption && c && !captionName.empty())
+        if (eng::GameObject* found = c->gameObject().findChild(captionName)) {
+            caption = found->getComponent<eng::UiRect>();
+            laidOutWidth_ = -1.0f;
+        }
     eng::UiRect* s = score.get();
     eng::UiRect* b = best.get();
     if (!c || !s || !b) return;
@@ -130,7 +135,15 @@ void HudFit::onFrame() {
     const bool oneRow = width - kIconMargin - 560.0f >= kHeartsLeft + kHeartsWidth + kIconGap;
     const float scoreY = oneRow ? -kIconRowY : -(kIconMargin * 2 + kIconButtonSize + 50.0f);
     s->anchoredPosition.y = scoreY;
-    b->anchoredPosition.y = oneRow ? -(kIconMargin * 2 + kIconButtonSize + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
+    const float bestY = oneRow ? -(kIconMargin * 2 + kIconButtonSize + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
+    b->anchoredPosition.y = bestY;
+    // The caption, centred at the top, goes under the best score when the two would meet.
+    if (eng::UiRect* cap = caption.get()) {
+        const float capHalf = cap->size.x * 0.5f, capHalfH = cap->size.y * 0.5f;
+        const bool besideBest = width * 0.5f + capHalf + kIconMargin <= width - kIconMargin - b->size.x;
+        cap->anchoredPosition.y = besideBest && oneRow ? -(kIconMargin * 2 + kIconButtonSize + capHalfH)
+                                                       : bestY - 32.0f - kIconMargin - capHalfH;
+    }
 }
 
 void HudGate::onFrame() {
@@ -177,6 +190,7 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     fit.score = scoreBack.getComponent<eng::UiRect>();
     fit.best = bestBack.getComponent<eng::UiRect>();
     fit.canvas = canvas->getComponent<eng::UiRect>();
+    fit.captionName = "CaptionBox";
 
     // Pause and the two mute switches, top left: parts pass there only once they are
     // behind the figure, while the top right is where high parts come in.

@@ -71,6 +71,8 @@ public:
     eng::Ref<eng::UiRect> canvas;
     eng::Ref<eng::UiRect> score;
     eng::Ref<eng::UiRect> best;
+    eng::Ref<eng::UiRect> caption;  // found by name on the canvas when not set
+    std::string captionName;
     void onFrame() override;
 
 private:
