@@ -93,7 +93,7 @@ void DataManager::lockSaveFolder() {
     switch (eng::Storage::lockFolder(saveDataPath, &error)) {
         case eng::Storage::FolderLock::Held:
             // Nobody else writes here now: what a crash left half-written can go.
-            eng::Storage::removeStaleTemporaries(savePath());
+            eng::Storage::removeStaleTemporaries(saveDataPath);
             break;
         case eng::Storage::FolderLock::InUse:
             // Two copies saving one file would each overwrite the other's progress; the

@@ -202,15 +202,16 @@ bool Storage::writeFileAtomic(const std::string& path, std::string_view data, st
     return true;
 }
 
-void Storage::removeStaleTemporaries(const std::string& path) {
-    // What writeFileAtomic names its temporary files, and the single name older builds used.
-    std::filesystem::path p(path);
-    std::string prefix = p.filename().string() + kTemporarySuffix;
+void Storage::removeStaleTemporaries(const std::string& folder) {
+    // What writeFileAtomic names its temporary files ("<file>.tmp-" and six characters),
+    // and the single "<file>.tmp" older builds used.
+    const std::string suffix = kTemporarySuffix;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(parentOf(path), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        bool ours = name == p.filename().string() + ".tmp" ||
-                    (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0);
+        size_t at = name.rfind(suffix);
+        bool ours = (at != std::string::npos && at > 0 && at + suffix.size() + 6 == name.size()) ||
+                    (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
         if (ours && entry.is_regular_file(ec)) ::unlink(entry.path().c_str());
     }
 }

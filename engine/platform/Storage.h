@@ -36,10 +36,10 @@ public:
     // the temporary file is removed. Every file the game persists goes through here.
     static bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
     static constexpr const char* kTemporarySuffix = ".tmp-";
-    // Deletes the temporary files that writes of `path` left behind when the process died
-    // mid-write. Only the holder of the folder's lock may call it: another writer's
-    // temporary file looks just the same.
-    static void removeStaleTemporaries(const std::string& path);
+    // Deletes the temporary files that atomic writes into `folder` left behind when the
+    // process died mid-write (the save's, the settings'). Only the holder of the folder's
+    // lock may call it: another writer's temporary file looks just the same.
+    static void removeStaleTemporaries(const std::string& folder);
 
     // An advisory lock on a folder, held for the rest of the process's life, so that two
     // copies of the game never write one data folder. InUse: another process holds it.

@@ -35,13 +35,11 @@ const char* const kFreshFile =
     R"("colors":[{"r":1.0,"g":1.0,"b":1.0,"a":1.0},{"r":1.0,"g":1.0,"b":1.0,"a":1.0},{"r":1.0,"g":1.0,"b":1.0,"a":1.0}],)"
     R"("gameProgress":0,"unlockeds":[false,false,false,false,false,false,false]})";
 
-// Files in the save folder that are neither the save nor its kept copy.
+// Temporary files of atomic writes in the save folder.
 int temporaryFiles(const TempDataDir& dir) {
     int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.saveFolder())) {
-        std::string name = entry.path().filename().string();
-        if (name != "save.json" && name != "save.json.bad") ++n;
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.saveFolder()))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos) ++n;
     return n;
 }
 
@@ -268,10 +266,16 @@ TEST(DataManager, CrashBetweenWritingAndRenamingKeepsThePreviousFile) {
         EXPECT_EQ(temporaryFiles(dir), 1);                           // what a power cut leaves
         EXPECT_EQ(store.saveData.bestScore[0], 900);                   // memory keeps the new record
     }
+    // What other crashes left: the settings file's temporary, an older build's single name;
+    // and a file that is no temporary at all.
+    for (const char* name : {"settings.json.tmp-Ab12Cd", "save.json.tmp", "notes.txt"})
+        std::ofstream(dir.saveFolder() + "/" + name) << "{\"half";
     eng::Engine e;
     game::DataManager& store = bootStore(e);
     EXPECT_EQ(store.saveData.bestScore[0], 700);
-    store.DataSave();  // a stale temporary file does not get in the way, and is cleared
+    EXPECT_EQ(temporaryFiles(dir), 0);  // cleared by the folder's owner at start
+    EXPECT_TRUE(eng::Storage::exists(dir.saveFolder() + "/notes.txt"));
+    store.DataSave();  // and a new save leaves none behind
     EXPECT_EQ(temporaryFiles(dir), 0);
 }
 
