@@ -81,6 +81,8 @@ std::string helpText() {
            "  --trace-every N        with --trace: only after every N-th frame (default 1)\n"
            "  --setting NAME=VALUE   override a setting for this run, not saved (see docs/controls.md);\n"
            "                         may be given several times\n"
+           "  --replay FILE          play a recorded run back (see docs/replays.md); it brings its own\n"
+           "                         stage, seed, frame time, input, settings and save\n"
            "  --check-invariants     check the rules of a fair run every frame; log each break\n"
            "  --autopilot            the built-in player plays the stage (jumps, dashes, pickups); when a\n"
            "                         run ends it takes the free continue once, then retries\n"
@@ -90,8 +92,14 @@ std::string helpText() {
 }
 
 ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    // A replay decides these itself; giving them too would make a different run.
+    static constexpr std::string_view kDecidedByReplay[] = {"--scene",   "--seed",    "--frame-time", "--input",
+                                                            "--setting", "--ad-fill", "--data-dir"};
+    std::string_view clashing;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        for (std::string_view d : kDecidedByReplay)
+            if (arg == d) clashing = d;
         // Options that take a value read it here; a missing value is an error, not the next option.
         auto value = [&](std::string_view& v) {
             if (i + 1 >= argc) {
@@ -187,10 +195,18 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
                 return ParseResult::Error;
             }
             o.settings.emplace_back(v);
+        } else if (arg == "--replay") {
+            if (!value(v)) return ParseResult::Error;
+            o.replayFile = v;
         } else {
             error = "Unknown option \"" + std::string(arg) + "\" (see --help).";
             return ParseResult::Error;
         }
+    }
+    if (!o.replayFile.empty() && !clashing.empty()) {
+        error = "--replay brings its own stage, seed, frame time, input, settings and save: leave out " +
+                std::string(clashing) + ".";
+        return ParseResult::Error;
     }
     return ParseResult::Run;
 }

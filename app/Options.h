@@ -30,6 +30,7 @@ struct Options {
     std::string traceFile;          // one state line per traced frame
     uint64_t traceEvery = 1;        // trace every N-th frame
     std::vector<std::string> settings;  // --setting NAME=VALUE, for this run only
+    std::string replayFile;             // --replay: play this recorded run back
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
     bool autopilot = false;         // the built-in player plays the stage
 };

@@ -1,6 +1,7 @@
 // The frame loop around the engine, for play in a window and for headless automation.
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ReplayPlayback.h"
 #include "app/StateDump.h"
 #include "app/Trace.h"
 #include "content/Assets.h"
@@ -31,6 +33,7 @@
 #include "game/Autopilot.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
+#include "game/ReplayRecorder.h"
 #include "game/SettingsStore.h"
 #include "game/RunInvariants.h"
 
@@ -43,6 +46,7 @@ namespace app {
 namespace {
 
 constexpr float kMaxWindowFrameTime = 0.1f;  // a stall (dragging the window) must not fling the world
+constexpr int kMaxCatchUpFrames = 6;          // frames run at most per drawn frame
 
 uint64_t clockSeed() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -166,7 +170,12 @@ public:
     bool windowed() const { return !o_.headless; }
 
 private:
-    const Options& o_;
+    // One frame of the game with its scripted presses, trace and rule checks; false once a
+    // stop rule says the run is over.
+    bool gameFrame();
+
+    Options o_;  // a replay fills in its own stage, seed, frame time and the rest
+    Playback playback_;
     std::vector<ScriptedPress> script_;
     uint64_t seed_ = 0;
     // The renderer outlives the engine: scene objects may hold textures it made.
@@ -181,9 +190,17 @@ private:
     size_t nextPress_ = 0;
     uint64_t framesRun_ = 0;
     std::chrono::steady_clock::time_point last_;
+    double owed_ = 0.0;  // real time the window has not yet run as frames
 };
 
 int Session::start() {
+    if (!o_.replayFile.empty()) {
+        std::string error;
+        if (!playback_.prepare(o_, script_, error)) {
+            std::cerr << "polyrun: " << error << '\n';
+            return 2;
+        }
+    }
     if (!o_.inputFile.empty()) {
         std::string error;
         if (!loadInputScript(o_.inputFile, script_, error)) {
@@ -203,6 +220,8 @@ int Session::start() {
     game::DataManager::setDataDirectory(o_.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o_.dataDir);
     game::DataManager::setBackgroundSaves(true);
     game::SettingsStore::setOverrides(o_.settings);
+    game::ReplayRecorder::adFill = o_.adFill;
+    game::ReplayRecorder::enabled = o_.replayFile.empty();  // a playback records nothing
 
     engine_ = std::make_unique<eng::Engine>();
     eng::Engine& engine = *engine_;
@@ -229,6 +248,8 @@ int Session::start() {
         }
     }
 
+    // A replay recorded after a menu visit began from the generator's state at its stage's load.
+    if (!o_.replayFile.empty()) eng::Random::setState(playback_.replay().rngState);
     engine.loadScene(o_.scene);
     engine.applyPendingLoad();
 
@@ -243,28 +264,39 @@ int Session::start() {
     return -1;
 }
 
-bool Session::step() {
+bool Session::gameFrame() {
     eng::Engine& engine = *engine_;
     if (stop_->beforeFrame(framesRun_, engine)) return false;
-    float dt = o_.frameTime;
-    if (windowed()) {
-        if (!input_->pump(engine)) return false;
-        auto now = std::chrono::steady_clock::now();
-        dt = std::chrono::duration<float>(now - last_).count();
-        last_ = now;
-        if (dt > kMaxWindowFrameTime) dt = kMaxWindowFrameTime;
-    }
     pressScripted(engine, windowed() ? input_->pointers() : headlessPointers_, script_, nextPress_, framesRun_);
     if (autopilot_) autopilot_->beforeFrame(engine);
-    engine.frame(dt);
+    engine.frame(o_.frameTime);
     ++framesRun_;
     trace_.afterFrame(engine);
     if (rules_) rules_->afterFrame(engine);
-    if (windowed()) {
-        renderer_.applyResolutionRequest();
-        renderer_.drawFrame(engine);
-    }
     return !stop_->afterFrame();
+}
+
+bool Session::step() {
+    if (!windowed()) return gameFrame();
+    // The window runs the same fixed frames as a headless run, as many as real time asks
+    // for, so that every run can be replayed exactly.
+    eng::Engine& engine = *engine_;
+    if (stop_->beforeFrame(framesRun_, engine)) return false;
+    if (!input_->pump(engine)) return false;
+    auto now = std::chrono::steady_clock::now();
+    owed_ += std::min(std::chrono::duration<double>(now - last_).count(), static_cast<double>(kMaxWindowFrameTime));
+    last_ = now;
+    int steps = 0;
+    bool goOn = true;
+    while (goOn && owed_ >= o_.frameTime && steps < kMaxCatchUpFrames) {
+        goOn = gameFrame();
+        owed_ -= o_.frameTime;
+        ++steps;
+    }
+    if (steps == kMaxCatchUpFrames) owed_ = 0.0;  // fell behind: the game slows rather than stutters on
+    renderer_.applyResolutionRequest();
+    renderer_.drawFrame(engine);
+    return goOn;
 }
 
 int Session::finish() {
@@ -298,6 +330,9 @@ int Session::finish() {
             rc = 1;
         }
     }
+    // The visit in progress becomes the stage's last replay (after the dump, which it
+    // does not change).
+    if (game::ReplayRecorder* rec = game::ReplayRecorder::instance.get()) rec->Finish();
     return rc;
 }
 

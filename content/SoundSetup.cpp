@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "game/DataManager.h"
+#include "game/ReplayRecorder.h"
 #include "game/SoundManger.h"
 
 namespace content {
@@ -72,6 +73,7 @@ eng::GameObject& createSoundManager(eng::Engine& engine) {
 void createKeptServices(eng::Engine& engine) {
     createSaveStore(engine);
     createSoundManager(engine);
+    engine.createObject("ReplayRecorder").addComponent<game::ReplayRecorder>();
 }
 
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor) {

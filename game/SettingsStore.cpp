@@ -361,6 +361,8 @@ void SettingsStore::save() {
 
 std::string SettingsStore::serialize() const { return toJson(saved_).dump(2) + "\n"; }
 
+std::string SettingsStore::serializeInEffect() const { return toJson(effective_).dump(); }
+
 void SettingsStore::dumpState(nlohmann::ordered_json& root) const {
     Json j = toJson(effective_);
     j.erase("version");

@@ -61,6 +61,9 @@ public:
     int saveCount() const { return saveCount_; }
     // The settings as the file would hold them (the state dump shows the effective ones).
     std::string serialize() const;
+    // The settings in effect (overrides included), compact, in the file's format: a replay
+    // carries them so that it plays under the same settings.
+    std::string serializeInEffect() const;
     void dumpState(nlohmann::ordered_json& root) const;
 
     struct Record {

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Controls.h"
 
@@ -340,6 +341,7 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::doLoad(const SceneEntry& entry) {
+    randomStateAtLoad_ = Random::state();
     flushDestroyed();
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_)
@@ -373,6 +375,7 @@ void Engine::removeSceneLoadedListeners(const Tracked* owner) {
 // ---- frame loop ------------------------------------------------------------------------
 
 void Engine::frame(float unscaledDt) {
+    inFrame_ = true;
     frameDelta_ = unscaledDt < 0.0f ? 0.0f : unscaledDt;
     unscaledTime_ += frameDelta_;
     time_ += static_cast<double>(frameDelta_) * timeScale_;
@@ -384,6 +387,7 @@ void Engine::frame(float unscaledDt) {
     applyPendingLoad();
     compactLive();
     ++frameCount_;
+    inFrame_ = false;
     resumedThisFrame_ = false;  // presses before the next frame belong to it
 }
 

@@ -65,6 +65,10 @@ public:
     double time() const { return time_; }             // scaled seconds since the engine began
     double unscaledTime() const { return unscaledTime_; }
     uint64_t frameCount() const { return frameCount_; }
+    // True while frame() runs; a press outside it (input, scripts) belongs to the next frame.
+    bool inFrame() const { return inFrame_; }
+    // The index of the frame that runs next (the current one is done when inside a frame).
+    uint64_t nextFrameIndex() const { return frameCount_ + (inFrame_ ? 1u : 0u); }
     bool inPhysicsStep() const { return inPhysics_; }
     // True while a whole world is destroyed (a scene unload, the engine's end): no contact
     // events are sent then.
@@ -110,6 +114,8 @@ public:
     void addSceneLoadedListener(Ref<Tracked> owner, std::function<void(int, const std::string&)> fn);
     void removeSceneLoadedListeners(const Tracked* owner);
     uint64_t sceneGeneration() const { return sceneGeneration_; }
+    // The random generator's state as the active scene began to load (a replay starts there).
+    uint64_t randomStateAtLoad() const { return randomStateAtLoad_; }
 
     // ---- the frame -------------------------------------------------------------------
     void frame(float unscaledDt);
@@ -208,6 +214,8 @@ private:
     double unscaledTime_ = 0.0;
     double physicsAccumulator_ = 0.0;
     uint64_t frameCount_ = 0;
+    bool inFrame_ = false;
+    uint64_t randomStateAtLoad_ = 0;
     int sceneIndex_ = -1;
     std::string sceneName_;
     uint64_t sceneGeneration_ = 0;

@@ -19,6 +19,8 @@ void Random::seed(uint64_t seed) {
 }
 
 uint64_t Random::currentSeed() { return g_seed; }
+uint64_t Random::state() { return g_state; }
+void Random::setState(uint64_t state) { g_state = state; }
 
 uint32_t Random::next() {
     uint64_t old = g_state;

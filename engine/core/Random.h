@@ -9,6 +9,9 @@ class Random {
 public:
     static void seed(uint64_t seed);
     static uint64_t currentSeed();
+    // The generator's whole state: a replay restores it to draw the same numbers again.
+    static uint64_t state();
+    static void setState(uint64_t state);
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int range(int minInclusive, int maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].

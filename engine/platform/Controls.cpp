@@ -26,13 +26,13 @@ const Controls::Entry* Controls::findAvailable(std::string_view name) const {
 }
 
 bool Controls::press(std::string_view name) {
+    notePressed(name);  // even a refused press: played again, it logs the same warning
     const Entry* e = findAvailable(name);
     if (!e) {
         Log::warn("Control \"" + std::string(name) + "\" is absent or inactive; the press does nothing.");
         return false;
     }
     Handler fn = e->fn;  // the handler may register or prune entries
-    notePressed(name);
     fn();
     return true;
 }

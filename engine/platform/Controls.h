@@ -48,8 +48,9 @@ public:
     bool capturingKey() const { return static_cast<bool>(capture_); }
     void cancelKeyCapture() { capture_ = nullptr; }
 
-    // Every successful press by name, key, pad button or on-screen button reaches this
-    // observer with the control's name (the replay recorder listens here).
+    // Presses reach this observer with the control's name (the replay recorder listens
+    // here): every press by name, refused ones included, and every key, pad button or
+    // on-screen button press that acted.
     void setPressObserver(std::function<void(std::string_view)> fn) { observer_ = std::move(fn); }
     void notePressed(std::string_view name) {
         if (observer_) observer_(name);

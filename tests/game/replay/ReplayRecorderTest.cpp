@@ -1,0 +1,138 @@
+// The replay file format and the recorder inside the real game: what is recorded, when a
+// visit ends, and which files are kept.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "content/Bindings.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Storage.h"
+#include "engine/ui/UiPointer.h"
+#include "game/GameManager.h"
+#include "game/Replay.h"
+#include "game/ReplayRecorder.h"
+#include "game/SettingsStore.h"
+#include "support/TempDataDir.h"
+
+TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
+    game::Replay r;
+    r.version = game::gameVersion();
+    r.stage = 6;
+    r.seed = 18446744073709551615ull;
+    r.rngState = 1234567890123ull;
+    r.frameTime = 1.0f / 60.0f;
+    r.frames = 36000;
+    r.score = 4321;
+    r.adFill = "nofill";
+    r.save = R"({"bestScore":[1.0]})";
+    r.settings = R"({"version":1,"shake":0})";
+    r.presses = {{0, "jump"}, {0, "dash"}, {35999, "continue-ad"}};
+    r.ghost = {{0, -3.0f, 0.1f, 0}, {6, -2.9999998f, 1e-7f, 2}};
+    std::string text = game::writeReplay(r);
+    game::Replay back;
+    std::string error;
+    ASSERT_TRUE(game::readReplay(text, back, error)) << error;
+    EXPECT_EQ(back, r);
+
+    struct Bad {
+        const char* what;
+        std::string text;
+    };
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Bad bad[] = {
+        {"stage out of range", with("\nstage 6\n", "\nstage 9\n")},
+        {"frame time zero", with("\nframe-time ", "\nframe-time 0\nx ")},
+        {"presses out of order", with("\np 0 dash\n", "\np 99999 dash\n")},
+        {"control with a space", with("\np 0 dash\n", "\np 0 da sh\n")},
+        {"shape out of range", with(" 1e-07 2\n", " 1e-07 3\n")},
+        {"no end", text.substr(0, text.size() - 4)},
+        {"unknown line", with("\nend\n", "\nwhat 1\nend\n")},
+    };
+    for (const Bad& b : bad) {
+        game::Replay out;
+        EXPECT_FALSE(game::readReplay(b.text, out, error)) << b.what;
+        EXPECT_NE(error.find("line"), std::string::npos) << b.what << ": " << error;
+    }
+}
+
+namespace {
+
+struct Game {
+    Game() {
+        game::SettingsStore::setOverrides({});
+        game::ReplayRecorder::enabled = true;
+        content::bindControls(e.controls());
+        content::registerScenes(e);
+        e.loadScene(0);
+        e.applyPendingLoad();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e.frame(1.0f / 60.0f);
+    }
+    test_support::TempDataDir dir;
+    eng::Engine e;
+};
+
+}  // namespace
+
+TEST(ReplayRecorder, AVisitRecordsItsInputAsNamedControlsAndEndsWhenTheStageIsLeft) {
+    Game g;
+    g.frames(5);
+    g.e.controls().press("stage1");  // from the menu: the visit starts at the stage's first frame
+    g.frames(1);
+    ASSERT_EQ(g.e.activeSceneIndex(), 1);
+    game::ReplayRecorder& rec = *game::ReplayRecorder::instance.get();
+    ASSERT_TRUE(rec.recording());
+    const uint64_t rng = g.e.randomStateAtLoad();
+    EXPECT_EQ(rec.current().rngState, rng);
+
+    g.frames(100);
+    g.e.controls().pressKey(SDLK_SPACE, 0);       // a key: recorded as its control
+    g.frames(20);
+    g.e.controls().press("no-such-control");      // refused, but played back it warns the same
+    g.frames(30);
+    g.e.controls().pressKey(SDLK_ESCAPE, 0);      // pause
+    g.frames(10);
+    g.e.controls().press("retry");                // a retry goes on in the same visit
+    g.frames(5);
+    EXPECT_TRUE(rec.recording());
+    EXPECT_EQ(rec.current().stage, 1);
+    g.frames(60);
+    g.e.controls().press("pause");
+    g.frames(2);
+    g.e.controls().press("menu");
+    g.frames(2);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0);
+    EXPECT_FALSE(rec.recording());
+
+    game::Replay r;
+    std::string error;
+    ASSERT_TRUE(game::loadReplay(game::lastReplayPath(1), r, error)) << error;
+    std::vector<game::ReplayPress> want = {
+        {100, "jump"}, {120, "no-such-control"}, {150, "pause"}, {160, "retry"}, {225, "pause"}, {227, "menu"}};
+    EXPECT_EQ(r.presses, want);
+    EXPECT_EQ(r.frames, 228u);  // up to the frame whose end loaded the menu
+    EXPECT_EQ(r.rngState, rng);
+    EXPECT_FALSE(r.save.empty()) << "started after the menu: the save as it stood";
+    EXPECT_FALSE(r.ghost.empty());
+    EXPECT_TRUE(eng::Storage::exists(game::bestReplayPath(1)));
+}
+
+TEST(ReplayRecorder, NothingIsRecordedWhileDisabledOrOutsideAStage) {
+    Game g;
+    g.frames(30);
+    EXPECT_FALSE(game::ReplayRecorder::instance->recording());
+    game::ReplayRecorder::enabled = false;
+    g.e.controls().press("stage1");
+    g.frames(60);
+    EXPECT_FALSE(game::ReplayRecorder::instance->recording());
+    game::ReplayRecorder::instance->Finish();
+    EXPECT_FALSE(eng::Storage::exists(game::replayFolder()));
+    game::ReplayRecorder::enabled = true;
+}
