@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Controls.h"
 #include "engine/platform/Storage.h"
+#include "engine/ui/UiPointer.h"
 #include "game/CircleM.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
@@ -109,6 +110,8 @@ void ReplayRecorder::FindFigures() {
 void ReplayRecorder::OnPress(std::string_view control) {
     // A press made inside a frame comes from the game itself and happens again on playback.
     if (!recording_ || engine().inFrame()) return;
+    // A tap on the open field is the stage's jump: recorded as the jump control itself.
+    if (control == eng::kFieldTapControl) control = "jump";
     rec_.presses.push_back({engine().frameCount() - startFrame_, std::string(control)});
 }
 

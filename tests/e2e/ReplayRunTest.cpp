@@ -63,11 +63,16 @@ TEST(ReplayRun, RecordedRunsReplayToByteIdenticalDumps) {
         {"random_no_ad_fill", 7, "--seed 3 --frames 3000 --ad-fill nofill",
          jumps + every(700, 2000, 10, "continue-ad") + every(2005, 2600, 10, "continue")},
         {"stage5_shapes_keys", 5, "--seed 21 --frames 1200 --setting shake=30", jumps + "90 triangle\n300 square\n"},
+        {"stage1_taps_on_the_field", 1, "--seed 8 --frames 900", "240 tap 640 300\n300 tap 640 300\n420 tap 640 300\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recorded r = record(c.name, c.stage, c.args, c.input);
         ASSERT_TRUE(fs::exists(r.replay));
+        // Touches are recorded as the named controls they pressed.
+        std::string text = slurp(r.replay);
+        EXPECT_EQ(text.find(" tap"), std::string::npos);
+        EXPECT_EQ(text.find("field-tap"), std::string::npos);
         ASSERT_FALSE(r.dump.empty());
         std::string replayed = playBack(r.replay, r.dir);
         EXPECT_TRUE(replayed == r.dump) << "the dumps differ: diff " << (r.dir / "original.json") << " "
