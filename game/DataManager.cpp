@@ -112,6 +112,7 @@ void DataManager::lockSaveFolder() {
 
 void DataManager::DataSave() {
     if (savingDisabled_) return;  // said once, when it was decided
+    if (savingSuspended) return;  // the attract mode: nothing it does reaches the file
     std::string text = SaveFile::serialize(saveData);
     std::string error;
     if (!eng::Storage::isDirectory(saveDataPath)) eng::Storage::createDirectories(saveDataPath, &error);
@@ -130,6 +131,7 @@ void DataManager::DataSave() {
 void DataManager::DataLoad() {
     const std::string path = savePath();
     if (!eng::Storage::exists(path)) {
+        startedWithoutFile_ = true;
         DataSave();
         return;
     }

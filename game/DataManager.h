@@ -55,12 +55,19 @@ public:
     std::string savePath() const;
     // Successful writes since creation (the state dump shows it).
     int saveCount() const { return saveCount_; }
+    // No save file existed when this store loaded (its first save created one). A replay
+    // notes it, so that its playback starts without a file too.
+    bool startedWithoutFile() const { return startedWithoutFile_; }
+    // While set (the attract mode plays), DataSave writes nothing; the record in memory
+    // may change and is put back by whoever suspended the saves.
+    inline static bool savingSuspended = false;
 
 private:
     std::string saveDataPath;
     std::string savename = "/save.json";
     // Counted (and failures logged) on the frame thread when the writer reports back.
     mutable int saveCount_ = 0;
+    bool startedWithoutFile_ = false;
     std::unique_ptr<eng::AsyncFileWriter> writer_;  // background saves only
     void collectSaveOutcome() const;
     // Set when writing would destroy something the player may still need (an unreadable

@@ -76,7 +76,7 @@ void ReplayRecorder::Begin(int stage) {
     if (DataManager* dm = DataManager::instance.get()) {
         // A store made with this very scene that had to write a fresh file found none: the
         // playback starts from no file either, so that it writes the same way.
-        bool freshFile = engine().sceneGeneration() == 1 && dm->saveCount() == 1;
+        bool freshFile = engine().sceneGeneration() == 1 && dm->startedWithoutFile();
         rec_.save = freshFile ? std::string() : DataManager::serialize(dm->saveData);
     }
     rec_.settings = SettingsStore::current().serializeInEffect();
