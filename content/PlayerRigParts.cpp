@@ -129,9 +129,13 @@ void buildFigureAnimator(eng::Animator& anim, int shapeIndex, game::PlayerContro
                         curve(halo, AnimProperty::Scale, {{0, 1.1f, 1.1f}, {0.1f, 1.4f, 1.4f}, {0.2f, 1.1f, 1.1f}})},
                        {}};
 
-    // Hurt and frozen: the face squints and shivers; the body keeps its contact.
+    // Hurt and frozen: the face squints and shivers; the body keeps its contact. A hit in
+    // the middle of a jump cuts the jump's stretch short, and nothing after the hurt pose
+    // touches the scale again: the pose holds the figure at its normal size, or it would
+    // land and run on stretched, its collider with it.
     AnimClip hurt{"Hurt", 0.16f, true,
-                  {curve(face, AnimProperty::PositionOffset, {{0, -0.04f, 0}, {0.08f, 0.04f, 0}, {0.16f, -0.04f, 0}}),
+                  {curve("", AnimProperty::Scale, {{0, S, S}}),
+                   curve(face, AnimProperty::PositionOffset, {{0, -0.04f, 0}, {0.08f, 0.04f, 0}, {0.16f, -0.04f, 0}}),
                    curve(face, AnimProperty::Scale, {{0, 1.1f, 0.45f}})},
                   {}};
 

@@ -342,3 +342,33 @@ TEST_F(Contacts, VisionEventShowsTheMaskOnlyThroughTheActiveFigure) {
     gm->visionEvent.raise();
     EXPECT_EQ(mask->color.a, 0.0f);
 }
+
+TEST_F(Contacts, AHitInTheMiddleOfAJumpLandsEveryFigureAtItsNormalSize) {
+    // The jump stretches the figure for a moment; a hit then cut the stretch short and the
+    // figure landed and ran on stretched, its collider too, until its next jump.
+    loadAndLand(1);
+    for (const char* shape : {"circle", "triangle", "square"}) {
+        SCOPED_TRACE(shape);
+        if (std::string(shape) != "circle") {
+            ASSERT_TRUE(press(shape));
+            for (int i = 0; i < 240 && !active()->isGround; ++i) step();
+            seconds(4.5f);  // the switch's cooldown and the new figure's landing
+        }
+        game::PlayerController* pc = active();
+        ASSERT_TRUE(pc->isGround);
+        gm->hp = 3;
+        press("jump");
+        step(4);  // in the air, the stretch still running
+        ASSERT_NE(pc->gameObject().localScale().y, content::player::kFigureScale);
+        eng::GameObject& part = touch("Obstacle", true);
+        step();
+        ASSERT_EQ(gm->hp, 2);
+        part.setActive(false);
+        for (int i = 0; i < 240 && !pc->isGround; ++i) step();
+        ASSERT_TRUE(pc->isGround);
+        step(3);
+        EXPECT_FLOAT_EQ(pc->gameObject().localScale().x, content::player::kFigureScale);
+        EXPECT_FLOAT_EQ(pc->gameObject().localScale().y, content::player::kFigureScale);
+        seconds(1.0f);  // the blink is over
+    }
+}
