@@ -556,7 +556,11 @@ eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::Wa
     for (;;) {
         if (!isDash) co_return;
         if (gameObject().position().x < dashRoot[1].x) DashStep(dashRoot[1]);
-        if (Reached(dashRoot[1])) {
+        // The flight is over once the figure stands on the point, or level with it: from
+        // there no step is taken. The square's gravity pulls it down between its steps, and
+        // from high in a jump it can come level with the point below it; waiting for the
+        // point itself would leave it dashing on the floor for good.
+        if (Reached(dashRoot[1]) || gameObject().position().x >= dashRoot[1].x) {
             StopGhost();
             co_await *hold;
             isDash = false;

@@ -346,3 +346,30 @@ TEST_F(ShapeDash, ArrivalLeavesEveryFigureStandingWithOneJump) {
         }
     }
 }
+
+TEST_F(ShapeDash, SquareDashedFromAJumpStillEndsAndComesHome) {
+    // Pulled down between its steps, a square that dashed from high in a jump came level
+    // with its waypoint's x below the point itself, took no further step and never counted
+    // as arrived: it lay on the floor right of home with its dash flag set, for good.
+    loadAndLand(1);
+    ASSERT_TRUE(press("square"));
+    for (int i = 0; i < 240 && !square->isGround; ++i) step();
+    seconds(4.5f);
+    for (int delay : {2, 6, 10, 14, 18, 22, 26, 30}) {
+        SCOPED_TRACE(delay);
+        ASSERT_TRUE(square->isGround);
+        square->dashCount = square->maxdashCount;
+        press("jump");
+        step(delay);
+        ASSERT_TRUE(press("dash"));
+        bool home = false;
+        for (int i = 0; i < 6 * 60 && !home; ++i) {
+            step();
+            home = !square->isDash && !square->dashReset && square->isGround;
+        }
+        EXPECT_TRUE(home) << "still dashing at " << square->gameObject().position().x << ", "
+                          << square->gameObject().position().y;
+        if (!home) return;
+        seconds(1.0f);  // the blink after the arrival
+    }
+}
