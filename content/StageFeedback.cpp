@@ -1,6 +1,6 @@
 // The stage's feedback layer: the caption under the score, the smash popup, the hit
 // flash over the figure, the dash gauge's name and its one-time hint, and RunFeedback,
-// which drives them from the run's state.
+// which drives them from the run's state; on the first stage, the first-run guide.
 #include "content/PlayerTuning.h"
 #include "content/StageContext.h"
 #include "content/StageHud.h"
@@ -9,8 +9,11 @@
 #include "engine/render/Sprite.h"
 #include "game/GameManager.h"
 #include "game/LevelSystem.h"
+#include "game/FirstRunGuide.h"
+#include "game/ObstacleManager.h"
 #include "game/PlayerController.h"
 #include "game/RunFeedback.h"
+#include "game/SD_scripts.h"
 
 namespace content {
 
@@ -45,9 +48,9 @@ void buildStageFeedback(StageContext& stage) {
     name.getComponent<eng::UiRect>()->pivot = {0, 0.5f};
     ui::label(e, &name, "Text", {0.5f, 0.5f}, {0, 0}, {110, 40}, "DASH", 30, style::kText, eng::TextAlign::Center, true);
     eng::GameObject& hint = ui::panel(e, canvas, "DashGaugeHint", {0, 0},
-                                      {kCornerMargin, kCornerMargin + kPlayButtonHeight + 14}, {320, 92}, style::kIconButton, false);
+                                      {kCornerMargin, kCornerMargin + kPlayButtonHeight + 14}, {290, 88}, style::kIconButton, false);
     hint.getComponent<eng::UiRect>()->pivot = {0, 0};
-    ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {300, 88}, "Jumps refill the dash gauge", 30, style::kText,
+    ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {272, 84}, "Jumps refill the dash gauge", 28, style::kText,
               eng::TextAlign::Center, true);
     fb.gaugeHint = &hint;
 
@@ -69,6 +72,26 @@ void buildStageFeedback(StageContext& stage) {
     }
     for (game::PlayerController* p : e.findComponents<game::PlayerController>())
         if (p->modelIndex >= 0 && p->modelIndex < 3) fb.figures[static_cast<size_t>(p->modelIndex)] = p;
+
+    if (stage.sceneIndex != 1) return;
+    // The guide's lines sit under the caption, high above everything the first stage sends
+    // along its lane (its tallest part reaches y 1.1, a bar's chain y 4.3), and wrap on
+    // narrow screens.
+    eng::GameObject& guideBox = ui::panel(e, canvas, "GuideBox", {0.5f, 1.0f}, {0, -292}, {0, 112}, style::kPanel, false);
+    auto* r = guideBox.getComponent<eng::UiRect>();
+    r->anchorMin = {0.12f, 1.0f};
+    r->anchorMax = {0.88f, 1.0f};
+    auto& guide = e.createObject("FirstRunGuide").addComponent<game::FirstRunGuide>();
+    guide.line = &ui::label(e, &guideBox, "GuideLine", {0.5f, 0.5f}, {0, 0}, {0, 104}, "", 36, style::kText,
+                            eng::TextAlign::Center, true);
+    auto* lr = guide.line->gameObject().getComponent<eng::UiRect>();
+    lr->anchorMin = {0.0f, 0.5f};
+    lr->anchorMax = {1.0f, 0.5f};
+    lr->size = {-40, 104};
+    guide.box = &guideBox;
+    guide.dialog = &game::SD_scripts::shared();
+    guide.spawner = e.findComponent<game::ObstacleManager>();
+    guide.figures = fb.figures;
 }
 
 }  // namespace content
