@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
 #include "game/LevelSystem.h"
+#include "game/RewardsAdManager.h"
 
 namespace content {
 
@@ -146,6 +147,28 @@ void HudFit::onFrame() {
     }
 }
 
+void AdWaitNotice::onEnable() {
+    requestsSeen_ = -1;  // a new wait: take the next request as the one to report on
+    if (eng::UiLabel* t = text.get()) t->setText(kAdLoadingText);
+}
+
+void AdWaitNotice::onFrame() {
+    const game::RewardsAdManager* ads = game::RewardsAdManager::instance.get();
+    eng::UiLabel* t = text.get();
+    if (!t) return;
+    if (!ads) {
+        t->setText(kAdUnavailableText);
+        return;
+    }
+    if (ads->loadRequests() != requestsSeen_) {
+        // Another request (the continue asked again): loading, until this one fails.
+        requestsSeen_ = ads->loadRequests();
+        failuresAtRequest_ = ads->failedLoads();
+        t->setText(kAdLoadingText);
+    }
+    if (ads->failedLoads() > failuresAtRequest_) t->setText(kAdUnavailableText);
+}
+
 void HudGate::onFrame() {
     eng::UiButton* b = pauseButton.get();
     if (!b) return;
@@ -224,21 +247,24 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
     auto& pauseBack = pause.addComponent<eng::UiImage>();
     pauseBack.color = style::kDim;
     pauseBack.blocksTouches = true;
-    eng::GameObject& box = ui::panel(e, &pause, "Box", kCentre, {0, 60}, {700, 640});
-    ui::label(e, &box, "Title", kCentre, {0, 220}, {640, 120}, "PAUSED", style::kTitleSize, style::kText,
+    eng::GameObject& box = ui::panel(e, &pause, "Box", kCentre, {0, 40}, {760, 680});
+    ui::label(e, &box, "Title", kCentre, {0, 240}, {440, 110}, "PAUSED", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
     eng::Ref<game::GameManager> g = &gm;
     eng::Ref<eng::GameObject> panelRef = &pause;
-    ui::button(e, &box, "Resume", kCentre, {0, 60}, {520, 120}, "resume", "Resume", [g, panelRef] {
+    ui::button(e, &box, "Resume", kCentre, {0, 80}, {560, 132}, "resume", "Resume", [g, panelRef] {
         if (panelRef) panelRef->setActive(false);
         if (g) g->TimeSet();
     }, style::kButtonGo);
-    ui::button(e, &box, "Retry", kCentre, {0, -80}, {520, 120}, "retry", "Retry", [g] { if (g) g->ReTry(); });
-    ui::button(e, &box, "Menu", kCentre, {0, -220}, {520, 120}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+    // Retry throws the run away: it sits a row below Resume, well apart from it, at the
+    // far side from where a thumb leaves Resume's centre.
+    ui::button(e, &box, "Menu", kCentre, {-190, -170}, {340, 116}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
+    ui::button(e, &box, "Retry", kCentre, {190, -170}, {340, 116}, "retry", "Retry", [g] { if (g) g->ReTry(); });
     // Settings open over the pause panel, as its child: resuming closes both.
     eng::Ref<eng::GameObject> settings = &buildSettingsPanel(e, &pause);
-    ui::button(e, &box, "Settings", {1, 1}, {-70, -70}, {100, 100}, "settings", "\u2699", [settings] {
+    ui::button(e, &box, "Settings", {1, 1}, {-78, -78}, {kIconButtonSize, kIconButtonSize}, "settings", "\u2699",
+               [settings] {
         if (settings) settings->setActive(true);
     }, style::kIconButton, 64.0f);
     pause.setActive(false);
@@ -250,55 +276,66 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     auto& overBack = over.addComponent<eng::UiImage>();
     overBack.color = style::kDim;
     overBack.blocksTouches = true;
-    // Set below the top bar (so the score and best labels stay whole) and between the
-    // corner play buttons.
-    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -50}, {1260, 700});
-    ui::label(e, &box, "Title", kCentre, {0, 270}, {1000, 120}, "GAME OVER", style::kTitleSize, style::kText,
+    // A box that fits the narrowest landscape canvas (a square window: 1080 units wide).
+    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -20}, {1040, 780});
+    ui::label(e, &box, "Title", kCentre, {0, 320}, {1000, 100}, "GAME OVER", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
-    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 168}, {700, 90}, "Score: 0", 64, style::kText,
+    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 230}, {700, 76}, "Score: 0", 64, style::kText,
                               eng::TextAlign::Center, true);
 
     // Centred under the score it crowns.
-    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {0, 100}, {260, 52}, style::kGold, false);
-    ui::label(e, &best, "Text", kCentre, {0, 0}, {260, 52}, "NEW BEST!", 34, {0.15f, 0.10f, 0.02f, 1},
+    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {0, 166}, {260, 48}, style::kGold, false);
+    ui::label(e, &best, "Text", kCentre, {0, 0}, {260, 48}, "NEW BEST!", 34, {0.15f, 0.10f, 0.02f, 1},
               eng::TextAlign::Center, true);
     best.setActive(false);
     gm.bestImage = &best;
 
-    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 48}, {1200, 44}, "", 32, style::kGold);
-    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, 4}, {1200, 44}, "", 32, style::kGold);
+    // Each notice has room for two lines, so a long one never runs into the next.
+    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 95}, {980, 80}, "", 32, style::kGold);
+    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, 10}, {980, 80}, "", 32, style::kGold);
     n1.gameObject().setActive(false);
     n2.gameObject().setActive(false);
     gm.noticeText = &n1;
     gm.noticeText2 = &n2;
 
     eng::Ref<game::GameManager> g = &gm;
-    // [0] the continue offer.
-    eng::GameObject& offer = ui::rect(e, &box, "ContinueOffer", kCentre, {0, -85}, {1160, 150});
-    ui::button(e, &offer, "ContinueAd", kCentre, {-240, 0}, {640, 124}, "continue-ad", "Watch an ad to continue",
-               [g] { if (g) g->ContinueGame(); }, style::kButtonGo, 40.0f);
-    ui::button(e, &offer, "Continue", kCentre, {330, 0}, {420, 124}, "continue", "Continue",
+    // [0] the continue offer, with what it gives and how each way gets there.
+    constexpr float kOfferY = -150.0f;
+    constexpr eng::Vec2 kAdButton{480, 132}, kFreeButton{440, 132};
+    constexpr float kAdX = -250.0f, kFreeX = 250.0f;
+    eng::GameObject& offer = ui::rect(e, &box, "ContinueOffer", kCentre, {0, kOfferY + 20}, {1000, 260});
+    ui::label(e, &offer, "Gives", kCentre, {0, 90}, {980, 44},
+              "Continue once: keep your score, and a heart back if you ran out", 26, style::kTextSoft);
+    ui::button(e, &offer, "ContinueAd", kCentre, {kAdX, -20}, kAdButton, "continue-ad", "Watch an ad to continue",
+               [g] { if (g) g->ContinueGame(); }, style::kButtonGo, 36.0f);
+    ui::button(e, &offer, "Continue", kCentre, {kFreeX, -20}, kFreeButton, "continue", "Continue",
                [g] { if (g) g->NoAdsContinue(); });
+    ui::label(e, &offer, "AdHow", kCentre, {kAdX, -108}, {kAdButton.x, 36}, "after a short video", 28,
+              style::kTextSoft);
+    ui::label(e, &offer, "FreeHow", kCentre, {kFreeX, -108}, {kFreeButton.x, 36}, "right away", 28, style::kTextSoft);
     // [1] what stands there once the continue has been used.
-    eng::GameObject& used = ui::rect(e, &box, "ContinueUsed", kCentre, {0, -85}, {1160, 150});
-    ui::label(e, &used, "Text", kCentre, {0, 0}, {1160, 80}, "No more continues this run", 44, style::kTextSoft,
+    eng::GameObject& used = ui::rect(e, &box, "ContinueUsed", kCentre, {0, kOfferY}, {1000, 150});
+    ui::label(e, &used, "Text", kCentre, {0, 0}, {1000, 80}, "No more continues this run", 44, style::kTextSoft,
               eng::TextAlign::Center, true);
     used.setActive(false);
     gm.gOverButtons = {&offer, &used};
 
     // Shown while an advertisement is prepared. It covers only the advertisement button
     // and swallows touches there (no second request through an invisible button); the
-    // free continue, retry and the menu stay in reach if no advertisement comes.
-    eng::GameObject& wait = ui::panel(e, &box, "AdLoading", kCentre, {-240, -85}, {660, 140},
+    // free continue, retry and the menu stay in reach if no advertisement comes, and the
+    // panel says so when none can be loaded.
+    eng::GameObject& wait = ui::panel(e, &box, "AdLoading", kCentre, {kAdX, kOfferY}, {kAdButton.x + 20, 150},
                                       {0.05f, 0.06f, 0.10f, 0.97f}, false);
     wait.findChild("Body")->getComponent<eng::UiImage>()->blocksTouches = true;
-    ui::label(e, &wait, "Text", kCentre, {0, 0}, {620, 80}, "Loading advertisement\u2026", 40, style::kText,
-              eng::TextAlign::Center, true);
+    eng::UiLabel& waitText = ui::label(e, &wait, "Text", kCentre, {0, 0}, {kAdButton.x, 80}, kAdLoadingText, 36,
+                                       style::kText, eng::TextAlign::Center, true);
     wait.setActive(false);
     gm.tempImage = &wait;
+    auto& notice = wait.addComponent<AdWaitNotice>();
+    notice.text = &waitText;
 
-    ui::button(e, &box, "Retry", kCentre, {-220, -265}, {400, 116}, "retry", "Retry", [g] { if (g) g->ReTry(); });
-    ui::button(e, &box, "Menu", kCentre, {220, -265}, {400, 116}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+    ui::button(e, &box, "Retry", kCentre, {-220, -320}, {400, 116}, "retry", "Retry", [g] { if (g) g->ReTry(); });
+    ui::button(e, &box, "Menu", kCentre, {220, -320}, {400, 116}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
     over.setActive(false);
     gm.gameOverUi = &over;

@@ -79,6 +79,22 @@ private:
     float laidOutWidth_ = -1.0f;
 };
 
+// The text of the panel over the advertisement button while a continue waits for its
+// advertisement: loading, until the ad service reports that none could be loaded.
+inline constexpr const char* kAdLoadingText = "Loading advertisement\u2026";
+inline constexpr const char* kAdUnavailableText = "No advertisement available";
+class AdWaitNotice : public eng::Component {
+public:
+    const char* className() const override { return "AdWaitNotice"; }
+    eng::Ref<eng::UiLabel> text;
+    void onEnable() override;
+    void onFrame() override;
+
+private:
+    int requestsSeen_ = -1;
+    int failuresAtRequest_ = 0;
+};
+
 // Keeps the pause control out of reach while the game-over panel is up (pausing there
 // would flip the stopped time back on) and while the pause panel is up (so a key bound
 // to "pause" and then "resume" resumes).

@@ -94,6 +94,7 @@ void RewardsAdManager::LoadRewardedAd(std::function<void()> adComplete) {
         rewardedAd.reset();
     }
     eng::Log::info("Loading the rewarded ad.");
+    ++loadRequests_;
     state_ = State::Loading;
     auto request = std::make_shared<LoadRequest>();
     request->service = this;
@@ -118,6 +119,7 @@ void RewardsAdManager::OnAdLoaded(const std::shared_ptr<LoadRequest>& request, s
         std::string why = error ? error->toString() : std::string();
         eng::Log::error("Rewarded ad failed to load an ad with error : " + why);
         self->lastError_ = why;
+        ++self->failedLoads_;
         self->state_ = State::Idle;
         return;
     }

@@ -37,6 +37,10 @@ public:
 
     enum class State { Idle, Loading, Showing, Shown };
     State state() const { return state_; }
+    // Loads that ended without an advertisement since the service started.
+    int failedLoads() const { return failedLoads_; }
+    // Load requests made since the service started.
+    int loadRequests() const { return loadRequests_; }
     const std::string& adUnitId() const { return _adUnitId; }
     const std::shared_ptr<eng::RewardedAd>& currentAd() const { return rewardedAd; }
 
@@ -55,6 +59,8 @@ private:
 
     State state_ = State::Idle;
     std::string lastError_;
+    int failedLoads_ = 0;
+    int loadRequests_ = 0;
     bool duplicate_ = false;
 };
 

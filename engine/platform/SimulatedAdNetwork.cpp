@@ -158,37 +158,39 @@ private:
                 r.size = size;
                 return o;
             };
-            GameObject& card = place(&root, "Card", {0.5f, 0.5f}, {0, 0}, {1100, 560});
+            // Top row: the tag and the close button; then the title on one line, the body on up
+            // to two, the countdown and the bar, each in a band of its own.
+            GameObject& card = place(&root, "Card", {0.5f, 0.5f}, {0, 0}, {1040, 640});
             auto& cardImage = card.addComponent<UiImage>();
             cardImage.color = Color(0.16f, 0.45f, 0.32f, 1);
             cardImage.shape.kind = ShapeKind::RoundedRect;
             cardImage.shape.cornerRadius = 0.06f;
 
-            GameObject& tag = place(&card, "Tag", {0, 1}, {150, -40}, {240, 50});
+            GameObject& tag = place(&card, "Tag", {0, 1}, {150, -78}, {240, 50});
             auto& tagLabel = tag.addComponent<UiLabel>();
             tagLabel.setText("Advertisement");
             tagLabel.fontSize = 28;
             tagLabel.setColor(Color(1, 1, 1, 0.7f));
 
-            GameObject& title = place(&card, "Title", {0.5f, 0.5f}, {0, 130}, {1000, 120});
+            GameObject& title = place(&card, "Title", {0.5f, 0.5f}, {0, 116}, {980, 100});
             auto& titleLabel = title.addComponent<UiLabel>();
             titleLabel.setText("Sample Advertisement");
-            titleLabel.fontSize = 96;
+            titleLabel.fontSize = 72;
             titleLabel.bold = true;
 
-            GameObject& body = place(&card, "Body", {0.5f, 0.5f}, {0, -5}, {960, 120});
+            GameObject& body = place(&card, "Body", {0.5f, 0.5f}, {0, 0}, {940, 110});
             auto& bodyLabel = body.addComponent<UiLabel>();
             bodyLabel.setText("Grow a garden of glowing polygons. Plant, prune, share!");
             bodyLabel.fontSize = 40;
 
-            GameObject& count = place(&card, "Countdown", {0.5f, 0.5f}, {0, -130}, {960, 70});
+            GameObject& count = place(&card, "Countdown", {0.5f, 0.5f}, {0, -110}, {940, 60});
             auto& countLabel = count.addComponent<UiLabel>();
             countLabel.fontSize = 40;
             countLabel.setColor(Color(1.0f, 0.92f, 0.5f, 1));
 
             // A bar that fills as the advertisement runs towards its reward.
             constexpr float kBarWidth = 760.0f;
-            GameObject& track = place(&card, "Progress", {0.5f, 0.5f}, {0, -200}, {kBarWidth, 16});
+            GameObject& track = place(&card, "Progress", {0.5f, 0.5f}, {0, -190}, {kBarWidth, 16});
             auto& trackImage = track.addComponent<UiImage>();
             trackImage.color = Color(0.05f, 0.15f, 0.1f, 0.8f);
             trackImage.shape.kind = ShapeKind::RoundedRect;
@@ -200,7 +202,7 @@ private:
             fillImage.shape.kind = ShapeKind::RoundedRect;
             fillImage.shape.cornerRadius = 0.5f;
 
-            GameObject& close = place(&card, "Close", {1, 1}, {-110, -50}, {180, 70});
+            GameObject& close = place(&card, "Close", {1, 1}, {-112, -78}, {200, 132});
             auto& closeImage = close.addComponent<UiImage>();
             closeImage.color = Color(0.08f, 0.08f, 0.1f, 0.9f);
             closeImage.shape.kind = ShapeKind::RoundedRect;

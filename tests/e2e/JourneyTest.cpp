@@ -244,6 +244,37 @@ TEST(Journey, DirectDeathContinuedWithAdvertisementClosedEarlyHoldsTheFigureThen
     EXPECT_LT(c->gameObject().position().y, 3.0f - 0.1f) << "the figure stays in the air after the hold";
 }
 
+namespace {
+std::string adWaitText(Journey& j) {
+    eng::GameObject* text = j.gm()->tempImage ? j.gm()->tempImage->findChild("Text") : nullptr;
+    const eng::UiLabel* l = text ? text->getComponent<eng::UiLabel>() : nullptr;
+    return l ? l->text() : std::string("(no label)");
+}
+}  // namespace
+
+// After a failed load the continue with an advertisement may be asked again (its key): the
+// panel says loading again, and the advertisement that comes this time is shown.
+TEST(Journey, AskingAgainAfterNoAdvertisementLoadsAgain) {
+    Journey j;
+    eng::SimulatedAdConfig cfg = fastAds();
+    cfg.fill = eng::AdFill::NoFill;
+    j.ads.setConfig(cfg);
+    ASSERT_TRUE(j.press("stage1"));
+    ASSERT_TRUE(j.waitForLanding());
+    ASSERT_TRUE(j.loseByHearts());
+    ASSERT_TRUE(j.press("continue-ad"));
+    EXPECT_EQ(adWaitText(j), "Loading advertisement\u2026");
+    j.step(kSecond);
+    EXPECT_EQ(adWaitText(j), "No advertisement available");
+    cfg.fill = eng::AdFill::Fill;
+    cfg.loadDelay = 1.0f;
+    j.ads.setConfig(cfg);
+    ASSERT_TRUE(j.press("continue-ad"));
+    EXPECT_EQ(adWaitText(j), "Loading advertisement\u2026");
+    ASSERT_TRUE(j.stepUntil([&j] { return j.adOverlay() != nullptr; }, 3 * kSecond));
+    EXPECT_EQ(adWaitText(j), "Loading advertisement\u2026");
+}
+
 TEST(Journey, NoAdvertisementComingLeavesTheContinuePendingAndTheFreeContinueStillWorks) {
     Journey j;
     eng::SimulatedAdConfig cfg = fastAds();
@@ -261,6 +292,8 @@ TEST(Journey, NoAdvertisementComingLeavesTheContinuePendingAndTheFreeContinueSti
     EXPECT_FALSE(j.gm()->continueCheck);
     EXPECT_TRUE(j.available("retry"));
     EXPECT_TRUE(j.available("menu"));
+    // The panel over the advertisement button says so instead of loading for ever.
+    EXPECT_EQ(adWaitText(j), "No advertisement available");
 
     ASSERT_TRUE(j.press("continue"));
     EXPECT_FALSE(j.gameOverShown());
