@@ -11,8 +11,10 @@
 //   DIR/stage<N>-vision<V>-runs<R>.png (the two paths' files are the same pixels).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/support/BenchArgs.h"
 #include "bench/support/CountingAllocator.h"
@@ -72,6 +74,9 @@ void stageCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StageDrawnFrame)
     ->ArgNames({"stage", "vision", "runs"})
     ->Apply(stageCases)
+    // With --benchmark_repetitions, the quickest repetition too: on a busy machine the
+    // others mostly measure the neighbours.
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
 
