@@ -30,6 +30,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiPointer.h"
+#include "game/AttractMode.h"
 #include "game/Autopilot.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
@@ -71,6 +72,7 @@ void pressScripted(eng::Engine& engine, eng::UiPointers& pointers, const std::ve
     pointers.setControls(&engine.controls());
     for (; next < script.size() && script[next].frame == frame; ++next) {
         const ScriptedPress& p = script[next];
+        engine.controls().noteInput();  // a script stands for the player's hands
         switch (p.kind) {
             case ScriptedPress::Kind::Control:
                 engine.controls().press(p.control);
@@ -269,6 +271,7 @@ bool Session::gameFrame() {
     if (stop_->beforeFrame(framesRun_, engine)) return false;
     pressScripted(engine, windowed() ? input_->pointers() : headlessPointers_, script_, nextPress_, framesRun_);
     if (autopilot_) autopilot_->beforeFrame(engine);
+    game::AttractMode::beforeFrame(engine);
     engine.frame(o_.frameTime);
     ++framesRun_;
     trace_.afterFrame(engine);

@@ -249,6 +249,8 @@ eng::UiButton& playButton(eng::Engine& e, eng::GameObject* parent, std::string n
 
 }  // namespace
 
+eng::SpriteShape figureLook(int shape) { return figureShape(shape); }
+
 void buildPlayerRig(StageContext& stage) {
     eng::Engine& e = stage.engine;
     game::GameManager* gm = stage.gameManager;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace game {
@@ -15,6 +16,9 @@ class PlayerController;
 }  // namespace game
 
 namespace content {
+
+// The drawn shape of a figure (0 circle, 1 triangle, 2 square), as the rig gives it.
+eng::SpriteShape figureLook(int shape);
 
 // Keeps the vision mask centred on whichever figure is on the field (on the object that
 // draws it, which for the square is its sprite holder).

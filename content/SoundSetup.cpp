@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "game/AttractMode.h"
 #include "game/DataManager.h"
 #include "game/ReplayRecorder.h"
 #include "game/SoundManger.h"
@@ -74,6 +75,7 @@ void createKeptServices(eng::Engine& engine) {
     createSaveStore(engine);
     createSoundManager(engine);
     engine.createObject("ReplayRecorder").addComponent<game::ReplayRecorder>();
+    engine.createObject("AttractMode").addComponent<game::AttractMode>();
 }
 
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor) {

@@ -2,6 +2,7 @@
 // level system with its fade and looks, and the HUD; then the other parts add theirs.
 #include "content/StageScene.h"
 
+#include "content/GhostRig.h"
 #include "content/SoundSetup.h"
 #include "content/StageContext.h"
 #include "content/StageHud.h"
@@ -109,6 +110,7 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     buildStageHud(ctx);
 
     buildPlayerRig(ctx);
+    buildBestRunGhost(ctx);
     // The left-handed setting mirrors the play buttons wherever the rig placed them.
     if (eng::GameObject* layer = ctx.controlsLayer ? ctx.controlsLayer : ctx.canvas) {
         auto& handed = layer->addComponent<game::HandedLayout>();

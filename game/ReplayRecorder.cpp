@@ -90,6 +90,7 @@ void ReplayRecorder::Begin(int stage) {
 
 void ReplayRecorder::BeginAttempt() {
     attemptStart_ = engine().nextFrameIndex();
+    attemptLive_ = 0;
     attemptScore_ = 0;
     attempt_.clear();
     FindFigures();
@@ -126,7 +127,9 @@ void ReplayRecorder::onFrame() {
     }
     if (GameManager* gm = GameManager::instance.get())
         attemptScore_ = std::max(attemptScore_, static_cast<int>(gm->gameScore));
-    uint64_t f = engine().frameCount() - attemptStart_;
+    // The ghost runs on live frames: a pause or a game over holds it as it held the run.
+    if (engine().timeScale() <= 0.0f) return;
+    const uint64_t f = attemptLive_++;
     if (f % rec_.ghostEvery != 0) return;
     for (size_t i = 0; i < figures_.size(); ++i) {
         PlayerController* pc = figures_[i].get();

@@ -57,6 +57,7 @@ private:
     Replay rec_;
     uint64_t startFrame_ = 0;
     uint64_t attemptStart_ = 0;
+    uint64_t attemptLive_ = 0;  // live frames (time running) of the attempt: the ghost's clock
     int attemptScore_ = 0;
     int bestAttemptScore_ = -1;
     std::vector<GhostSample> attempt_;

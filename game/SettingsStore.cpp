@@ -348,6 +348,7 @@ void SettingsStore::resetKeys() {
 }
 
 void SettingsStore::save() {
+    if (writesSuspended) return;
     std::string error;
     std::string folder = dataDir_ + "/SaveData";
     if (!eng::Storage::isDirectory(folder)) eng::Storage::createDirectories(folder, &error);

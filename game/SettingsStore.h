@@ -53,6 +53,9 @@ public:
     static bool checkOverride(std::string_view text, std::string* error);
     static void setOverrides(std::vector<std::string> overrides);
 
+    // While set (the attract mode plays), changes stay in memory and reach no file.
+    inline static bool writesSuspended = false;
+
     // Reads the file again, as a relaunch would.
     void reload();
     // <data dir>/SaveData/settings.json

@@ -55,6 +55,10 @@ public:
     void notePressed(std::string_view name) {
         if (observer_) observer_(name);
     }
+    // The player's own input (a key, a click, a touch, a pad button, a scripted press)
+    // counts here, whether or not it pressed anything; the game's own presses do not.
+    void noteInput() { ++inputCount_; }
+    uint64_t inputCount() const { return inputCount_; }
 
 private:
     struct Entry {
@@ -78,6 +82,7 @@ private:
     std::vector<PadBinding> pads_;
     std::function<void(int)> capture_;
     std::function<void(std::string_view)> observer_;
+    uint64_t inputCount_ = 0;
 };
 
 }  // namespace eng

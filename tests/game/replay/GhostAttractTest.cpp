@@ -1,0 +1,186 @@
+// The ghost of the best run and the attract mode, in the real game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/Bindings.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Controls.h"
+#include "game/AttractMode.h"
+#include "game/BestRunGhost.h"
+#include "game/GameManager.h"
+#include "game/Replay.h"
+#include "game/ReplayRecorder.h"
+#include "game/SettingsStore.h"
+#include "support/TempDataDir.h"
+
+namespace fs = std::filesystem;
+using test_support::readFile;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Game {
+    Game() {
+        game::SettingsStore::setOverrides({});
+        game::ReplayRecorder::enabled = true;
+        content::bindControls(e.controls());
+        content::registerScenes(e);
+    }
+    void load(int scene) {
+        e.loadScene(scene);
+        e.applyPendingLoad();
+    }
+    // Frames as the runner runs them: the attract mode's presses first.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            game::AttractMode::beforeFrame(e);
+            e.frame(kDt);
+        }
+    }
+    // A visit to stage 1 that jumps now and then, then stops and ends in a game over:
+    // its replay is the stage's best.
+    void recordAVisit() {
+        load(1);
+        for (int f = 0; f < 2400; ++f) {
+            if (f % 50 == 49 && f < 600) e.controls().press("jump");
+            frames(1);
+        }
+        game::ReplayRecorder::instance->Finish();
+        e.setTimeScale(1.0f);  // leaving the game-over panel, as its menu button does
+    }
+    test_support::TempDataDir dir;
+    eng::Engine e;
+};
+
+std::map<std::string, std::string> filesUnder(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) out[entry.path().string()] = readFile(entry.path().string());
+    return out;
+}
+
+}  // namespace
+
+TEST(BestRunGhost, FollowsTheTrackOfLiveFramesAndTouchesNothing) {
+    Game g;
+    g.load(1);
+    game::BestRunGhost* ghost = g.e.findComponent<game::BestRunGhost>();
+    ASSERT_TRUE(ghost);
+    // No best run yet: nothing to show.
+    g.frames(3);
+    EXPECT_FALSE(ghost->visible());
+
+    ghost->SetTrack({{0, -3.0f, 0.0f, 0}, {6, -3.0f, 3.0f, 0}, {12, -3.0f, 3.0f, 1}, {18, -2.0f, 1.0f, 1}});
+    g.frames(1);  // frame 0
+    EXPECT_TRUE(ghost->visible());
+    g.frames(3);  // frame 3: half way up
+    EXPECT_NEAR(ghost->gameObject().position().y, 1.5f, 1e-4f);
+    g.frames(9);  // frame 12: now the triangle
+    EXPECT_TRUE(ghost->looks[1]->gameObject().activeSelf());
+    EXPECT_FALSE(ghost->looks[0]->gameObject().activeSelf());
+
+    // A pause holds the ghost where it is.
+    g.e.controls().press("pause");
+    uint64_t held = ghost->liveFrames();
+    g.frames(30);
+    EXPECT_EQ(ghost->liveFrames(), held);
+    g.e.controls().press("resume");
+
+    // Turned off in the settings, it goes at once.
+    game::SettingsStore::current().edit([](game::GameSettings& s) { s.showGhost = false; });
+    g.frames(1);
+    EXPECT_FALSE(ghost->visible());
+    game::SettingsStore::current().edit([](game::GameSettings& s) { s.showGhost = true; });
+    g.frames(20);
+    EXPECT_FALSE(ghost->visible()) << "past the end of the best run";
+
+    // No body and no collider anywhere in it: it can touch nothing.
+    std::vector<eng::Collider2D*> colliders;
+    ghost->gameObject().getComponentsInChildren(colliders);
+    EXPECT_TRUE(colliders.empty());
+    EXPECT_EQ(ghost->gameObject().getComponent<eng::Rigidbody2D>(), nullptr);
+}
+
+TEST(BestRunGhost, TheNextVisitShowsTheBestRunWhereItWent) {
+    Game g;
+    g.recordAVisit();
+    game::Replay best;
+    std::string error;
+    ASSERT_TRUE(game::loadReplay(game::bestReplayPath(1), best, error)) << error;
+    ASSERT_GT(best.ghost.size(), 20u);
+
+    g.load(1);
+    game::BestRunGhost* ghost = g.e.findComponent<game::BestRunGhost>();
+    ASSERT_TRUE(ghost);
+    g.frames(1 + static_cast<int>(best.ghost[20].frame));  // to the frame of sample 20
+    ASSERT_TRUE(ghost->visible());
+    eng::Vec3 p = ghost->gameObject().position();
+    EXPECT_FLOAT_EQ(p.x, best.ghost[20].x + ghost->offsetX);
+    EXPECT_FLOAT_EQ(p.y, best.ghost[20].y);
+}
+
+TEST(AttractMode, PlaysTheBestReplayAfterTwentyQuietSecondsAndAnyInputReturnsAtOnce) {
+    Game g;
+    g.recordAVisit();
+    g.load(0);
+    const auto before = filesUnder(g.dir.path);
+    ASSERT_FALSE(before.empty());
+
+    g.frames(60 * 19);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0) << "not yet";
+    g.e.controls().noteInput();  // a touch restarts the wait
+    g.frames(60 * 19);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0);
+    g.frames(60 * 2);
+    ASSERT_EQ(g.e.activeSceneIndex(), 1);
+    game::AttractMode* attract = game::AttractMode::instance.get();
+    ASSERT_TRUE(attract && attract->running());
+    EXPECT_FALSE(attract->piloted());
+    EXPECT_TRUE(g.e.find("AttractCaption"));
+    EXPECT_FALSE(game::ReplayRecorder::instance->recording());
+
+    // It plays the recorded presses: the same run, to its end and a game over or not.
+    g.frames(300);
+    EXPECT_TRUE(attract->running());
+    g.e.controls().noteInput();
+    g.frames(1);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0) << "back in the menu at once";
+    EXPECT_FALSE(attract->running());
+    EXPECT_EQ(filesUnder(g.dir.path), before) << "the save, the settings and the replays are untouched";
+}
+
+TEST(AttractMode, AShowThatEndsInAGameOverChangesNoFileAndNoRecord) {
+    Game g;
+    g.recordAVisit();
+    g.load(0);
+    const auto before = filesUnder(g.dir.path);
+    const game::SaveData record = game::DataManager::instance->saveData;
+    g.frames(60 * 21);
+    ASSERT_TRUE(game::AttractMode::instance->running());
+    int overs = game::GameManager::gameOverCount;
+    for (int i = 0; i < 60 * 60 && game::AttractMode::instance->running(); ++i) g.frames(1);
+    EXPECT_GT(game::GameManager::gameOverCount, overs) << "the recorded visit ended in a game over";
+    g.frames(2);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0);
+    EXPECT_EQ(filesUnder(g.dir.path), before);
+    const game::SaveData& now = game::DataManager::instance->saveData;
+    EXPECT_EQ(now.bestScore, record.bestScore);
+    EXPECT_EQ(now.gameProgress, record.gameProgress);
+}
+
+TEST(AttractMode, WithoutAReplayTheAutopilotPlaysTheFirstStage) {
+    Game g;
+    g.load(0);
+    g.frames(60 * 21);
+    ASSERT_EQ(g.e.activeSceneIndex(), 1);
+    ASSERT_TRUE(game::AttractMode::instance->piloted());
+    g.frames(600);
+    EXPECT_FALSE(fs::exists(game::replayFolder()));
+    g.e.controls().noteInput();
+    g.frames(1);
+    EXPECT_EQ(g.e.activeSceneIndex(), 0);
+}
