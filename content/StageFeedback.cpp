@@ -74,9 +74,8 @@ void buildStageFeedback(StageContext& stage) {
         if (p->modelIndex >= 0 && p->modelIndex < 3) fb.figures[static_cast<size_t>(p->modelIndex)] = p;
 
     if (stage.sceneIndex != 1) return;
-    // The guide's lines sit under the caption, high above everything the first stage sends
-    // along its lane (its tallest part reaches y 1.1, a bar's chain y 4.3), and wrap on
-    // narrow screens.
+    // The guide's lines sit under the caption, above everything the first stage sends along
+    // its lane (its tallest part reaches y 1.1, a pickup y 2.1), and wrap on narrow screens.
     eng::GameObject& guideBox = ui::panel(e, canvas, "GuideBox", {0.5f, 1.0f}, {0, -292}, {0, 112}, style::kPanel, false);
     auto* r = guideBox.getComponent<eng::UiRect>();
     r->anchorMin = {0.12f, 1.0f};
@@ -89,6 +88,7 @@ void buildStageFeedback(StageContext& stage) {
     lr->anchorMax = {1.0f, 0.5f};
     lr->size = {-40, 104};
     guide.box = &guideBox;
+    guide.under = box.getComponent<eng::UiRect>();
     guide.dialog = &game::SD_scripts::shared();
     guide.spawner = e.findComponent<game::ObstacleManager>();
     guide.figures = fb.figures;

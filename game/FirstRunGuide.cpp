@@ -46,7 +46,15 @@ bool FirstRunGuide::gaugeFull() const {
     return false;
 }
 
+void FirstRunGuide::keepUnder() {
+    eng::UiRect* slot = under.get();
+    eng::UiRect* own = box ? box->getComponent<eng::UiRect>() : nullptr;
+    if (!slot || !own) return;
+    own->anchoredPosition.y = slot->anchoredPosition.y - slot->size.y * 0.5f - gap - own->size.y * 0.5f;
+}
+
 void FirstRunGuide::show(int index) {
+    keepUnder();
     showing_ = index;
     left_ = lineSeconds;
     seen_[static_cast<size_t>(index)] = true;
@@ -61,6 +69,7 @@ void FirstRunGuide::onFrame() {
     if (!g) return;
     const float dt = engine().deltaTime();
     if (showing_ >= 0) {
+        keepUnder();
         left_ -= dt;
         if (left_ <= 0.0f) {
             showing_ = -1;

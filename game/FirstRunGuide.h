@@ -32,6 +32,10 @@ public:
     // Scene references (the stage builder sets them).
     eng::Ref<eng::GameObject> box;  // shown with the line
     eng::Ref<eng::UiLabel> line;
+    // The slot the box sits just under (the caption's, which the HUD's fitting moves
+    // with the screen's shape); both anchored at the top.
+    eng::Ref<eng::UiRect> under;
+    float gap = 16.0f;
     eng::Ref<ObstacleManager> spawner;
     std::array<eng::Ref<PlayerController>, 3> figures{};
     const SD_scripts* dialog = nullptr;
@@ -52,6 +56,7 @@ private:
     bool pickupInView() const;
     bool gaugeFull() const;
     void show(int index);
+    void keepUnder();
 
     eng::Ref<GameManager> gm_;
     std::array<bool, kLines> seen_{};  // shown in this run or an earlier one

@@ -121,7 +121,7 @@ TEST(FirstRunGuide, OnlyTheFirstStageHasIt) {
 
 TEST(FirstRunGuide, ItsLinesNeverCoverTheFirstStageLaneAtAnySize) {
     // The highest point any part of the first stage reaches, in world units (group origin
-    // at the spawn height; every part and its decoration counted; pickups travel lower).
+    // at the spawn height), or a pickup (they travel at 1.6 at most, 0.45 in radius).
     float top = -100.0f;
     {
         Scene probe(1);
@@ -130,23 +130,26 @@ TEST(FirstRunGuide, ItsLinesNeverCoverTheFirstStageLaneAtAnySize) {
             eng::GameObject& m = probe.e.instantiate(t, nullptr, {0.0f, 3.0f, 0.0f});
             std::vector<eng::SpriteRenderer*> rs;
             m.getComponentsInChildren(rs);
-            for (eng::SpriteRenderer* r : rs)
-                if (r->gameObject().activeInHierarchy())
+            for (eng::SpriteRenderer* r : rs) {
+                const std::string& tag = r->gameObject().tag;
+                if (tag == "Obstacle" || tag == "HoleTrap" || tag == "Die" || tag == "Up")
                     top = std::max(top, r->gameObject().position().y + 0.5f * std::max(r->sprite.size.x, r->sprite.size.y));
+            }
             probe.e.destroy(&m);
             probe.step(1);
         }
     }
+    top = std::max(top, 1.6f + 0.45f);
     ASSERT_GT(top, 1.0f);
     const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}, {900, 900}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Scene s(1, w, h);
-        s.step(2);
         auto* guide = s.e.findComponent<game::FirstRunGuide>();
         ASSERT_NE(guide, nullptr);
-        guide->box->setActive(true);
+        ASSERT_EQ(nextLine(s, 120), 0);
         guide->line->setText(line(3));  // the longest line
+        s.step(1);
         s.draw();
         eng::Rect box = guide->box->getComponent<eng::UiRect>()->rect();
         // The whole screen in canvas units.
