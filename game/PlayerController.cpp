@@ -121,6 +121,21 @@ void PlayerController::onPhysicsStep() {
     // A dash carries the figure across the hole zone; the moment it is wholly over the pit
     // can come long after it first touched the zone.
     if (holeZone && !isHole) TryHoleDrop();
+    HoldHomeColumn();
+}
+
+// The figure runs in its home column: only a dash and its return move it sideways (and a
+// figure falling into a pit falls where it was taken). Nothing else in play is meant to, but
+// the body has no friction, so the shove of a solid part running into it (a vanishing wall
+// is gone only after the touch) or a contact's sideways kick left it drifting for good, off
+// the field with the run still going. Between physics steps it is put back on its column.
+void PlayerController::HoldHomeColumn() {
+    if (isDash || dashReset || isHole || dashRoot.empty() || !rb) return;
+    const eng::Vec2 v = rb->velocity();
+    if (v.x != 0.0f) rb->setVelocity({0.0f, v.y});
+    eng::GameObject& self = gameObject();
+    const eng::Vec3 p = self.position();
+    if (p.x != dashRoot[0].x) self.setPosition({dashRoot[0].x, p.y, p.z});
 }
 
 void PlayerController::onDisable() {

@@ -161,6 +161,7 @@ private:
     // The hole rule: the hole zone takes a figure in the air only when no part of it is over
     // the floor; it is tried when the zone is touched and at every step while they overlap.
     void TryHoleDrop();
+    void HoldHomeColumn();
     bool OverFloor() const;
     void HoleDrop();
     void onCollisionBegin(eng::GameObject& other) override;

@@ -38,7 +38,10 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
     const Case cases[] = {
         {"clean play", RunRule::Count, [](Journey&, game::RunInvariants&, game::PlayerController&) {}, 3 * kSecond},
         {"off the right edge", RunRule::InsideField,
-         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.gameObject().setPosition({12.0f, -0.9f, 0.0f}); },
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) {
+             pc.isDash = true;  // out of a dash's hands the figure is held on its home column
+             pc.gameObject().setPosition({12.0f, -0.9f, 0.0f});
+         },
          10},
         {"weightless out of a dash", RunRule::GravityRestored,
          [](Journey&, game::RunInvariants&, game::PlayerController& pc) { bodyOf(pc).setGravityScale(0.0f); }, 10},
@@ -95,6 +98,7 @@ TEST(RunInvariants, ABreakIsLoggedWithItsFrameOnceARun) {
     Journey j(nullptr, 1);
     game::RunInvariants rules(content::runRules());
     ASSERT_TRUE(j.waitForLanding());
+    j.activeFigure()->isDash = true;  // out of a dash's hands the figure is held on its home column
     j.activeFigure()->gameObject().setPosition({-15.0f, 0.0f, 0.0f});
     stepChecked(j, rules, 5);
     EXPECT_EQ(rules.breaks(RunRule::InsideField), 5);

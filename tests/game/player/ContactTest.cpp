@@ -2,6 +2,8 @@
 // through its animation to the game over and the save file.
 #include "PlayerFixture.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
@@ -370,5 +372,52 @@ TEST_F(Contacts, AHitInTheMiddleOfAJumpLandsEveryFigureAtItsNormalSize) {
         EXPECT_FLOAT_EQ(pc->gameObject().localScale().x, content::player::kFigureScale);
         EXPECT_FLOAT_EQ(pc->gameObject().localScale().y, content::player::kFigureScale);
         seconds(1.0f);  // the blink is over
+    }
+}
+
+// The figure keeps its home column: nothing in play is meant to move it sideways, but a
+// solid part that runs into it (a vanishing wall, gone at the touch) leaves the frictionless
+// body a sideways speed it would keep for good, drifting off the field while the run went on.
+TEST_F(Contacts, FigureKeepsItsHomeColumnAfterASidewaysKnock) {
+    struct Case {
+        const char* what;
+        bool wall;      // a vanishing wall runs into it; otherwise a sideways speed is left on it
+        bool inTheAir;
+    };
+    const Case cases[] = {{"vanishing wall", true, false}, {"vanishing wall mid-jump", true, true},
+                          {"speed left after a super dash", false, false}};
+    loadAndLand();
+    const float home = content::layout::kPlayerHomeX;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 240 && !circle->isGround; ++i) step();
+        step(10);
+        if (c.inTheAir) {
+            press("jump");
+            step(8);
+        }
+        eng::Ref<eng::GameObject> wall;
+        if (c.wall) {
+            eng::GameObject& w = e.createObject("Wall");
+            w.tag = "HoleTrap";
+            w.setPosition({home + 1.4f, circle->gameObject().position().y, 0.0f});
+            w.addComponent<eng::BoxCollider2D>().size = {0.6f, 1.6f};
+            wall = &w;
+        } else {
+            body(circle).setVelocity({2.2f, 0.0f});
+        }
+        for (int i = 0; i < 120; ++i) {
+            if (wall && wall->activeSelf()) {
+                eng::Vec3 p = wall->position();
+                wall->setPosition({p.x - 0.1f, p.y, 0.0f});  // runs in from the right
+            }
+            step();
+        }
+        if (wall) {
+            EXPECT_FALSE(wall->activeSelf()) << "the wall never reached the figure";
+            e.destroy(wall.get());
+        }
+        EXPECT_NEAR(circle->gameObject().position().x, home, 1e-4f);
+        EXPECT_EQ(body(circle).velocity().x, 0.0f);
     }
 }
