@@ -481,8 +481,21 @@ void PlayerController::HoleDrop() {
     NoLand();
 }
 
+// Taken over the open slot, the figure can still meet floor on its way down: the hole's
+// segment slides back home from the right and may come in under it, or push it along by
+// its edge, across the field and off it. Caught by a floor, the figure was not in the pit
+// after all: it is out of the hole and comes home as from a dash.
+void PlayerController::CaughtByFloor() {
+    isHole = false;
+    if (!dashRoot.empty() && gameObject().position().x > dashRoot[0].x) startRoutine(DashReset());
+}
+
 void PlayerController::onCollisionBegin(eng::GameObject& other) {
     const std::string& tag = other.tag;
+    if (tag == ground && isHole && !isDie) {
+        CaughtByFloor();
+        return;
+    }
     if (tag == ground && CanAction()) {
         isGround = true;
         SetRun(true);
@@ -511,6 +524,10 @@ void PlayerController::onCollisionBegin(eng::GameObject& other) {
 }
 
 void PlayerController::onCollisionContinue(eng::GameObject& other) {
+    if (other.tag == ground && isHole && !isDie) {
+        CaughtByFloor();
+        return;
+    }
     if (other.tag != ground || !CanAction()) return;
     isGround = true;
     if (gm && gm->isDraw) return;

@@ -164,6 +164,7 @@ private:
     void HoldHomeColumn();
     bool OverFloor() const;
     void HoleDrop();
+    void CaughtByFloor();
     void onCollisionBegin(eng::GameObject& other) override;
     void onCollisionContinue(eng::GameObject& other) override;
     void onCollisionEnd(eng::GameObject& other) override;

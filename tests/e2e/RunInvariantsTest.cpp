@@ -53,7 +53,8 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
         {"a super dash's speed left behind", RunRule::WorldSpeed,
          [](Journey& j, game::RunInvariants&, game::PlayerController&) { j.gm()->worldSpeed += 3.0f; }, 2},
         {"shut out of every action", RunRule::CanAct,
-         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.isHole = true; }, 6 * kSecond},
+         // Frozen with no thaw coming (a figure in a hole standing on the floor is let out).
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.isIce = true; }, 6 * kSecond},
         {"two jumps stacked", RunRule::OneJump,
          [](Journey&, game::RunInvariants&, game::PlayerController& pc) { bodyOf(pc).setVelocity({0.0f, 26.2f}); }, 2},
         {"a sound over the pause panel", RunRule::PauseSilence,

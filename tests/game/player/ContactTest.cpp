@@ -210,6 +210,34 @@ TEST_F(Contacts, HoleOverSolidFloorLetsTheDashComeHome) {
     EXPECT_TRUE(circle->isGround);
 }
 
+// The hole's segment slides home from the right while the trap is still open, and can come
+// in under a figure the hole has just taken. Caught by it, the figure is out of the hole and
+// comes home; left in the hole it was pushed along by the segment, across the field and off it.
+TEST_F(Contacts, AFigureTheReturningSegmentCatchesComesHome) {
+    loadAndLand();
+    openHoleTrap();
+    ASSERT_TRUE(press("dash"));
+    for (int i = 0; i < 300 && !circle->isHole; ++i) step();
+    ASSERT_TRUE(circle->isHole);
+    // The segment arrives under it, from the right.
+    namespace L = content::layout;
+    const float x = circle->gameObject().position().x;
+    eng::GameObject& segment = e.createObject("HoleFloor");
+    segment.tag = "Ground";
+    segment.setPosition({x + 3.4f, L::kFloorCentreY, 0.0f});
+    segment.addComponent<eng::BoxCollider2D>().size = {L::kHoleSegmentRight - L::kHoleSegmentLeft, L::kFloorThickness};
+    for (int i = 0; i < 300 && (circle->isHole || circle->dashReset || !circle->isGround); ++i) {
+        eng::Vec3 p = segment.position();
+        segment.setPosition({std::max(p.x - 0.1f, 4.0f), p.y, 0.0f});
+        step();
+        ASSERT_FALSE(gm->playerDie);
+    }
+    EXPECT_FALSE(circle->isHole);
+    EXPECT_FALSE(circle->dashReset);
+    EXPECT_TRUE(circle->isGround);
+    EXPECT_EQ(circle->gameObject().position().x, L::kPlayerHomeX);
+}
+
 TEST_F(Contacts, DeadlyObjectEndsTheRunAtOnceEvenInASuperDash) {
     loadAndLand();
     touch("SDashItem", true);
