@@ -51,6 +51,7 @@ const char* runRuleName(RunRule rule) {
         case RunRule::RestsAfterDash: return "rests-after-dash";
         case RunRule::OneJump: return "one-jump";
         case RunRule::PauseSilence: return "pause-silence";
+        case RunRule::DashSpeed: return "dash-speed";
         case RunRule::Count: break;
     }
     return "?";
@@ -235,6 +236,19 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
         if (rise) levelSpeed_ = gm->worldSpeed;
         else fail(RunRule::WorldSpeed, engine, "world speed", gm->worldSpeed);
     }
+
+    // A dash (or a return, or a super dash) takes one step of dash speed a frame; only what
+    // the body's own speed adds may come on top (the square falls during its dash).
+    const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+    if (wasLive_ && lastFigure_ == pc && (pc->isDash || pc->dashReset) && dt > 0.0f) {
+        const float moved = (p - lastPos_).length();
+        const float bodySpeed = speed > lastSpeed_ ? speed : lastSpeed_;
+        const float allowed = (pc->dashspeed + bodySpeed) * dt * 1.01f + 1e-3f;
+        if (moved > allowed) fail(RunRule::DashSpeed, engine, "moved in one frame by", moved);
+    }
+    lastPos_ = p;
+    lastSpeed_ = speed;
+    lastFigure_ = pc;
 
     // A paused run is silent: music and effects alike.
     if (gm->isPause) {

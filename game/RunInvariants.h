@@ -2,7 +2,8 @@
 // figure stays in the field, the player can act again soon or the run ends, the score
 // grows only by the level's rate and the smashes made, the world speed comes back after
 // every super dash, the figure rests on the floor at its normal scale with one jump after
-// a dash, its gravity comes back, and a paused run makes no sound. A broken rule is
+// a dash, its gravity comes back, a paused run makes no sound, and a dash moves the figure
+// one step a frame. A broken rule is
 // written to the log with its frame; the caller decides what a break means (the headless
 // runner exits non-zero at the end).
 #pragma once
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -51,6 +53,7 @@ enum class RunRule {
     RestsAfterDash,
     OneJump,
     PauseSilence,
+    DashSpeed,
     Count
 };
 
@@ -106,6 +109,9 @@ private:
     float superDashFor_ = 0.0f;    // seconds the running super dash has held the figure
     float sinceContinue_ = 1e9f;   // seconds of play since the last continue
     int restFramesLeft_ = 0;       // frames of the rest check after a dash's arrival
+    eng::Vec3 lastPos_{};          // the figure's place and speed at the end of the last frame
+    float lastSpeed_ = 0.0f;
+    const PlayerController* lastFigure_ = nullptr;
 };
 
 }  // namespace game

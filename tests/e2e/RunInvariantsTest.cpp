@@ -64,6 +64,14 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
              game::SoundManger::instance->PlayObjectEffect(1, true);
          },
          2},
+        {"two dash steps in one frame", RunRule::DashSpeed,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
+             ASSERT_TRUE(j.press("dash"));
+             rules.afterFrame(j.e());
+             eng::Vec3 p = pc.gameObject().position();
+             pc.gameObject().setPosition({p.x + 0.3f, p.y + 0.2f, 0.0f});
+         },
+         1},
         {"a hop on arriving home", RunRule::RestsAfterDash,
          [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
              ASSERT_TRUE(j.press("dash"));
