@@ -20,18 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ScratchDir {
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "polyrun-writer-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 // Holds every write at its start until released, and counts how many are held at once.
 struct Gate {
     std::mutex m;
@@ -63,7 +51,7 @@ struct Gate {
 
 TEST(AsyncFileWriter, TheNewestContentsWinAndOneWriteRunsAtATime) {
     if (!eng::AsyncFileWriter::threadsAvailable()) GTEST_SKIP() << "writes are synchronous here";
-    ScratchDir dir;
+    test_support::TempDataDir dir("polyrun-writer");
     const std::string path = dir.path + "/save.json";
     Gate gate;
     eng::Storage::setWriteHookForTests([&gate] { gate.pass(); });
@@ -91,7 +79,7 @@ TEST(AsyncFileWriter, TheNewestContentsWinAndOneWriteRunsAtATime) {
 }
 
 TEST(AsyncFileWriter, TheEndWritesWhatStillWaits) {
-    ScratchDir dir;
+    test_support::TempDataDir dir("polyrun-writer");
     const std::string path = dir.path + "/save.json";
     {
         eng::AsyncFileWriter writer(path);
@@ -101,7 +89,7 @@ TEST(AsyncFileWriter, TheEndWritesWhatStillWaits) {
 }
 
 TEST(AsyncFileWriter, AFailedWriteIsReportedAndTheFileKept) {
-    ScratchDir dir;
+    test_support::TempDataDir dir("polyrun-writer");
     const std::string path = dir.path + "/save.json";
     eng::AsyncFileWriter writer(path);
     writer.write("good");

@@ -15,18 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ScratchDir {
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "polyrun-storage-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 // Temporary files a write leaves in `dir` (anything but the target itself).
 int strayFiles(const std::string& dir, const std::string& keep) {
     int n = 0;
@@ -41,7 +29,7 @@ int strayFiles(const std::string& dir, const std::string& keep) {
 // through writing its temporary file when we save. Whatever it does next must not reach
 // our file: its later bytes once landed inside our freshly renamed save.
 TEST(Storage, AWriterHalfwayThroughItsTemporaryFileCannotTearOurs) {
-    ScratchDir dir;
+    test_support::TempDataDir dir("polyrun-storage");
     const std::string path = dir.path + "/save.json";
     const std::string ours = R"({"bestScore":[700.0],"gameProgress":1})";
     const std::string theirs = R"({"bestScore":[5.0,0.0,0.0,0.0,0.0,0.0,0.0],"gameProgress":0,"unlockeds":[]})";
@@ -59,7 +47,7 @@ TEST(Storage, AWriterHalfwayThroughItsTemporaryFileCannotTearOurs) {
 }
 
 TEST(Storage, SuccessiveWritesLeaveOnlyTheFile) {
-    ScratchDir dir;
+    test_support::TempDataDir dir("polyrun-storage");
     const std::string path = dir.path + "/save.json";
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(eng::Storage::writeFileAtomic(path, "{\"n\":" + std::to_string(i) + "}"));
     EXPECT_EQ(test_support::readFile(path), "{\"n\":4}");
