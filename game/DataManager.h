@@ -53,7 +53,8 @@ public:
     static std::string serialize(const SaveData& data);
     // <data dir>/SaveData/save.json
     std::string savePath() const;
-    // Successful writes since creation (the state dump shows it).
+    // Saves since creation that reached the disk (the state dump shows it). A background
+    // save replaced by a newer one while it waited counts when the newer one lands.
     int saveCount() const { return saveCount_; }
     // No save file existed when this store loaded (its first save created one). A replay
     // notes it, so that its playback starts without a file too.

@@ -35,12 +35,13 @@ AsyncFileWriter::~AsyncFileWriter() {
 
 void AsyncFileWriter::write(std::string data) {
     if (!worker_.joinable()) {
-        writeNow(data);
+        writeNow(data, 1);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_ = std::move(data);  // an older record still waiting is dropped: it is stale
+        ++waitingAsks_;
     }
     wake_.notify_one();
 }
@@ -64,12 +65,12 @@ AsyncFileWriter::Outcome AsyncFileWriter::takeOutcome() {
     return out;
 }
 
-void AsyncFileWriter::writeNow(const std::string& data) {
+void AsyncFileWriter::writeNow(const std::string& data, int asks) {
     std::string error;
     bool ok = Storage::writeFileAtomic(path_, data, &error);
     std::lock_guard<std::mutex> lock(mutex_);
     if (ok)
-        ++outcome_.written;
+        outcome_.written += asks;
     else
         outcome_.errors.push_back(std::move(error));
     outcomeReady_.store(true, std::memory_order_release);
@@ -81,10 +82,12 @@ void AsyncFileWriter::run() {
         wake_.wait(lock, [this] { return waiting_ || stop_; });
         if (!waiting_) break;  // stopping, and nothing left to write
         std::string data = std::move(*waiting_);
+        int asks = waitingAsks_;
         waiting_.reset();
+        waitingAsks_ = 0;
         inFlight_ = true;
         lock.unlock();
-        writeNow(data);
+        writeNow(data, asks);
         lock.lock();
         inFlight_ = false;
         if (!waiting_) idle_.notify_all();

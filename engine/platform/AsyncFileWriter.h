@@ -39,6 +39,9 @@ public:
     // What became of the writes since the last take. The caller logs the errors on its
     // own thread; hasOutcome is a single atomic load, cheap enough for every frame.
     struct Outcome {
+        // Writes asked for whose contents, or newer ones that replaced them, reached the
+        // disk: the same count however the writes happened to be merged, so equal runs
+        // report equal numbers.
         int written = 0;
         std::vector<std::string> errors;
     };
@@ -47,13 +50,14 @@ public:
 
 private:
     void run();
-    void writeNow(const std::string& data);  // under no lock; records the outcome
+    void writeNow(const std::string& data, int asks);  // under no lock; records the outcome
 
     const std::string path_;
     std::mutex mutex_;
     std::condition_variable wake_;  // the worker waits for work or the end
     std::condition_variable idle_;  // flush waits for the worker to finish
     std::optional<std::string> waiting_;
+    int waitingAsks_ = 0;  // writes asked for that the waiting contents stand for
     bool inFlight_ = false;
     bool stop_ = false;
     Outcome outcome_;
