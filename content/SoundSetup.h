@@ -16,10 +16,17 @@ void createKeptServices(eng::Engine& engine);
 // The scene's camera at the common view, clearing to `clearColor`.
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 
+// The music's file type: WAV, or OGG Vorbis where the download size matters (the web).
+#ifndef POLYRUN_MUSIC_EXT
+#define POLYRUN_MUSIC_EXT ".wav"
+#endif
+
 // Clip file names under the generated assets, in the sound manager's index order.
 inline constexpr const char* kMusicClips[8] = {
-    "audio/music_menu.wav",   "audio/music_stage1.wav", "audio/music_stage2.wav", "audio/music_stage3.wav",
-    "audio/music_stage4.wav", "audio/music_stage5.wav", "audio/music_stage6.wav", "audio/music_random.wav",
+    "audio/music_menu" POLYRUN_MUSIC_EXT,   "audio/music_stage1" POLYRUN_MUSIC_EXT,
+    "audio/music_stage2" POLYRUN_MUSIC_EXT, "audio/music_stage3" POLYRUN_MUSIC_EXT,
+    "audio/music_stage4" POLYRUN_MUSIC_EXT, "audio/music_stage5" POLYRUN_MUSIC_EXT,
+    "audio/music_stage6" POLYRUN_MUSIC_EXT, "audio/music_random" POLYRUN_MUSIC_EXT,
 };
 inline constexpr const char* kPlayerEffectClips[5] = {
     "audio/sfx_jump.wav", "audio/sfx_pickup.wav", "audio/sfx_dash.wav", "audio/sfx_death.wav", "audio/sfx_switch.wav",

@@ -7,7 +7,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define POLYRUN_AL_LOOPBACK 1
+#else
+// The browser's OpenAL (over Web Audio) has no extension header and no loopback device.
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+#define POLYRUN_AL_LOOPBACK 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -267,6 +274,11 @@ std::unique_ptr<AudioBackend> createOpenALBackend(std::string* error) {
 }
 
 std::unique_ptr<AudioBackend> createOpenALLoopbackBackend(int sampleRate, std::string* error) {
+#if !POLYRUN_AL_LOOPBACK
+    (void)sampleRate;
+    if (error) *error = "OpenAL has no loopback device";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (error) *error = "OpenAL has no loopback device";
         return nullptr;
@@ -292,6 +304,7 @@ std::unique_ptr<AudioBackend> createOpenALLoopbackBackend(int sampleRate, std::s
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                             ALC_FREQUENCY,            sampleRate,      0};
     return finish(device, attrs, render, error);
+#endif
 }
 
 bool renderOpenALLoopback(AudioBackend& backend, int16_t* stereoOut, int frames) {

@@ -9,6 +9,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -35,6 +39,16 @@ std::string parentOf(const std::string& path) {
     std::filesystem::path p(path);
     std::string dir = p.parent_path().string();
     return dir.empty() ? std::string(".") : dir;
+}
+
+// In a browser the files live in memory until the page copies them to IndexedDB: each
+// completed write is copied at once, so a reload or a closed tab keeps it.
+void persistCompletedWrite() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.polyrunPersist) Module.polyrunPersist();
+    });
+#endif
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -199,6 +213,7 @@ bool Storage::writeFileAtomic(const std::string& path, std::string_view data, st
         ::fsync(dfd);
         ::close(dfd);
     }
+    persistCompletedWrite();
     return true;
 }
 
