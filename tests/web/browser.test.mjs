@@ -1,0 +1,143 @@
+// The web page in a real browser (Debian's chromium, headless, driven by playwright-core):
+// the whole journey a player makes, at a desktop size and on a phone-sized touch screen.
+// Load from a local server, tap Stage 1, tap to jump, play to a game over, continue
+// through the simulated advertisement, reload and find the best score kept. Any page
+// error or console error fails the run. Screenshots go to $POLYRUN_WEB_SHOTS (default
+// build/web-test/shots).
+//
+//   node --test tests/web/browser.test.mjs      (after scripts/build-web)
+import assert from 'node:assert/strict';
+import {createRequire} from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import {test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {serveFolder} from './serve.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const webDir = process.env.POLYRUN_WEB_DIR || path.join(root, 'build/web');
+const shots = process.env.POLYRUN_WEB_SHOTS || path.join(root, 'build/web-test/shots');
+const require = createRequire(path.join(root, 'build/web-test/package.json'));
+const {chromium} = require('playwright-core');
+
+const chromiumFlags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                       '--disable-component-update', '--disable-sync'];
+
+const sizes = [
+  {name: 'desktop', viewport: {width: 1280, height: 720}},
+  {name: 'phone', viewport: {width: 915, height: 412}, hasTouch: true, isMobile: true, deviceScaleFactor: 2},
+];
+
+// The game's state, as the runner's dump shows it.
+async function state(page) {
+  const text = await page.evaluate(() => {
+    if (!window.Module || !Module.calledRun) return '{}';
+    return Module.ccall('polyrun_page_state', 'string', [], []);
+  });
+  return JSON.parse(text);
+}
+
+async function waitFor(page, what, predicate, timeoutMs = 30000) {
+  const until = Date.now() + timeoutMs;
+  let last = {};
+  while (Date.now() < until) {
+    last = await state(page);
+    if (predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: scene ${last.scene}, ` +
+                  `game manager ${JSON.stringify(last.GameManager || {}).slice(0, 400)}`);
+}
+
+function uiRect(s, name) {
+  const ui = (s.Screen && s.Screen.ui) || [];
+  const hit = ui.find((u) => u.name === name || u.name.endsWith('/' + name));
+  return hit && hit.rect;
+}
+
+// Taps (or clicks) the middle of a UI element; its rectangle is in the game's screen
+// pixels from the top left, the canvas' pixels, which the page shows at CSS size.
+async function press(page, device, s, name) {
+  const rect = uiRect(s, name);
+  assert.ok(rect, `${name} is on screen`);
+  const scale = await page.evaluate((w) => document.getElementById('canvas').clientWidth / w, s.Screen.width);
+  const x = (rect[0] + rect[2] / 2) * scale, y = (rect[1] + rect[3] / 2) * scale;
+  if (device.hasTouch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+}
+
+async function shot(page, device, step) {
+  fs.mkdirSync(shots, {recursive: true});
+  await page.screenshot({path: path.join(shots, `${device.name}-${step}.png`)});
+}
+
+function best(s) { return s.DataManager.saveData.bestScore[0]; }
+
+test('the page plays the whole journey', async (t) => {
+  assert.ok(fs.existsSync(path.join(webDir, 'polyrun.html')), `${webDir}/polyrun.html exists (run scripts/build-web)`);
+  const server = await serveFolder(webDir);
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: true, args: chromiumFlags});
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+
+  for (const device of sizes) {
+    await t.test(device.name, async () => {
+      const {name, ...options} = device;
+      const context = await browser.newContext(options);
+      const page = await context.newPage();
+      const problems = [];
+      page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+      page.on('console', (msg) => { if (msg.type() === 'error') problems.push(`console error: ${msg.text()}`); });
+
+      await page.goto(`${server.url}/polyrun.html`);
+      let s = await waitFor(page, 'the menu', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
+      assert.equal(s.Screen.width, Math.round(device.viewport.width * (device.deviceScaleFactor || 1)),
+                   'the canvas fills the window at the device pixel ratio');
+      await shot(page, device, '1-menu');
+
+      await press(page, device, s, 'Stage1Button');
+      s = await waitFor(page, 'stage 1', (x) => x.scene === 1 && x.GameManager);
+      const startScore = s.GameManager.gameScore;
+      // Tap to jump: the figure leaves the floor and rises.
+      s = await waitFor(page, 'the figure on the floor', (x) => x.PlayerController && x.PlayerController.isGround);
+      const before = s.PlayerController;
+      await press(page, device, s, 'JumpButton');
+      await page.waitForTimeout(120);
+      const after = (await state(page)).PlayerController;
+      assert.ok(!after.isGround && after.position[1] > before.position[1],
+                `the tap made the figure jump (y ${before.position[1]} -> ${after.position[1]})`);
+      await shot(page, device, '2-jump');
+
+      // Play on without pressing anything until the first game over.
+      s = await waitFor(page, 'a game over', (x) => x.GameManager && x.GameManager.gameOverShown, 120000);
+      assert.ok(s.GameManager.gameScore > startScore, 'the run scored');
+      const firstBest = best(s);
+      assert.ok(firstBest > 0, 'the game over saved a best score');
+      await shot(page, device, '3-game-over');
+
+      await press(page, device, s, 'ContinueAd');
+      s = await waitFor(page, 'the advertisement', (x) => uiRect(x, 'AdOverlay/Card/Close'), 15000);
+      await shot(page, device, '4-advertisement');
+      s = await waitFor(page, 'the reward', (x) => (x.log || []).some((l) => l.includes('RewardsComplete')), 20000);
+      await press(page, device, s, 'AdOverlay/Card/Close');
+      s = await waitFor(page, 'the continued run', (x) => x.GameManager && x.GameManager.continueCheck &&
+                                                           !x.GameManager.gameOverShown && x.timeScale === 1);
+      assert.equal(s.GameManager.hp, 1, 'the continue gives one heart');
+      await shot(page, device, '5-continued');
+
+      // The record survives a reload: it was copied to IndexedDB after the save.
+      await page.waitForFunction(() => Module.polyrunStored > 0);
+      await page.reload();
+      s = await waitFor(page, 'the menu after the reload', (x) => x.scene === 0 && x.DataManager);
+      assert.equal(best(s), firstBest, 'the best score is kept');
+      await shot(page, device, '6-reloaded');
+
+      await context.close();
+      assert.deepEqual(problems, [], 'no page or console errors');
+    });
+  }
+});
