@@ -129,6 +129,26 @@ test('the page plays the whole journey', async (t) => {
       assert.equal(s.GameManager.hp, 1, 'the continue gives one heart');
       await shot(page, device, '5-continued');
 
+      if (device.isMobile) {
+        // Held upright, the phone shows the hint and the run stops at the pause panel.
+        await page.setViewportSize({width: device.viewport.height, height: device.viewport.width});
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+        s = await waitFor(page, 'the pause in portrait', (x) => x.GameManager && x.GameManager.isPause);
+        await shot(page, device, '5b-portrait');
+        await page.setViewportSize(device.viewport);
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+        s = await waitFor(page, 'the screen back in landscape', (x) => x.Screen.width > x.Screen.height);
+        assert.ok(s.GameManager.isPause, 'turning back does not resume by itself');
+      } else {
+        // A hidden tab pauses the run as a window losing focus does on the desktop.
+        await page.evaluate(() => {
+          Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        s = await waitFor(page, 'the pause when hidden', (x) => x.GameManager && x.GameManager.isPause);
+        await page.evaluate(() => { delete document.hidden; });
+      }
+
       // The record survives a reload: it was copied to IndexedDB after the save.
       await page.waitForFunction(() => Module.polyrunStored > 0);
       await page.reload();
