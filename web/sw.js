@@ -3,7 +3,7 @@
 // so a new build reaches the player on the visit after it was published.
 const CACHE = 'polyrun-v1';
 const FILES = [
-  './', 'polyrun.html', 'polyrun.js', 'polyrun.wasm', 'polyrun.data', 'manifest.webmanifest',
+  'polyrun.html', 'polyrun.js', 'polyrun.wasm', 'polyrun.data', 'manifest.webmanifest',
   'icons/polyrun-192.png', 'icons/polyrun-512.png',
 ];
 

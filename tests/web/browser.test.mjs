@@ -156,6 +156,14 @@ test('the page plays the whole journey', async (t) => {
       assert.equal(best(s), firstBest, 'the best score is kept');
       await shot(page, device, '6-reloaded');
 
+      // Installed by the first visit, the service worker starts the game without a network.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await context.setOffline(true);
+      await page.reload();
+      s = await waitFor(page, 'the menu offline', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
+      assert.equal(best(s), firstBest, 'offline, the record is there too');
+      await context.setOffline(false);
+
       await context.close();
       assert.deepEqual(problems, [], 'no page or console errors');
     });
