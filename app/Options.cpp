@@ -2,15 +2,14 @@
 #include "app/Options.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/NumberText.h"
 #include "game/SettingsStore.h"
 
 namespace app {
@@ -30,20 +29,7 @@ bool parseInt(std::string_view s, int& out) {
 }
 
 bool parseDouble(std::string_view s, double& out) {
-    if (s.empty()) return false;
-#if defined(__cpp_lib_to_chars)
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
-#else
-    // Standard libraries without from_chars for floating point (the web toolchain's):
-    // strtod in the C locale, kept to from_chars' grammar (no blanks, sign or hex prefix).
-    if (s.find_first_of(" \t\n\v\f\r+xX") != std::string_view::npos) return false;
-    const std::string text(s);
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
-#endif
+    return eng::parseDouble(s, out) && std::isfinite(out);
 }
 
 // Larger surfaces only cost memory and time (16384x16384 is 1 GiB of pixels per buffer):

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/NumberText.h"
 #include "engine/platform/Storage.h"
 #include "game/DataManager.h"
 
@@ -35,15 +36,11 @@ bool parseNumber(std::string_view s, T& out) {
 }
 
 bool parseFloat(std::string_view s, float& out) {
-    return parseNumber(s, out) && std::isfinite(out);
+    return eng::parseFloat(s, out) && std::isfinite(out);
 }
 
 // Shortest text that reads back to the same float.
-std::string floatText(float v) {
-    char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, p) : std::string("0");
-}
+std::string floatText(float v) { return eng::shortestText(v); }
 
 std::string_view nextWord(std::string_view& line) {
     size_t sp = line.find(' ');

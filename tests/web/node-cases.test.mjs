@@ -35,6 +35,7 @@ const cases = [
   // Every scene, a few seeds, nobody at the controls.
   ...[0, 1, 2, 3, 4, 5, 6, 7].map((scene) => ({name: `scene ${scene}`, args: ['--scene', scene, '--seconds', 25, '--seed', 3]})),
   ...[1, 99, 123456789].map((seed) => ({name: `stage 1 seed ${seed}`, args: ['--scene', 1, '--until-game-over', '--seconds', 90, '--seed', seed]})),
+  {name: 'a coarser frame time', args: ['--scene', 4, '--seconds', 30, '--seed', 8, '--frame-time', '0.025']},
   {name: 'random stage to the end', args: ['--scene', 7, '--until-game-over', '--seconds', 120, '--seed', 5]},
   // Scripted play: jumps, dashes, shape changes, then a continue through the advertisement.
   {name: 'jumps', args: ['--scene', 1, '--seconds', 40, '--seed', 11], input: presses('jump', 30, 2400, 47)},

@@ -1,0 +1,20 @@
+// Locale-free floating-point text: reading a whole string as a number and the shortest
+// text that reads back to the same float. std::from_chars / std::to_chars where the
+// standard library has them for floating point; elsewhere (the web toolchain's libc++)
+// strtod and printf in the C locale, kept to the same grammar.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// The whole of `s` as a decimal number (no blanks, sign "+" or hex prefix); false for
+// anything else, out of range values included. Infinity and NaN are left to the caller.
+bool parseDouble(std::string_view s, double& out);
+bool parseFloat(std::string_view s, float& out);
+
+// The shortest text that parseFloat reads back to exactly `v`.
+std::string shortestText(float v);
+
+}  // namespace eng
