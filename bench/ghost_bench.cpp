@@ -45,6 +45,7 @@ void BM_StageFrame(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) g.frame();
     for (auto _ : state) g.frame();
     state.counters["ghostShown"] = ghost->visible() ? 1 : 0;
+    state.counters["timeScale"] = g.engine->timeScale();
 }
 BENCHMARK(BM_StageFrame)
     ->ArgNames({"ghost", "drawn"})
@@ -52,6 +53,9 @@ BENCHMARK(BM_StageFrame)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Iterations(3000)  // 50 s of play after the warm-up: the run is still going (timeScale 1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_GhostStep(benchmark::State& state) {

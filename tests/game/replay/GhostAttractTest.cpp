@@ -15,32 +15,14 @@
 #include "game/ReplayRecorder.h"
 #include "game/SettingsStore.h"
 #include "support/TempDataDir.h"
+#include "ReplayGame.h"
 
 namespace fs = std::filesystem;
 using test_support::readFile;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-struct Game {
-    Game() {
-        game::SettingsStore::setOverrides({});
-        game::ReplayRecorder::enabled = true;
-        content::bindControls(e.controls());
-        content::registerScenes(e);
-    }
-    void load(int scene) {
-        e.loadScene(scene);
-        e.applyPendingLoad();
-    }
-    // Frames as the runner runs them: the attract mode's presses first.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            game::AttractMode::beforeFrame(e);
-            e.frame(kDt);
-        }
-    }
+struct Game : replay_test::ReplayGame {
     // A visit to stage 1 that jumps now and then, then stops and ends in a game over:
     // its replay is the stage's best.
     void recordAVisit() {
@@ -52,8 +34,6 @@ struct Game {
         game::ReplayRecorder::instance->Finish();
         e.setTimeScale(1.0f);  // leaving the game-over panel, as its menu button does
     }
-    test_support::TempDataDir dir;
-    eng::Engine e;
 };
 
 std::map<std::string, std::string> filesUnder(const std::string& root) {

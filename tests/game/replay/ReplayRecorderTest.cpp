@@ -15,6 +15,7 @@
 #include "game/ReplayRecorder.h"
 #include "game/SettingsStore.h"
 #include "support/TempDataDir.h"
+#include "ReplayGame.h"
 
 TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
     game::Replay r;
@@ -63,20 +64,9 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
 
 namespace {
 
-struct Game {
-    Game() {
-        game::SettingsStore::setOverrides({});
-        game::ReplayRecorder::enabled = true;
-        content::bindControls(e.controls());
-        content::registerScenes(e);
-        e.loadScene(0);
-        e.applyPendingLoad();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.frame(1.0f / 60.0f);
-    }
-    test_support::TempDataDir dir;
-    eng::Engine e;
+// The game from its menu.
+struct Game : replay_test::ReplayGame {
+    Game() { load(0); }
 };
 
 }  // namespace
