@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "game/LevelSystem.h"
 #include "game/PlayerController.h"
+#include "game/SettingsStore.h"
 
 namespace game {
 
@@ -103,9 +104,9 @@ void RunFeedback::onFrame() {
         showCaption(darknessText);
     }
 
-    // A heart lost: the figure flashes red.
+    // A heart lost: the figure flashes red (unless the player asked for less flashing).
     if (g->hp < lastHp_) {
-        flashLeft_ = flashSeconds;
+        if (!SettingsStore::current().values().reducedFlashing) flashLeft_ = flashSeconds;
         flashFigure_ = index;
         ++hits_;
     }

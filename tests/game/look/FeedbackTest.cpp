@@ -9,6 +9,7 @@
 #include "game/ObstacleManager.h"
 #include "game/PlayerController.h"
 #include "game/RunFeedback.h"
+#include "game/SettingsStore.h"
 
 using namespace look_test;
 
@@ -126,6 +127,12 @@ TEST(RunFeedback, AHitFlashesTheFigureAndASmashShowsItsPointsAboveIt) {
     r.step(60);
     EXPECT_FALSE(r.shown("SmashPopup"));
     EXPECT_EQ(r.gm().hp, 2) << "a smash costs no heart";
+
+    // With less flashing asked for, a hit leaves the figure's own blink alone.
+    game::SettingsStore::current().edit([](game::GameSettings& s) { s.reducedFlashing = true; });
+    r.touchObstacle();
+    EXPECT_EQ(r.gm().hp, 1);
+    EXPECT_EQ(flash->color.a, 0.0f);
 }
 
 TEST(RunFeedback, TheFirstSpentGaugeOfARunSaysJumpsRefillIt) {
