@@ -35,11 +35,13 @@ const ColourRow kColours[7] = {
 };
 
 // Where things stand (reference canvas: x from the centre, y from the bottom).
-constexpr float kEntryY = 630.0f;
+constexpr float kEntryY = 590.0f;
 constexpr float kLeftThirdX = -510.0f;  // the entry reaches 700 from the centre
-constexpr eng::Vec2 kEntrySize{380, 110};
-constexpr float kPreviewY = 790.0f;
-constexpr float kPreviewSpacing = 150.0f;
+constexpr eng::Vec2 kEntrySize{380, 132};
+// The previews stand beside the colours entry, clear of the title and the moon.
+constexpr float kPreviewX = -110.0f;
+constexpr float kPreviewY = kEntryY;
+constexpr float kPreviewSpacing = 120.0f;
 constexpr float kPreviewWorldSize = 0.95f;
 constexpr int kPreviewSort = 20;
 constexpr eng::Vec2 kPanelSize{1400, 920};  // fits a 4:3 screen's 1440 canvas units
@@ -73,10 +75,17 @@ ColourParts buildColourEntry(eng::Engine& e, eng::GameObject* canvas, eng::GameO
     parts.colours = &cc;
     eng::Ref<CustomColor> ref = &cc;
 
-    // ---- previews in the left third: the three figures in their saved colours ----------
+    // ---- previews beside the entry: the three figures in their saved colours -----------
+    auto& follower = holder.addComponent<PreviewFollower>();
+    follower.canvas = canvas->getComponent<eng::Canvas>();
     for (int i = 0; i < 3; ++i) {
         eng::GameObject& p = e.createObject(std::string("Preview_") + shapeName(i));
-        p.setPosition(canvasToWorld(camera, kLeftThirdX + (i - 1) * kPreviewSpacing, kPreviewY));
+        const float x = kPreviewX + (i - 1) * kPreviewSpacing;
+        p.setPosition(canvasToWorld(camera, x, kPreviewY));
+        eng::GameObject& place = ui::rect(e, canvas, std::string("PreviewPlace_") + shapeName(i), kBottomCentre,
+                                          {x, kPreviewY}, {90, 90});
+        follower.previews[static_cast<size_t>(i)] = &p;
+        follower.places[static_cast<size_t>(i)] = place.getComponent<eng::UiRect>();
         auto& sr = p.addComponent<eng::SpriteRenderer>();
         sr.sprite.kind = i == 0 ? eng::ShapeKind::Circle : i == 1 ? eng::ShapeKind::Triangle : eng::ShapeKind::Rect;
         sr.sprite.size = {kPreviewWorldSize, kPreviewWorldSize};

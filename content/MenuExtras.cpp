@@ -31,19 +31,21 @@ using menu::kLineStage2;
 // Title band (top third) and the right group, in reference canvas units. Everything
 // stays within 700 of the centre, so a 4:3 screen (1440 canvas units wide at the full
 // reference height) still shows every control.
-constexpr eng::Vec2 kTitleRest{0, 930};
-constexpr eng::Vec2 kCaptionPos{0, 815};
+constexpr eng::Vec2 kTitleRest{0, 835};
+constexpr eng::Vec2 kCaptionPos{0, 715};
 constexpr eng::Vec3 kTitleShotStart{0.0f, 1.5f, -10.0f};  // glides 2.5 units: 5 s to rest
-constexpr float kRankingX = 380.0f;
-constexpr float kResetX = 610.0f;
-constexpr float kRightRowY = 630.0f;
-constexpr eng::Vec2 kDialogPos{0, 150};
+constexpr float kRankingX = 360.0f;
+constexpr float kResetX = 600.0f;
+constexpr float kRightRowY = 590.0f;
+constexpr eng::Vec2 kDialogPos{0, 60};
+// The ranking button is not blue: blue marks a stage that can be played.
+constexpr eng::Color kRankingColour{0.50f, 0.30f, 0.78f, 1.0f};
 
 const char* const kRankNames[7] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
 
-void buildTitle(MenuContext& m) {
+menu::TitleFollower& buildTitle(MenuContext& m) {
     eng::Engine& e = m.engine;
-    eng::UiLabel& title = ui::label(e, m.canvas, "Title", kBottomCentre, kTitleRest, {1000, 180}, "Polyrun", 150,
+    eng::UiLabel& title = ui::label(e, m.canvas, "Title", kBottomCentre, kTitleRest, {760, 170}, "Polyrun", 140,
                                     style::kText, eng::TextAlign::Center, true);
     eng::UiLabel& caption = ui::label(e, m.canvas, "Caption", kBottomCentre, kCaptionPos, {900, 70},
                                       "Three shapes, one endless run", 44, style::kGold);
@@ -61,6 +63,7 @@ void buildTitle(MenuContext& m) {
     follow.restPoint = game::MovieShot::kTarget;
     const eng::Camera* cam = m.camera ? m.camera->getComponent<eng::Camera>() : nullptr;
     follow.canvasPerWorld = 540.0f / (cam ? cam->halfHeight : layout::kCameraHalfHeight);
+    return follow;
 }
 
 // The line itself is made last, so that it shows over the open panels too.
@@ -152,7 +155,7 @@ void buildMenuExtras(MenuContext& m) {
     eng::Engine& e = m.engine;
     if (!m.canvas) return;
 
-    buildTitle(m);
+    menu::TitleFollower& follow = buildTitle(m);
     eng::GameObject& dialogHolder = e.createObject("DialongManager", m.canvas);
     auto& dialog = dialogHolder.addComponent<game::DialongManager>();
     dialog.dialogData = &game::SD_scripts::shared();
@@ -178,9 +181,9 @@ void buildMenuExtras(MenuContext& m) {
     colours.entry->setActive(false);
     auto rankingPanel = std::make_shared<eng::Ref<eng::GameObject>>();
     auto resetPanel = std::make_shared<eng::Ref<eng::GameObject>>();
-    ui::button(e, m.canvas, "RankingButton", kBottomCentre, {kRankingX, kRightRowY}, {260, 110}, "ranking",
-               "Ranking", opener(rankingPanel));
-    ui::button(e, m.canvas, "ResetButton", kBottomCentre, {kResetX, kRightRowY}, {180, 110}, "reset",
+    ui::button(e, m.canvas, "RankingButton", kBottomCentre, {kRankingX, kRightRowY}, {240, 132}, "ranking",
+               "Ranking", opener(rankingPanel), kRankingColour);
+    ui::button(e, m.canvas, "ResetButton", kBottomCentre, {kResetX, kRightRowY}, {180, 132}, "reset",
                "Reset", opener(resetPanel), style::kButtonAlt);
 
     // The panels cover the menu: made after every control under them.
@@ -217,6 +220,9 @@ void buildMenuExtras(MenuContext& m) {
     });
 
     fitScreen(e, m.camera);
+    // After the screen fitting: narrower than 4:3, the whole menu is scaled to fit.
+    auto& fit = m.canvas->addComponent<menu::MenuFit>();
+    fit.title = &follow;
 }
 
 }  // namespace content

@@ -18,8 +18,8 @@ namespace content {
 namespace {
 
 // Stage buttons: two rows in the lower middle of the screen.
-constexpr eng::Vec2 kStageButtonSize{300, 120};
-constexpr float kStageRowY[2] = {470.0f, 320.0f};
+constexpr eng::Vec2 kStageButtonSize{300, 132};
+constexpr float kStageRowY[2] = {345.0f, 180.0f};
 constexpr float kStageSpacing = 340.0f;
 const char* const kStageLabels[7] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
 
@@ -53,7 +53,7 @@ void buildMenuScene(eng::Engine& e) {
     ctx.camera = &cam;
     ctx.canvas = &canvas;
 
-    ui::label(e, &canvas, "ChooseStage", {0.5f, 0}, {0, 600}, {620, 70}, "Choose a stage", style::kLabelSize,
+    ui::label(e, &canvas, "ChooseStage", {0.5f, 0}, {0, 470}, {620, 70}, "Choose a stage", style::kLabelSize,
               style::kText, eng::TextAlign::Center, true);
     for (int i = 0; i < 7; ++i) {
         int row = i < 4 ? 0 : 1;

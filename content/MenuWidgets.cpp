@@ -3,6 +3,8 @@
 
 #include "content/StageHud.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
 #include "game/CustomColor.h"
 
 namespace content::menu {
@@ -11,6 +13,62 @@ void TitleFollower::onFrame() {
     if (!shot || !title) return;
     eng::Vec3 d = shot->position() - restPoint;
     title->anchoredPosition = {restPosition.x + d.x * canvasPerWorld, restPosition.y + d.y * canvasPerWorld};
+}
+
+namespace {
+// A little under the buttons' own text: the padlock takes a share of the plate.
+constexpr float kLockCaptionSize = 40.0f;
+constexpr float kMenuWidth = 1440.0f;    // every menu control lies within 720 of the centre
+constexpr float kMenuHeight = 1080.0f;
+}  // namespace
+
+void MenuFit::onStart() {
+    for (eng::GameObject* child : gameObject().children()) {
+        eng::UiRect* r = child ? child->getComponent<eng::UiRect>() : nullptr;
+        if (!r || r->anchorMin.x != 0.5f || r->anchorMin.y != 0.0f || r->anchorMax.x != 0.5f || r->anchorMax.y != 0.0f)
+            continue;
+        if (title && title->title.get() == r) continue;  // placed by its follower
+        placed_.push_back({r, r->anchoredPosition});
+    }
+    if (TitleFollower* t = title.get()) titleBase_ = t->restPosition;
+    onFrame();
+}
+
+void MenuFit::onFrame() {
+    eng::Canvas* canvas = gameObject().getComponent<eng::Canvas>();
+    if (!canvas) return;
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    const bool narrow = w * kMenuHeight < h * kMenuWidth;
+    const float refHeight = narrow ? kMenuWidth * h / w : kMenuHeight;
+    if (canvas->referenceResolution.y != refHeight) canvas->referenceResolution.y = refHeight;
+    const float offset = (refHeight - kMenuHeight) * 0.5f;
+    if (offset == offset_) return;
+    offset_ = offset;
+    for (Placed& p : placed_)
+        if (eng::UiRect* r = p.rect.get()) r->anchoredPosition = {p.base.x, p.base.y + offset};
+    if (TitleFollower* t = title.get()) t->restPosition = {titleBase_.x, titleBase_.y + offset};
+}
+
+void PreviewFollower::onFrame() {
+    const eng::Camera* cam = eng::Camera::main();
+    const eng::Canvas* c = canvas.get();
+    if (!cam || !c || !(cam->halfHeight > 0.0f)) return;
+    const eng::Vec2 screen = eng::Screen::size();
+    const float s = c->scaleFactor(screen);
+    const eng::Rect& vp = cam->viewport;
+    const float vpx = vp.x * screen.x, vpy = vp.y * screen.y, vpw = vp.w * screen.x, vph = vp.h * screen.y;
+    const float ppu = vph / (2.0f * cam->halfHeight);
+    if (!(ppu > 0.0f) || !(s > 0.0f)) return;
+    const eng::Vec3 cp = cam->gameObject().position();
+    for (size_t i = 0; i < previews.size(); ++i) {
+        eng::GameObject* p = previews[i].get();
+        const eng::UiRect* place = places[i].get();
+        if (!p || !place) continue;
+        const eng::Rect r = place->rect();
+        const float px = (r.x + r.w * 0.5f) * s, py = (r.y + r.h * 0.5f) * s;
+        const eng::Vec3 now = p->position();
+        p->setPosition({cp.x + (px - (vpx + vpw * 0.5f)) / ppu, cp.y + (py - (vpy + vph * 0.5f)) / ppu, now.z});
+    }
 }
 
 void SlotMarker::onFrame() {
@@ -67,7 +125,7 @@ eng::GameObject& lockPlate(eng::Engine& e, eng::GameObject* parent, std::string 
     bodyImage.color = style::kTextSoft;
     if (!caption.empty()) {
         ui::label(e, &plate, "Caption", {0.5f, 0.5f}, {s * 0.7f, 0}, {size.x - s * 1.8f, size.y}, std::move(caption),
-                  std::min(style::kButtonTextSize, size.y * 0.4f), style::kTextSoft, eng::TextAlign::Center, true);
+                  std::min(kLockCaptionSize, size.y * 0.4f), style::kTextSoft, eng::TextAlign::Center, true);
     }
     return plate;
 }

@@ -2,8 +2,10 @@
 // the chosen mix slot, lock pictures and shape icons.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -37,6 +39,39 @@ public:
     eng::Vec2 restPosition{};  // the title's anchored position once the shot rests
     eng::Vec3 restPoint{0, 0, -8};
     float canvasPerWorld = 100.0f;
+    void onStart() override { onFrame(); }
+    void onFrame() override;
+};
+
+// Fits the menu to screens narrower than 4:3 (a square window): the canvas is scaled so
+// that it is 1440 units wide, the width the menu is laid out in, and the content laid out
+// from the bottom is lifted to the middle of the taller canvas. Wider screens keep the
+// canvas as the screen fitting sets it.
+class MenuFit : public eng::Component {
+public:
+    const char* className() const override { return "MenuFit"; }
+    eng::Ref<TitleFollower> title;
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    struct Placed {
+        eng::Ref<eng::UiRect> rect;
+        eng::Vec2 base;
+    };
+    std::vector<Placed> placed_;
+    eng::Vec2 titleBase_{};
+    float offset_ = 0.0f;
+};
+
+// Keeps the figure previews (sprites in the world) on their places in the menu layout,
+// whatever the screen's shape and the camera's bars.
+class PreviewFollower : public eng::Component {
+public:
+    const char* className() const override { return "PreviewFollower"; }
+    std::array<eng::Ref<eng::GameObject>, 3> previews;
+    std::array<eng::Ref<eng::UiRect>, 3> places;
+    eng::Ref<eng::Canvas> canvas;
     void onStart() override { onFrame(); }
     void onFrame() override;
 };

@@ -67,6 +67,7 @@ void walkUi(const eng::GameObject& obj, eng::Rect parent, const std::string& par
             el.opaque = (imageShown && image->color.a >= kOpaqueAlpha && image->shape.outline <= 0.0f) ||
                         (on(slider) && slider->backColor.a >= kOpaqueAlpha);
             el.interactable = on(button) && button->interactable && static_cast<bool>(button->onPress);
+            el.blocksTouches = on(image) && image->blocksTouches;
             el.label = labelShown ? label : nullptr;
             el.pixelsPerUnit = s;
             out.push_back(std::move(el));

@@ -23,6 +23,7 @@ struct ScreenElement {
     std::string text;  // a label's text, or the text on a button
     bool opaque = false;        // it hides what lies behind it (a fill of alpha 0.5 or more)
     bool interactable = false;  // a touch there presses it
+    bool blocksTouches = false;  // not dumped: an open panel that keeps touches from what lies below
     const eng::UiLabel* label = nullptr;  // not dumped: for tests that measure the text
     float pixelsPerUnit = 1.0f;           // canvas scale at this size (font sizes to pixels)
 };

@@ -35,7 +35,10 @@ void buildStageFeedback(StageContext& stage) {
     if (stage.camera) fb.camera = stage.camera->getComponent<eng::Camera>();
 
     // The caption: under the score, above every part of the first stage's lane.
-    eng::GameObject& box = ui::panel(e, canvas, "CaptionBox", {0.5f, 1.0f}, {0, -195}, {780, 64}, style::kIconButton, false);
+    // Under the pause and game-over panels, which cover it while they are open.
+    eng::GameObject* underPanels = stage.controlsLayer ? stage.controlsLayer : canvas;
+    eng::GameObject& box = ui::panel(e, underPanels, "CaptionBox", {0.5f, 1.0f}, {0, -195}, {780, 64}, style::kIconButton,
+                                     false);
     fb.caption = &ui::label(e, &box, "Caption", {0.5f, 0.5f}, {0, 0}, {760, 60}, "", 34, style::kText,
                             eng::TextAlign::Center, true);
     fb.captionBox = &box;
@@ -76,7 +79,9 @@ void buildStageFeedback(StageContext& stage) {
     if (stage.sceneIndex != 1) return;
     // The guide's lines sit under the caption, above everything the first stage sends along
     // its lane (its tallest part reaches y 1.1, a pickup y 2.1), and wrap on narrow screens.
-    eng::GameObject& guideBox = ui::panel(e, canvas, "GuideBox", {0.5f, 1.0f}, {0, -292}, {0, 112}, style::kPanel, false);
+    // Under the pause and game-over panels, which cover it while they are open.
+    eng::GameObject* under = stage.controlsLayer ? stage.controlsLayer : canvas;
+    eng::GameObject& guideBox = ui::panel(e, under, "GuideBox", {0.5f, 1.0f}, {0, -292}, {0, 112}, style::kPanel, false);
     auto* r = guideBox.getComponent<eng::UiRect>();
     r->anchorMin = {0.12f, 1.0f};
     r->anchorMax = {0.88f, 1.0f};

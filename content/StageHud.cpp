@@ -119,10 +119,19 @@ eng::GameObject& canvas(eng::Engine& e, std::string name, int sortOrder) {
 
 }  // namespace ui
 
+namespace {
+// On the canvas or on its controls layer.
+eng::GameObject* findCaption(const eng::GameObject& canvas, const std::string& name) {
+    if (eng::GameObject* o = canvas.findChild(name)) return o;
+    if (eng::GameObject* layer = canvas.findChild("ControlsLayer")) return layer->findChild(name);
+    return nullptr;
+}
+}  // namespace
+
 void HudFit::onFrame() {
     eng::UiRect* c = canvas.get();
     if (!caption && c && !captionName.empty())
-        if (eng::GameObject* found = c->gameObject().findChild(captionName)) {
+        if (eng::GameObject* found = findCaption(c->gameObject(), captionName)) {
             caption = found->getComponent<eng::UiRect>();
             laidOutWidth_ = -1.0f;
         }

@@ -1,0 +1,222 @@
+// Every screen of the game at every window shape players use: no two visible buttons or
+// labels overlap, none is cut by the screen edge, and no label breaks a word to wrap.
+// Labels are measured as they are drawn (the same font, size and wrap width), so a text
+// that spills out of its rectangle counts where it shows.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JourneyFixture.h"
+#include "content/Assets.h"
+#include "content/ScreenSnapshot.h"
+#include "engine/platform/Screen.h"
+
+namespace {
+
+using content::ScreenElement;
+
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}, {900, 900}, {800, 600}};
+
+// The faces the painter draws labels with, by pixel size.
+class Fonts {
+public:
+    Fonts() {
+        if (!TTF_WasInit()) TTF_Init();
+    }
+    ~Fonts() {
+        for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    }
+    TTF_Font* get(int pixels, bool bold) {
+        auto key = std::make_pair(pixels, bold);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(content::fontPath(bold).c_str(), pixels);
+        fonts_[key] = f;
+        return f;
+    }
+
+private:
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+// Where a label's text shows, in surface pixels; `brokenWord` names a word wider than the
+// wrap width (the renderer cuts such a word in two).
+struct TextBox {
+    eng::Rect rect;
+    std::string brokenWord;
+};
+
+TextBox measure(Fonts& fonts, const ScreenElement& el) {
+    const eng::UiLabel& l = *el.label;
+    const int pixels = std::max(1, static_cast<int>(std::lround(l.fontSize * el.pixelsPerUnit)));
+    const int wrap = std::max(0, static_cast<int>(el.rect.w));
+    TTF_Font* f = fonts.get(pixels, l.bold);
+    TextBox box{el.rect, {}};
+    if (!f) return box;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(wrap));
+    if (!s) return box;
+    const float w = static_cast<float>(s->w), h = static_cast<float>(s->h);
+    SDL_FreeSurface(s);
+    const float x = l.align == eng::TextAlign::Left    ? el.rect.x
+                    : l.align == eng::TextAlign::Right ? el.rect.x + el.rect.w - w
+                                                       : el.rect.x + (el.rect.w - w) * 0.5f;
+    const float y = el.rect.y + (el.rect.h - h) * 0.5f;
+    // The line's leading above and below the letters is not ink: leave it out.
+    const float lead = pixels * 0.1f;
+    box.rect = {x, y + lead, w, std::max(1.0f, h - 2 * lead)};
+    std::istringstream words(l.text());
+    for (std::string word; words >> word;) {
+        int ww = 0, wh = 0;
+        if (TTF_SizeUTF8(f, word.c_str(), &ww, &wh) == 0 && wrap > 0 && ww > wrap) box.brokenWord = word;
+    }
+    return box;
+}
+
+bool isWithin(const std::string& path, const std::string& ancestor) {
+    return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 &&
+           path[ancestor.size()] == '/';
+}
+
+// Checks one screen; failures name the size and the screen.
+void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& where) {
+    const content::ScreenSnapshot snap = content::takeScreenSnapshot(*j.engine);
+    const float W = static_cast<float>(snap.width), H = static_cast<float>(snap.height);
+    // What lies under an open panel that covers the screen is out of play.
+    size_t first = 0;
+    for (size_t i = 0; i < snap.elements.size(); ++i) {
+        const eng::Rect& r = snap.elements[i].rect;
+        if (snap.elements[i].blocksTouches && r.x <= 0.5f && r.y <= 0.5f && r.w >= W - 1 && r.h >= H - 1) first = i;
+    }
+    struct Item {
+        std::string name;
+        eng::Rect rect;
+        std::string owner;  // the button it sits on, if any
+    };
+    // What a later opaque panel (not one of its own parts) covers whole is hidden.
+    auto covered = [&](size_t i) {
+        const ScreenElement& el = snap.elements[i];
+        for (size_t k = i + 1; k < snap.elements.size(); ++k) {
+            const ScreenElement& o = snap.elements[k];
+            if (!o.opaque || o.kind != "image" || isWithin(o.name, el.name)) continue;
+            if (o.rect.x <= el.rect.x + 0.5f && o.rect.y <= el.rect.y + 0.5f &&
+                o.rect.x + o.rect.w >= el.rect.x + el.rect.w - 0.5f && o.rect.y + o.rect.h >= el.rect.y + el.rect.h - 0.5f)
+                return true;
+        }
+        return false;
+    };
+    std::vector<Item> items;
+    std::vector<std::string> buttons;
+    for (size_t i = first; i < snap.elements.size(); ++i) {
+        const ScreenElement& el = snap.elements[i];
+        if (covered(i)) continue;
+        if (el.kind == "button") {
+            buttons.push_back(el.name);
+            items.push_back({el.name, el.rect, el.name});
+        } else if (el.kind == "label" && el.label) {
+            TextBox box = measure(fonts, el);
+            EXPECT_TRUE(box.brokenWord.empty())
+                << where << ": " << el.name << " breaks \"" << box.brokenWord << "\" in \"" << el.text << "\"";
+            std::string owner;
+            for (const std::string& b : buttons)
+                if (isWithin(el.name, b)) owner = b;
+            items.push_back({el.name + " \"" + el.text + "\"", box.rect, owner});
+        }
+    }
+    for (const Item& it : items) {
+        const eng::Rect& r = it.rect;
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= W + 0.5f && r.y + r.h <= H + 0.5f)
+            << where << ": " << it.name << " is cut by the screen edge at (" << r.x << ", " << r.y << ", " << r.w
+            << ", " << r.h << ")";
+    }
+    for (size_t a = 0; a < items.size(); ++a)
+        for (size_t b = a + 1; b < items.size(); ++b) {
+            const Item &A = items[a], &B = items[b];
+            // A button's own caption lies on it; two captions of one button are its design.
+            if (!A.owner.empty() && A.owner == B.owner) {
+                if (A.name == A.owner || B.name == B.owner) {
+                    const Item& text = A.name == A.owner ? B : A;
+                    const Item& button = A.name == A.owner ? A : B;
+                    const eng::Rect& t = text.rect;
+                    const eng::Rect& o = button.rect;
+                    EXPECT_TRUE(t.x >= o.x - 0.5f && t.x + t.w <= o.x + o.w + 0.5f)
+                        << where << ": " << text.name << " runs out of its button";
+                }
+                continue;
+            }
+            EXPECT_FALSE(content::rectsOverlap(A.rect, B.rect)) << where << ": " << A.name << " overlaps " << B.name;
+        }
+}
+
+std::string sizeName(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+struct Screen {
+    const char* name;
+    int progress;
+    int scene;
+    std::function<void(journey::Journey&)> reach;  // from the scene's start to the screen
+};
+
+const Screen kScreens[] = {
+    {"menu", 7, 0, [](journey::Journey& j) { j.step(7 * journey::kSecond); }},
+    {"menu, all locked", 0, 0, [](journey::Journey& j) { j.step(7 * journey::kSecond); }},
+    {"ranking", 7, 0, [](journey::Journey& j) { j.press("ranking"); }},
+    {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
+    {"pause", 7, 2, [](journey::Journey& j) {
+         j.waitForLanding();
+         j.press("pause");
+     }},
+    {"game over with two notices", 0, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         j.gm()->gameScore = 1200.0f;
+         j.loseByHearts();
+     }},
+    {"no advertisement", 7, 1, [](journey::Journey& j) {
+         eng::SimulatedAdConfig cfg = journey::fastAds();
+         cfg.fill = eng::AdFill::NoFill;
+         j.ads.setConfig(cfg);
+         j.waitForLanding();
+         j.loseByHearts();
+         j.press("continue-ad");
+         j.step(journey::kSecond);
+     }},
+    {"advertisement", 7, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         j.loseByHearts();
+         j.press("continue-ad");
+         j.stepUntil([&j] { return j.adOverlay() != nullptr; }, 3 * journey::kSecond);
+         j.step(2);
+     }},
+    {"continue used", 7, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         j.loseByHearts();
+         j.press("continue");
+         j.step(4 * journey::kSecond);
+         j.loseByHearts();
+     }},
+};
+
+}  // namespace
+
+TEST(ScreenLayout, NoOverlapNoCutAndNoBrokenWordOnAnyScreenAtAnySize) {
+    Fonts fonts;
+    for (const Size& size : kSizes) {
+        for (const Screen& screen : kScreens) {
+            eng::Screen::setSize(size.w, size.h);
+            const game::SaveData save = journey::saveWithProgress(screen.progress);
+            journey::Journey j(&save, screen.scene);
+            screen.reach(j);
+            checkScreen(fonts, j, sizeName(size) + " " + screen.name);
+        }
+    }
+    eng::Screen::setSize(1920, 1080);
+}
