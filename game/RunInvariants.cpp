@@ -25,6 +25,7 @@ constexpr float kScaleTolerance = 0.01f;
 constexpr float kSpeedTolerance = 1e-3f;
 constexpr float kLevelSpeedStep = 0.5f;
 constexpr int kRandomStage = 7;
+constexpr float kSolverPush = 0.2f;  // the physics' largest position correction in one step
 
 bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
@@ -201,8 +202,8 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     if (lastReturning_ && !returning && pc->isGround && !pc->isDash && !pc->isHole) restFramesLeft_ = rules_.restFrames;
     lastReturning_ = returning;
     if (restFramesLeft_ > 0) {
-        if (pc->isDash || pc->isSDash || v.y >= rules_.jumpSpeed * 0.5f) {
-            restFramesLeft_ = 0;  // a new dash or a real jump: the rest is over
+        if (pc != lastFigure_ || pc->isDash || pc->isSDash || v.y >= rules_.jumpSpeed * 0.5f) {
+            restFramesLeft_ = 0;  // a shape switch, a new dash or a real jump: the rest is over
         } else {
             --restFramesLeft_;
             if (!pc->isGround) {
@@ -240,15 +241,22 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     // A dash (or a return, or a super dash) takes one step of dash speed a frame; only what
     // the body's own speed adds may come on top (the square falls during its dash).
     const float speed = std::sqrt(v.x * v.x + v.y * v.y);
-    if (wasLive_ && lastFigure_ == pc && (pc->isDash || pc->dashReset) && dt > 0.0f) {
+    const bool dashing = pc->isDash || pc->dashReset;
+    if (wasLive_ && lastFigure_ == pc && dashing && dt > 0.0f) {
         const float moved = (p - lastPos_).length();
-        const float bodySpeed = speed > lastSpeed_ ? speed : lastSpeed_;
-        const float allowed = (pc->dashspeed + bodySpeed) * dt * 1.01f + 1e-3f;
+        float bodySpeed = speed > lastSpeed_ ? speed : lastSpeed_;
+        // A jump pressed in the frame a super dash's item is touched moves the body before
+        // the super dash stops it, with no trace in either frame's speed.
+        if (!lastDashing_ && pc->isSDash) bodySpeed += rules_.jumpSpeed;
+        float allowed = (pc->dashspeed + bodySpeed) * dt * 1.01f + 1e-3f;
+        // Later steps may run into a solid part, which pushes the body back out by up to
+        // the physics' own correction per step.
+        if (lastDashing_) allowed += kSolverPush;
         if (moved > allowed) fail(RunRule::DashSpeed, engine, "moved in one frame by", moved);
     }
     lastPos_ = p;
     lastSpeed_ = speed;
-    lastFigure_ = pc;
+    lastDashing_ = dashing;
 
     // A paused run is silent: music and effects alike.
     if (gm->isPause) {
@@ -259,6 +267,7 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
         }
     }
 
+    lastFigure_ = pc;
     wasLive_ = true;
     lastScore_ = gm->gameScore;
     lastLevel_ = level;

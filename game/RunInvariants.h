@@ -111,6 +111,7 @@ private:
     int restFramesLeft_ = 0;       // frames of the rest check after a dash's arrival
     eng::Vec3 lastPos_{};          // the figure's place and speed at the end of the last frame
     float lastSpeed_ = 0.0f;
+    bool lastDashing_ = false;
     const PlayerController* lastFigure_ = nullptr;
 };
 
