@@ -613,6 +613,9 @@ void PlayerController::SuperDashStart(eng::GameObject& item) {
     if (isSDash && gm) gm->worldSpeed -= kSuperDashBoost;  // the replaced super dash's share
     isSDash = false;
     dashReset = false;
+    // The stop above ended any freeze's sequence, the only thing that would have thawed the
+    // figure: left frozen, it could neither jump nor dash again after the super dash.
+    isIce = false;
     SetSpriteAlpha(1.0f);
     isInvincible = false;
     SetRun(false);

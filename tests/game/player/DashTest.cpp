@@ -373,3 +373,26 @@ TEST_F(ShapeDash, SquareDashedFromAJumpStillEndsAndComesHome) {
         seconds(1.0f);  // the blink after the arrival
     }
 }
+
+// A super dash taken while frozen stops the freeze's sequence, the only thing that would
+// ever thaw the figure; the freeze must not outlive it, or after the return the figure can
+// neither jump nor dash for the rest of the run.
+TEST_F(SuperDash, AFreezeItCutsShortDoesNotOutliveIt) {
+    loadAndLand();
+    eng::GameObject& ice = touch("Ice", true);
+    step();
+    e.destroy(&ice);
+    ASSERT_TRUE(circle->isIce);
+    touch("SDashItem", true);
+    step();
+    ASSERT_TRUE(circle->isSDash);
+    for (int i = 0; i < 900 && (circle->isDash || circle->dashReset); ++i) step();
+    ASSERT_FALSE(circle->isDash || circle->dashReset);
+    seconds(3.0f);  // longer than any freeze
+    EXPECT_FALSE(circle->isIce);
+    ASSERT_TRUE(circle->isGround);
+    const float y = circle->gameObject().position().y;
+    press("jump");
+    step(10);
+    EXPECT_GT(circle->gameObject().position().y, y + 1.0f) << "the figure is still frozen";
+}
