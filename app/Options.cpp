@@ -60,7 +60,7 @@ std::string helpText() {
            "  --headless             no window, no audio device, fixed frame time\n"
            "  --scene N              scene to start in: 0 main menu, 1-6 the stages, 7 the random stage (default 0)\n"
            "  --seed S               random seed (default: from the clock, written to the log)\n"
-           "  --frame-time SEC       headless frame time in seconds, 0.001 to 1 (default 1/60)\n"
+           "  --frame-time SEC       the fixed frame time in seconds, 0.001 to 1 (default 1/60)\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of unscaled time\n"
            "  --until-game-over      stop at the end of the frame in which a run ends\n"
