@@ -17,4 +17,12 @@ bool parseFloat(std::string_view s, float& out);
 // The shortest text that parseFloat reads back to exactly `v`.
 std::string shortestText(float v);
 
+// The versions over strtod, strtof and printf that stand in where charconv has no
+// floating point; built everywhere so that the desktop's tests check them too.
+namespace portable {
+bool parseDouble(std::string_view s, double& out);
+bool parseFloat(std::string_view s, float& out);
+std::string shortestText(float v);
+}  // namespace portable
+
 }  // namespace eng
