@@ -77,7 +77,8 @@ void buildMenuScene(eng::Engine& e) {
 
     // Top-left corner: the settings; the panel itself is built last, over everything.
     auto settingsPanel = std::make_shared<eng::Ref<eng::GameObject>>();
-    ui::button(e, &canvas, "SettingsButton", {0, 1}, {150, -75}, {240, 110}, "settings", "Settings", [settingsPanel] {
+    ui::button(e, &canvas, "SettingsButton", {0, 1}, {kIconMargin + 120, -(kIconMargin + kIconButtonSize * 0.5f)},
+               {240, kIconButtonSize}, "settings", "Settings", [settingsPanel] {
         if (*settingsPanel) (*settingsPanel)->setActive(true);
     }, style::kButtonAlt);
 

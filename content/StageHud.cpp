@@ -267,9 +267,9 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
     }, style::kButtonGo);
     // Retry throws the run away: it sits a row below Resume, well apart from it, at the
     // far side from where a thumb leaves Resume's centre.
-    ui::button(e, &box, "Menu", kCentre, {-190, -170}, {340, 116}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+    ui::button(e, &box, "Menu", kCentre, {-190, -178}, {340, 132}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
-    ui::button(e, &box, "Retry", kCentre, {190, -170}, {340, 116}, "retry", "Retry", [g] { if (g) g->ReTry(); });
+    ui::button(e, &box, "Retry", kCentre, {190, -178}, {340, 132}, "retry", "Retry", [g] { if (g) g->ReTry(); });
     // Settings open over the pause panel, as its child: resuming closes both.
     eng::Ref<eng::GameObject> settings = &buildSettingsPanel(e, &pause);
     ui::button(e, &box, "Settings", {1, 1}, {-78, -78}, {kIconButtonSize, kIconButtonSize}, "settings", "\u2699",
@@ -286,7 +286,7 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     overBack.color = style::kDim;
     overBack.blocksTouches = true;
     // A box that fits the narrowest landscape canvas (a square window: 1080 units wide).
-    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -20}, {1040, 780});
+    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -30}, {1040, 800});
     ui::label(e, &box, "Title", kCentre, {0, 320}, {1000, 100}, "GAME OVER", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
     gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 230}, {700, 76}, "Score: 0", 64, style::kText,
@@ -343,8 +343,8 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     auto& notice = wait.addComponent<AdWaitNotice>();
     notice.text = &waitText;
 
-    ui::button(e, &box, "Retry", kCentre, {-220, -320}, {400, 116}, "retry", "Retry", [g] { if (g) g->ReTry(); });
-    ui::button(e, &box, "Menu", kCentre, {220, -320}, {400, 116}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+    ui::button(e, &box, "Retry", kCentre, {-220, -328}, {400, 132}, "retry", "Retry", [g] { if (g) g->ReTry(); });
+    ui::button(e, &box, "Menu", kCentre, {220, -328}, {400, 132}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
     over.setActive(false);
     gm.gameOverUi = &over;

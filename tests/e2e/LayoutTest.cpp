@@ -17,6 +17,7 @@
 #include "content/Assets.h"
 #include "content/ScreenSnapshot.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiPointer.h"
 
 namespace {
 
@@ -216,6 +217,37 @@ TEST(ScreenLayout, NoOverlapNoCutAndNoBrokenWordOnAnyScreenAtAnySize) {
             journey::Journey j(&save, screen.scene);
             screen.reach(j);
             checkScreen(fonts, j, sizeName(size) + " " + screen.name);
+        }
+    }
+    eng::Screen::setSize(1920, 1080);
+}
+
+// Thumb-sized targets: every button of the play screens is at least 9 mm on a 6-inch 16:9
+// phone (87 px of 720) and at least 2 mm (19 px) from the next.
+TEST(ScreenLayout, PlayScreenTargetsAreNineMillimetresAndTwoApart) {
+    constexpr float kMinTarget = 87.0f, kMinGap = 19.0f;
+    eng::Screen::setSize(1280, 720);
+    for (const Screen& screen : kScreens) {
+        if (std::string(screen.name).rfind("menu", 0) == 0 || screen.name == std::string("ranking")) continue;
+        const game::SaveData save = journey::saveWithProgress(screen.progress);
+        journey::Journey j(&save, screen.scene);
+        screen.reach(j);
+        const content::ScreenSnapshot snap = content::takeScreenSnapshot(*j.engine);
+        std::vector<const ScreenElement*> targets;
+        for (const ScreenElement& el : snap.elements)
+            if (el.kind == "button" && el.interactable && eng::uiButtonAt({el.rect.x + el.rect.w * 0.5f,
+                                                                           720.0f - (el.rect.y + el.rect.h * 0.5f)}))
+                targets.push_back(&el);
+        EXPECT_FALSE(targets.empty()) << screen.name;
+        for (const ScreenElement* t : targets) {
+            EXPECT_GE(std::min(t->rect.w, t->rect.h), kMinTarget - 0.5f) << screen.name << ": " << t->name;
+            for (const ScreenElement* o : targets) {
+                if (o == t) continue;
+                eng::Rect grown{t->rect.x - kMinGap + 0.5f, t->rect.y - kMinGap + 0.5f, t->rect.w + 2 * kMinGap - 1,
+                                t->rect.h + 2 * kMinGap - 1};
+                EXPECT_FALSE(content::rectsOverlap(grown, o->rect)) << screen.name << ": " << t->name << " and "
+                                                                     << o->name << " are closer than 2 mm";
+            }
         }
     }
     eng::Screen::setSize(1920, 1080);
