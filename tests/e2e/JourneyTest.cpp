@@ -250,6 +250,13 @@ std::string adWaitText(Journey& j) {
     const eng::UiLabel* l = text ? text->getComponent<eng::UiLabel>() : nullptr;
     return l ? l->text() : std::string("(no label)");
 }
+
+// Stage 1 lost while no advertisement can be had, and the continue with one asked for.
+bool askForAnAdThatNeverComes(Journey& j, eng::SimulatedAdConfig& cfg) {
+    cfg.fill = eng::AdFill::NoFill;
+    j.ads.setConfig(cfg);
+    return j.press("stage1") && j.waitForLanding() && j.loseByHearts() && j.press("continue-ad");
+}
 }  // namespace
 
 // After a failed load the continue with an advertisement may be asked again (its key): the
@@ -257,12 +264,7 @@ std::string adWaitText(Journey& j) {
 TEST(Journey, AskingAgainAfterNoAdvertisementLoadsAgain) {
     Journey j;
     eng::SimulatedAdConfig cfg = fastAds();
-    cfg.fill = eng::AdFill::NoFill;
-    j.ads.setConfig(cfg);
-    ASSERT_TRUE(j.press("stage1"));
-    ASSERT_TRUE(j.waitForLanding());
-    ASSERT_TRUE(j.loseByHearts());
-    ASSERT_TRUE(j.press("continue-ad"));
+    ASSERT_TRUE(askForAnAdThatNeverComes(j, cfg));
     EXPECT_EQ(adWaitText(j), "Loading advertisement\u2026");
     j.step(kSecond);
     EXPECT_EQ(adWaitText(j), "No advertisement available");
@@ -278,12 +280,7 @@ TEST(Journey, AskingAgainAfterNoAdvertisementLoadsAgain) {
 TEST(Journey, NoAdvertisementComingLeavesTheContinuePendingAndTheFreeContinueStillWorks) {
     Journey j;
     eng::SimulatedAdConfig cfg = fastAds();
-    cfg.fill = eng::AdFill::NoFill;
-    j.ads.setConfig(cfg);
-    ASSERT_TRUE(j.press("stage1"));
-    ASSERT_TRUE(j.waitForLanding());
-    ASSERT_TRUE(j.loseByHearts());
-    ASSERT_TRUE(j.press("continue-ad"));
+    ASSERT_TRUE(askForAnAdThatNeverComes(j, cfg));
     j.step(2 * kSecond);
     EXPECT_EQ(j.adOverlay(), nullptr);
     EXPECT_TRUE(j.gameOverShown());
