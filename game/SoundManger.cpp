@@ -105,12 +105,18 @@ void SoundManger::BgmPitchDown() {
     if (bgm) bgm->setPitch(1.0f);
 }
 
+// The end of a run silences its music and the object player, whose earthquake rumble
+// loops until the quake ends and would otherwise go on over the game-over panel (the quake
+// itself is frozen with the time). The player's own death sound plays out. The continue
+// brings back what was playing.
 void SoundManger::GameOverSound(bool gameover) {
-    if (!bgm) return;
-    if (gameover)
-        bgm->pause();
-    else
-        bgm->unpause();
+    for (eng::AudioSource* src : {bgm.get(), effect2.get()}) {
+        if (!src) continue;
+        if (gameover)
+            src->pause();
+        else
+            src->unpause();
+    }
 }
 
 // The pause panel's silence: the music and both effect players (an earthquake's rumble

@@ -211,6 +211,30 @@ TEST(GameManager, PauseSilencesEveryRunSoundAndResumeBringsBackWhatWasPlaying) {
     EXPECT_FALSE(sm.effect->isPlaying()) << "an effect that had ended stays ended";
 }
 
+// A run that ends in an earthquake ends its rumble too, by either kind of death, while the
+// death sound plays out; the continue, which lets the quake go on, brings the rumble back.
+TEST(GameManager, GameOverSilencesTheRumbleAndTheContinueBringsItBack) {
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "direct death" : "heart death");
+        RunRig run;
+        game::GameManager& gm = run.gm();
+        game::SoundManger& sm = run.sound();
+        sm.PlayObjectEffect(1, true);  // the earthquake's rumble
+        sm.PlayEffect(3);              // the death sound
+        if (direct)
+            run.directDeath();
+        else
+            run.heartDeath();
+        EXPECT_FALSE(sm.effect2->isPlaying()) << "the rumble plays over the game-over panel";
+        EXPECT_FALSE(sm.bgm->isPlaying());
+        EXPECT_TRUE(sm.effect->isPlaying()) << "the death sound is cut";
+        gm.NoAdsContinue();
+        EXPECT_TRUE(sm.effect2->isPlaying());
+        EXPECT_EQ(sm.effect2->clip, sm.objecteffect[1]);
+        EXPECT_TRUE(sm.bgm->isPlaying());
+    }
+}
+
 TEST(GameManager, LosingFocusPausesOnlyARunningRun) {
     struct Case {
         const char* name;
