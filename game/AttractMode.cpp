@@ -15,6 +15,7 @@
 #include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/ReplayRecorder.h"
+#include "game/SaveFile.h"
 #include "game/SettingsStore.h"
 
 namespace game {
@@ -127,7 +128,15 @@ void AttractMode::Begin() {
     inStage_ = false;
     inputSeen_ = engine().controls().inputCount();
     // Nothing the show does may reach a file; the record in memory goes back afterwards.
-    if (DataManager* dm = DataManager::instance.get()) kept_ = dm->saveData;
+    if (DataManager* dm = DataManager::instance.get()) {
+        kept_ = dm->saveData;
+        // The replay plays as it was recorded: from the record it started with (the
+        // figures it could use, its colours), not the player's.
+        if (!pilot_) {
+            dm->saveData = SaveData{};
+            if (!show_.save.empty()) SaveFile::read(show_.save, dm->saveData);
+        }
+    }
     DataManager::savingSuspended = true;
     SettingsStore::writesSuspended = true;
     ReplayRecorder::enabled = false;
