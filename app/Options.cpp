@@ -2,7 +2,6 @@
 #include "app/Options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,17 +15,8 @@ namespace app {
 
 namespace {
 
-bool parseUnsigned(std::string_view s, uint64_t& out) {
-    if (s.empty()) return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
-}
-
-bool parseInt(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
-}
+bool parseUnsigned(std::string_view s, uint64_t& out) { return eng::parseWhole(s, out); }
+bool parseInt(std::string_view s, int& out) { return eng::parseWhole(s, out); }
 
 bool parseDouble(std::string_view s, double& out) {
     return eng::parseDouble(s, out) && std::isfinite(out);

@@ -1,7 +1,6 @@
 // The replay text format: one "key value" header line each, then ghost and press lines.
 #include "game/Replay.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -28,12 +27,6 @@ bool validControl(std::string_view s) {
     return true;
 }
 
-template <class T>
-bool parseNumber(std::string_view s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 
 bool parseFloat(std::string_view s, float& out) {
     return eng::parseFloat(s, out) && std::isfinite(out);
@@ -106,17 +99,17 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
             out.version = std::string(rest);
             ok = !rest.empty() && rest.size() <= 64;
         } else if (key == "stage") {
-            ok = parseNumber(rest, out.stage) && out.stage >= 1 && out.stage <= 7;
+            ok = eng::parseWhole(rest, out.stage) && out.stage >= 1 && out.stage <= 7;
         } else if (key == "seed") {
-            ok = parseNumber(rest, out.seed);
+            ok = eng::parseWhole(rest, out.seed);
         } else if (key == "rng") {
-            ok = parseNumber(rest, out.rngState);
+            ok = eng::parseWhole(rest, out.rngState);
         } else if (key == "frame-time") {
             ok = parseFloat(rest, out.frameTime) && out.frameTime > 0.0f && out.frameTime <= 1.0f;
         } else if (key == "frames") {
-            ok = parseNumber(rest, out.frames);
+            ok = eng::parseWhole(rest, out.frames);
         } else if (key == "score") {
-            ok = parseNumber(rest, out.score);
+            ok = eng::parseWhole(rest, out.score);
         } else if (key == "ad-fill") {
             out.adFill = std::string(rest);
             ok = rest == "fill" || rest == "nofill" || rest == "fail";
@@ -125,16 +118,16 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
         } else if (key == "settings") {
             out.settings = rest == "none" ? std::string() : std::string(rest);
         } else if (key == "ghost-every") {
-            ok = parseNumber(rest, out.ghostEvery) && out.ghostEvery > 0;
+            ok = eng::parseWhole(rest, out.ghostEvery) && out.ghostEvery > 0;
         } else if (key == "g") {
             GhostSample g;
-            ok = parseNumber(nextWord(rest), g.frame) && parseFloat(nextWord(rest), g.x) &&
-                 parseFloat(nextWord(rest), g.y) && parseNumber(rest, g.shape) && g.shape >= 0 && g.shape <= 2;
+            ok = eng::parseWhole(nextWord(rest), g.frame) && parseFloat(nextWord(rest), g.x) &&
+                 parseFloat(nextWord(rest), g.y) && eng::parseWhole(rest, g.shape) && g.shape >= 0 && g.shape <= 2;
             if (ok && !out.ghost.empty() && g.frame <= out.ghost.back().frame) return fail("ghost frames must rise");
             out.ghost.push_back(g);
         } else if (key == "p") {
             ReplayPress p;
-            ok = parseNumber(nextWord(rest), p.frame) && validControl(rest);
+            ok = eng::parseWhole(nextWord(rest), p.frame) && validControl(rest);
             if (ok && !out.presses.empty() && p.frame < out.presses.back().frame)
                 return fail("presses must be in frame order");
             p.control = std::string(rest);

@@ -4,8 +4,10 @@
 // strtod and printf in the C locale, kept to the same grammar.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace eng {
 
@@ -13,6 +15,16 @@ namespace eng {
 // anything else, out of range values included. Infinity and NaN are left to the caller.
 bool parseDouble(std::string_view s, double& out);
 bool parseFloat(std::string_view s, float& out);
+
+// The whole of `s` as a decimal whole number of type T (no blanks, no "+"); false for
+// anything else, values out of T's range included. Every standard library has charconv for
+// integers.
+template <class T>
+bool parseWhole(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
 
 // The shortest text that parseFloat reads back to exactly `v`.
 std::string shortestText(float v);
