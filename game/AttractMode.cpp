@@ -29,13 +29,8 @@ AttractMode::AttractMode() = default;
 AttractMode::~AttractMode() = default;
 
 void AttractMode::onCreate() {
-    if (instance && instance.get() != this) {
-        engine().destroy(&gameObject());
-        engine().keepAcrossLoads(gameObject());
-        return;
-    }
+    if (!keepAsSingleInstance(instance && instance.get() != this)) return;
     instance = this;
-    engine().keepAcrossLoads(gameObject());
     inputSeen_ = engine().controls().inputCount();
 }
 

@@ -38,13 +38,9 @@ const std::string& DataManager::dataDirectory() {
 }
 
 void DataManager::onCreate() {
-    bool duplicate = static_cast<bool>(instance) && instance.get() != this;
-    if (duplicate)
-        engine().destroy(&gameObject());
-    else
-        instance = this;
-    engine().keepAcrossLoads(gameObject());
-    if (duplicate) return;  // the live store keeps its record; this copy is on its way out
+    // The live store keeps its record; a later copy is on its way out.
+    if (!keepAsSingleInstance(instance && instance.get() != this)) return;
+    instance = this;
 
     saveData = SaveData{};
     saveDataPath = dataDirectory() + "/SaveData";

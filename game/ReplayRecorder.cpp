@@ -24,13 +24,8 @@ constexpr size_t kGhostReserve = 8192;  // samples: about 13 minutes at one ever
 }
 
 void ReplayRecorder::onCreate() {
-    if (instance && instance.get() != this) {
-        engine().destroy(&gameObject());
-        engine().keepAcrossLoads(gameObject());
-        return;
-    }
+    if (!keepAsSingleInstance(instance && instance.get() != this)) return;
     instance = this;
-    engine().keepAcrossLoads(gameObject());
     attempt_.reserve(kGhostReserve);
     // The first scene's own load notice reaches the listener set up in onEnable.
 }

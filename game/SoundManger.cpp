@@ -23,12 +23,10 @@ const eng::AudioClip* clipAt(const std::vector<const eng::AudioClip*>& list, int
 }  // namespace
 
 void SoundManger::onCreate() {
-    if (instance && instance.get() != this)
-        engine().destroy(&gameObject());  // the live manager keeps playing; this copy goes
-    else
-        instance = this;
-    engine().keepAcrossLoads(gameObject());
-    if (instance.get() == this) ApplyVolumeSettings();
+    // The live manager keeps playing; a later copy goes.
+    if (!keepAsSingleInstance(instance && instance.get() != this)) return;
+    instance = this;
+    ApplyVolumeSettings();
 }
 
 void SoundManger::ApplyVolumeSettings() {

@@ -16,6 +16,12 @@ bool Component::isActiveAndEnabled() const { return live_; }
 
 void Component::dumpState(nlohmann::ordered_json&) const {}
 
+bool Component::keepAsSingleInstance(bool anotherIsLive) {
+    if (anotherIsLive) engine().destroy(&gameObject());
+    engine().keepAcrossLoads(gameObject());
+    return !anotherIsLive;
+}
+
 void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
 
 void Component::stopAllRoutines() { engine().stopAllRoutines(*this); }

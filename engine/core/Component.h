@@ -57,6 +57,12 @@ public:
     // Calls `fn` after `seconds` of scaled time (a deferred call); `name` is for logs.
     void invokeAfter(std::string_view name, float seconds, std::function<void()> fn);
 
+    // For the one live copy of a component that lives across scene loads (a save store, a
+    // sound manager): a later copy (`anotherIsLive`) has its object destroyed. Either way the
+    // object is kept across loads, so a copy that a scene load made goes at the end of that
+    // frame rather than with the next load. True for the copy that stays.
+    bool keepAsSingleInstance(bool anotherIsLive);
+
 private:
     friend class Engine;
     friend class GameObject;
