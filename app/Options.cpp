@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/NumberText.h"
-#include "game/SettingsStore.h"
+#include "game/extras/SettingsStore.h"
 
 namespace app {
 

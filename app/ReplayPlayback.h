@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "game/Replay.h"
+#include "game/extras/Replay.h"
 
 namespace app {
 

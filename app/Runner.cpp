@@ -30,13 +30,13 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiPointer.h"
-#include "game/AttractMode.h"
-#include "game/Autopilot.h"
-#include "game/DataManager.h"
-#include "game/GameManager.h"
-#include "game/ReplayRecorder.h"
-#include "game/SettingsStore.h"
-#include "game/RunInvariants.h"
+#include "game/extras/AttractMode.h"
+#include "game/extras/Autopilot.h"
+#include "game/save/DataManager.h"
+#include "game/run/GameManager.h"
+#include "game/extras/ReplayRecorder.h"
+#include "game/extras/SettingsStore.h"
+#include "game/extras/RunInvariants.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "game/SettingsStore.h"
+#include "game/extras/SettingsStore.h"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
 
 static void BM_ObstacleStageFrame(benchmark::State& state) {
     eng::Log::setStderrEnabled(false);

@@ -19,8 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Screen.h"
-#include "game/DataManager.h"
-#include "game/GameManager.h"
+#include "game/save/DataManager.h"
+#include "game/run/GameManager.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/support/StageGame.h"
-#include "game/BestRunGhost.h"
-#include "game/SettingsStore.h"
+#include "game/extras/BestRunGhost.h"
+#include "game/extras/SettingsStore.h"
 
 namespace {
 

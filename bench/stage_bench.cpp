@@ -20,8 +20,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
 
 // ---- counting allocator --------------------------------------------------------------------
 

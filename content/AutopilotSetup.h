@@ -2,7 +2,7 @@
 // the menu's attract mode share them).
 #pragma once
 
-#include "game/Autopilot.h"
+#include "game/extras/Autopilot.h"
 
 namespace content {
 

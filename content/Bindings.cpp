@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/SettingsStore.h"
+#include "game/extras/SettingsStore.h"
 
 namespace content {
 

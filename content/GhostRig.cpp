@@ -6,7 +6,7 @@
 #include "content/WorldLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
-#include "game/BestRunGhost.h"
+#include "game/extras/BestRunGhost.h"
 
 namespace content {
 

@@ -9,7 +9,7 @@
 #include "content/WorldLayout.h"
 #include "engine/platform/Controls.h"
 #include "engine/render/Sprite.h"
-#include "game/CustomColor.h"
+#include "game/look/CustomColor.h"
 
 namespace content::menu {
 

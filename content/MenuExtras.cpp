@@ -14,12 +14,12 @@
 #include "content/WorldLayout.h"
 #include "engine/platform/Controls.h"
 #include "engine/render/Sprite.h"
-#include "game/DataManager.h"
-#include "game/DialongManager.h"
-#include "game/MovieShot.h"
-#include "game/ProgressManager.h"
-#include "game/RankingBoard.h"
-#include "game/SD_scripts.h"
+#include "game/save/DataManager.h"
+#include "game/screen/DialongManager.h"
+#include "game/look/MovieShot.h"
+#include "game/save/ProgressManager.h"
+#include "game/screen/RankingBoard.h"
+#include "game/screen/SD_scripts.h"
 
 namespace content {
 

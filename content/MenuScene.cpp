@@ -11,7 +11,7 @@
 #include "content/StageLooks.h"
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
-#include "game/_SceneManage.h"
+#include "game/run/_SceneManage.h"
 
 namespace content {
 

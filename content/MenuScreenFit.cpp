@@ -3,8 +3,8 @@
 
 #include "engine/platform/Controls.h"
 #include "engine/ui/Ui.h"
-#include "game/CameraResolution.h"
-#include "game/RectSetting.h"
+#include "game/screen/CameraResolution.h"
+#include "game/screen/RectSetting.h"
 
 namespace content {
 

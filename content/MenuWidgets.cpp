@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Sprite.h"
-#include "game/CustomColor.h"
+#include "game/look/CustomColor.h"
 
 namespace content::menu {
 

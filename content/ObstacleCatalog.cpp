@@ -9,7 +9,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "game/ObstacleModel.h"
+#include "game/obstacles/ObstacleModel.h"
 
 namespace content::obstacles {
 

@@ -10,7 +10,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
-#include "game/ObstacleData.h"
+#include "game/obstacles/ObstacleData.h"
 
 namespace content::obstacles {
 

@@ -4,7 +4,7 @@
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/GameObject.h"
-#include "game/GravityObstacle.h"
+#include "game/obstacles/GravityObstacle.h"
 
 namespace content::obstacles::models {
 

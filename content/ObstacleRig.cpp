@@ -12,12 +12,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "game/GameManager.h"
-#include "game/GravityCue.h"
-#include "game/LevelSystem.h"
-#include "game/Obstacle.h"
-#include "game/ObstacleManager.h"
-#include "game/Platform.h"
+#include "game/run/GameManager.h"
+#include "game/extras/GravityCue.h"
+#include "game/run/LevelSystem.h"
+#include "game/obstacles/Obstacle.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/obstacles/Platform.h"
 
 namespace content {
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
-#include "game/Item.h"
+#include "game/obstacles/Item.h"
 
 namespace content::obstacles {
 

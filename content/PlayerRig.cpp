@@ -18,13 +18,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPointer.h"
-#include "game/CircleM.h"
-#include "game/DrawColor.h"
-#include "game/DrawPooling.h"
-#include "game/GameManager.h"
-#include "game/SquareM.h"
-#include "game/SwitchModel.h"
-#include "game/TriangleM.h"
+#include "game/player/CircleM.h"
+#include "game/look/DrawColor.h"
+#include "game/look/DrawPooling.h"
+#include "game/run/GameManager.h"
+#include "game/player/SquareM.h"
+#include "game/player/SwitchModel.h"
+#include "game/player/TriangleM.h"
 
 namespace content {
 

@@ -7,8 +7,8 @@
 
 #include "content/PlayerTuning.h"
 #include "engine/core/GameObject.h"
-#include "game/GameManager.h"
-#include "game/PlayerController.h"
+#include "game/run/GameManager.h"
+#include "game/player/PlayerController.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 // the figures' tuning, so the checks follow the content when it changes.
 #pragma once
 
-#include "game/RunInvariants.h"
+#include "game/extras/RunInvariants.h"
 
 namespace content {
 

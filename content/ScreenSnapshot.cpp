@@ -14,7 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPainter.h"
-#include "game/Item.h"
+#include "game/obstacles/Item.h"
 
 namespace content {
 

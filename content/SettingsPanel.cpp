@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/StageHud.h"
-#include "game/SettingsStore.h"
-#include "game/SoundManger.h"
+#include "game/extras/SettingsStore.h"
+#include "game/sound/SoundManger.h"
 
 namespace content {
 

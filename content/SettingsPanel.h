@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Ui.h"
-#include "game/GameSettings.h"
+#include "game/extras/GameSettings.h"
 
 namespace content {
 

@@ -6,10 +6,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "game/AttractMode.h"
-#include "game/DataManager.h"
-#include "game/ReplayRecorder.h"
-#include "game/SoundManger.h"
+#include "game/extras/AttractMode.h"
+#include "game/save/DataManager.h"
+#include "game/extras/ReplayRecorder.h"
+#include "game/sound/SoundManger.h"
 
 namespace content {
 

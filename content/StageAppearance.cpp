@@ -6,10 +6,10 @@
 #include "content/StageLooks.h"
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
-#include "game/BackGround.h"
-#include "game/BackGroundManager.h"
-#include "game/LandLayer.h"
-#include "game/RewardsAdManager.h"
+#include "game/look/BackGround.h"
+#include "game/look/BackGroundManager.h"
+#include "game/look/LandLayer.h"
+#include "game/screen/RewardsAdManager.h"
 
 namespace content {
 

@@ -7,13 +7,13 @@
 #include "content/WorldLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
-#include "game/FirstRunGuide.h"
-#include "game/ObstacleManager.h"
-#include "game/PlayerController.h"
-#include "game/RunFeedback.h"
-#include "game/SD_scripts.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/extras/FirstRunGuide.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/player/PlayerController.h"
+#include "game/extras/RunFeedback.h"
+#include "game/screen/SD_scripts.h"
 
 namespace content {
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
-#include "game/RewardsAdManager.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/screen/RewardsAdManager.h"
 
 namespace content {
 

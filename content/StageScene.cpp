@@ -10,10 +10,10 @@
 #include "content/WorldLayout.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
-#include "game/GameManager.h"
-#include "game/HandedLayout.h"
-#include "game/LevelSystem.h"
-#include "game/SD_scripts.h"
+#include "game/run/GameManager.h"
+#include "game/extras/HandedLayout.h"
+#include "game/run/LevelSystem.h"
+#include "game/screen/SD_scripts.h"
 
 namespace content {
 

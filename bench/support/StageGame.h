@@ -19,7 +19,7 @@
 #include "engine/platform/Controls.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
-#include "game/GameManager.h"
+#include "game/run/GameManager.h"
 #include "tests/support/TempDataDir.h"
 
 namespace bench_support {

@@ -4,7 +4,7 @@
 
 #include "JourneyFixture.h"
 #include "content/AutopilotSetup.h"
-#include "game/Autopilot.h"
+#include "game/extras/Autopilot.h"
 
 namespace {
 

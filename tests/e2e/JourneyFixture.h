@@ -21,10 +21,10 @@
 #include "engine/platform/Controls.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
-#include "game/DataManager.h"
-#include "game/GameManager.h"
-#include "game/PlayerController.h"
-#include "game/RewardsAdManager.h"
+#include "game/save/DataManager.h"
+#include "game/run/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/screen/RewardsAdManager.h"
 #include "support/TempDataDir.h"
 
 namespace journey {

@@ -11,14 +11,14 @@
 #include "JourneyFixture.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprite.h"
-#include "game/CustomColor.h"
-#include "game/DrawColor.h"
-#include "game/DrawPooling.h"
-#include "game/Obstacle.h"
-#include "game/ProgressManager.h"
-#include "game/RankingBoard.h"
-#include "game/SD_scripts.h"
-#include "game/SwitchModel.h"
+#include "game/look/CustomColor.h"
+#include "game/look/DrawColor.h"
+#include "game/look/DrawPooling.h"
+#include "game/obstacles/Obstacle.h"
+#include "game/save/ProgressManager.h"
+#include "game/screen/RankingBoard.h"
+#include "game/screen/SD_scripts.h"
+#include "game/player/SwitchModel.h"
 
 using namespace journey;
 

@@ -8,8 +8,8 @@
 #include "content/RunRulesSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "game/RunInvariants.h"
-#include "game/SoundManger.h"
+#include "game/extras/RunInvariants.h"
+#include "game/sound/SoundManger.h"
 
 namespace {
 

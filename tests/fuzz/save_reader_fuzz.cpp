@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/SaveFile.h"
+#include "game/save/SaveFile.h"
 
 namespace {
 

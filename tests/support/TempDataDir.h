@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/DataManager.h"
+#include "game/save/DataManager.h"
 
 namespace test_support {
 

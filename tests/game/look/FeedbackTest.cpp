@@ -4,12 +4,12 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/platform/Controls.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
-#include "game/ObstacleManager.h"
-#include "game/PlayerController.h"
-#include "game/RunFeedback.h"
-#include "game/SettingsStore.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/player/PlayerController.h"
+#include "game/extras/RunFeedback.h"
+#include "game/extras/SettingsStore.h"
 
 using namespace look_test;
 

@@ -13,9 +13,9 @@
 #include "content/PickupTemplates.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
-#include "game/FirstRunGuide.h"
-#include "game/SD_scripts.h"
-#include "game/SettingsStore.h"
+#include "game/extras/FirstRunGuide.h"
+#include "game/screen/SD_scripts.h"
+#include "game/extras/SettingsStore.h"
 
 using namespace look_test;
 

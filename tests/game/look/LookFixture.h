@@ -20,7 +20,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/render/Renderer.h"
-#include "game/DataManager.h"
+#include "game/save/DataManager.h"
 #include "support/TempDataDir.h"
 
 namespace look_test {

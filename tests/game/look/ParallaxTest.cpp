@@ -5,9 +5,9 @@
 
 #include "content/StageLooks.h"
 #include "engine/render/Sprite.h"
-#include "game/BackGroundManager.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
+#include "game/look/BackGroundManager.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
 
 using namespace look_test;
 

@@ -14,12 +14,12 @@
 #include "content/PickupTemplates.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
-#include "game/CustomColor.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
-#include "game/ObstacleManager.h"
-#include "game/PlayerController.h"
-#include "game/SwitchModel.h"
+#include "game/look/CustomColor.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/player/PlayerController.h"
+#include "game/player/SwitchModel.h"
 
 using namespace look_test;
 

@@ -3,8 +3,8 @@
 
 #include "MenuFixture.h"
 #include "engine/render/Sprite.h"
-#include "game/BackGround.h"
-#include "game/BackGroundManager.h"
+#include "game/look/BackGround.h"
+#include "game/look/BackGroundManager.h"
 
 using namespace menu_test;
 

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
-#include "game/CustomColor.h"
+#include "game/look/CustomColor.h"
 
 using namespace menu_test;
 using eng::Color;

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Ui.h"
-#include "game/DataManager.h"
-#include "game/GameManager.h"
+#include "game/save/DataManager.h"
+#include "game/run/GameManager.h"
 #include "support/TempDataDir.h"
 
 namespace menu_test {

@@ -3,9 +3,9 @@
 
 #include "MenuFixture.h"
 #include "engine/ui/Ui.h"
-#include "game/DialongManager.h"
-#include "game/MovieShot.h"
-#include "game/RankingBoard.h"
+#include "game/screen/DialongManager.h"
+#include "game/look/MovieShot.h"
+#include "game/screen/RankingBoard.h"
 
 using namespace menu_test;
 

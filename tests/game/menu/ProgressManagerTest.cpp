@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "game/ProgressManager.h"
+#include "game/save/ProgressManager.h"
 
 using namespace menu_test;
 

@@ -14,7 +14,7 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPointer.h"
-#include "game/RewardsAdManager.h"
+#include "game/screen/RewardsAdManager.h"
 
 using namespace menu_test;
 using game::RewardsAdManager;

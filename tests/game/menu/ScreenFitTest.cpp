@@ -5,8 +5,8 @@
 #include "MenuFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
-#include "game/CameraResolution.h"
-#include "game/RectSetting.h"
+#include "game/screen/CameraResolution.h"
+#include "game/screen/RectSetting.h"
 
 using namespace menu_test;
 

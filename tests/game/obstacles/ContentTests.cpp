@@ -11,11 +11,11 @@
 #include "content/PlayerTuning.h"
 #include "content/StageContext.h"
 #include "engine/core/Log.h"
-#include "game/GravityCue.h"
-#include "game/Item.h"
-#include "game/LevelSystem.h"
-#include "game/ObstacleManager.h"
-#include "game/Platform.h"
+#include "game/extras/GravityCue.h"
+#include "game/obstacles/Item.h"
+#include "game/run/LevelSystem.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/obstacles/Platform.h"
 
 using namespace obstacle_tests;
 namespace O = content::obstacles;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ObstacleFixture.h"
-#include "game/Platform.h"
+#include "game/obstacles/Platform.h"
 
 using namespace obstacle_tests;
 

@@ -14,11 +14,11 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
-#include "game/GameManager.h"
-#include "game/Obstacle.h"
-#include "game/ObstacleData.h"
-#include "game/ObstacleModel.h"
-#include "game/SoundManger.h"
+#include "game/run/GameManager.h"
+#include "game/obstacles/Obstacle.h"
+#include "game/obstacles/ObstacleData.h"
+#include "game/obstacles/ObstacleModel.h"
+#include "game/sound/SoundManger.h"
 
 namespace obstacle_tests {
 

@@ -1,7 +1,7 @@
 // Obstacle parts, gravity parts and pickups.
 #include "ObstacleFixture.h"
-#include "game/GravityObstacle.h"
-#include "game/Item.h"
+#include "game/obstacles/GravityObstacle.h"
+#include "game/obstacles/Item.h"
 
 using namespace obstacle_tests;
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ObstacleFixture.h"
-#include "game/Item.h"
-#include "game/ObstacleManager.h"
+#include "game/obstacles/Item.h"
+#include "game/obstacles/ObstacleManager.h"
 
 using namespace obstacle_tests;
 

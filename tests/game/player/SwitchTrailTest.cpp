@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/DrawColor.h"
+#include "game/look/DrawColor.h"
 
 using namespace player_test;
 

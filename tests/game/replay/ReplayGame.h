@@ -6,9 +6,9 @@
 #include "content/Bindings.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
-#include "game/AttractMode.h"
-#include "game/ReplayRecorder.h"
-#include "game/SettingsStore.h"
+#include "game/extras/AttractMode.h"
+#include "game/extras/ReplayRecorder.h"
+#include "game/extras/SettingsStore.h"
 #include "support/TempDataDir.h"
 
 namespace replay_test {

@@ -8,8 +8,8 @@
 #include "content/Scenes.h"
 #include "content/SoundSetup.h"
 #include "engine/core/Engine.h"
-#include "game/SettingsStore.h"
-#include "game/SoundManger.h"
+#include "game/extras/SettingsStore.h"
+#include "game/sound/SoundManger.h"
 #include "support/TempDataDir.h"
 
 namespace {

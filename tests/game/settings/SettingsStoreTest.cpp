@@ -9,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
-#include "game/DataManager.h"
-#include "game/SettingsStore.h"
+#include "game/save/DataManager.h"
+#include "game/extras/SettingsStore.h"
 #include "support/TempDataDir.h"
 
 using test_support::readFile;

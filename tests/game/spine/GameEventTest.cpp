@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/GameEvent.h"
+#include "game/run/GameEvent.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Controls.h"
-#include "game/_SceneManage.h"
+#include "game/run/_SceneManage.h"
 
 using namespace spine_test;
 

@@ -11,12 +11,12 @@
 #include "content/StageHud.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Storage.h"
-#include "game/DataManager.h"
-#include "game/GameManager.h"
-#include "game/LevelSystem.h"
-#include "game/RewardsAdManager.h"
-#include "game/SD_scripts.h"
-#include "game/SoundManger.h"
+#include "game/save/DataManager.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/screen/RewardsAdManager.h"
+#include "game/screen/SD_scripts.h"
+#include "game/sound/SoundManger.h"
 #include "support/TempDataDir.h"
 
 namespace spine_test {

@@ -1,2 +1,0 @@
-// ObstacleData is a plain data asset; everything it does lives in its header.
-#include "game/ObstacleData.h"

@@ -1,0 +1,291 @@
+// RunInvariants: the run's rules, read from the stage's components after every frame.
+#include "game/extras/RunInvariants.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/obstacles/Obstacle.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/player/PlayerController.h"
+#include "game/sound/SoundManger.h"
+#include "game/player/SwitchModel.h"
+
+namespace game {
+
+namespace {
+constexpr float kSmashPoints = 30.0f;
+constexpr float kScaleTolerance = 0.01f;
+constexpr float kSpeedTolerance = 1e-3f;
+constexpr float kLevelSpeedStep = 0.5f;
+constexpr int kRandomStage = 7;
+constexpr float kSolverPush = 0.2f;  // the physics' largest position correction in one step
+
+bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+
+bool hasActiveTagNear(const eng::GameObject& obj, const char* tag, float x, float reach) {
+    for (const eng::GameObject* c : obj.children()) {
+        if (!c->activeSelf()) continue;
+        if (c->tag == tag && std::fabs(c->position().x - x) <= reach) return true;
+        if (hasActiveTagNear(*c, tag, x, reach)) return true;
+    }
+    return false;
+}
+
+bool audible(const eng::Ref<eng::AudioSource>& src) { return src && src->isPlaying(); }
+}  // namespace
+
+const char* runRuleName(RunRule rule) {
+    switch (rule) {
+        case RunRule::InsideField: return "inside-field";
+        case RunRule::CanAct: return "can-act";
+        case RunRule::ScoreRate: return "score-rate";
+        case RunRule::WorldSpeed: return "world-speed";
+        case RunRule::NormalScale: return "normal-scale";
+        case RunRule::GravityRestored: return "gravity-restored";
+        case RunRule::RestsAfterDash: return "rests-after-dash";
+        case RunRule::OneJump: return "one-jump";
+        case RunRule::PauseSilence: return "pause-silence";
+        case RunRule::DashSpeed: return "dash-speed";
+        case RunRule::Count: break;
+    }
+    return "?";
+}
+
+RunInvariants::RunInvariants(RunRules rules) : rules_(rules) {}
+
+void RunInvariants::attach(const eng::Engine& engine) {
+    sceneGeneration_ = engine.sceneGeneration();
+    gm_ = GameManager::instance;
+    level_ = engine.findComponent<LevelSystem>();
+    switch_ = engine.findComponent<SwitchModel>();
+    spawner_ = engine.findComponent<ObstacleManager>();
+    for (size_t i = 0; i < figures_.size(); ++i) {
+        eng::GameObject* obj = switch_ ? switch_->objs[i].get() : nullptr;
+        figures_[i] = obj ? obj->getComponent<PlayerController>() : nullptr;
+    }
+    runStarted_ = false;
+    wasLive_ = false;
+    lastTime_ = engine.time();
+}
+
+void RunInvariants::startRun(const eng::Engine& engine) {
+    GameManager* gm = gm_.get();
+    runStarted_ = true;
+    loggedThisRun_.fill(false);
+    levelSpeed_ = gm->sceneIndex == kRandomStage ? 1.5f : 1.0f;
+    lastScore_ = gm->gameScore;
+    lastLevel_ = level_ ? level_->level : 1;
+    lastSmashes_ = PlayerController::smashesMade;
+    lastWorldSpeed_ = gm->worldSpeed;
+    lastSuperDash_ = false;
+    lastReturning_ = false;
+    stuckFor_ = 0.0f;
+    superDashFor_ = 0.0f;
+    sinceContinue_ = 1e9f;
+    restFramesLeft_ = 0;
+    lastTime_ = engine.time();
+}
+
+PlayerController* RunInvariants::activeFigure() const {
+    const GameManager* gm = gm_.get();
+    if (!gm || gm->modelIndex < 0 || gm->modelIndex > 2) return nullptr;
+    PlayerController* pc = figures_[static_cast<size_t>(gm->modelIndex)].get();
+    return pc && pc->gameObject().activeInHierarchy() ? pc : nullptr;
+}
+
+bool RunInvariants::superDashRunning() const {
+    for (const auto& f : figures_)
+        if (f && f->isSDash) return true;
+    return false;
+}
+
+bool RunInvariants::padNear(float x) const {
+    const ObstacleManager* om = spawner_.get();
+    if (!om) return false;
+    for (const auto& group : om->_obstacles) {
+        const Obstacle* ob = group.get();
+        if (!ob || !ob->gameObject().activeSelf()) continue;
+        if (const eng::GameObject* model = ob->currentModel())
+            if (hasActiveTagNear(*model, "Up", x, rules_.padReach)) return true;
+    }
+    return false;
+}
+
+void RunInvariants::fail(RunRule rule, const eng::Engine& engine, const char* what, float value) {
+    size_t i = static_cast<size_t>(rule);
+    if (counts_[i] == 0) firstFrame_[i] = engine.frameCount() - 1;
+    ++counts_[i];
+    ++total_;
+    if (loggedThisRun_[i]) return;  // once per run: a broken rule usually stays broken
+    loggedThisRun_[i] = true;
+    char line[256];
+    std::snprintf(line, sizeof line, "Run rule broken at frame %llu (%s, %.2f s): %s: %s %.3f",
+                  static_cast<unsigned long long>(engine.frameCount() - 1), engine.activeSceneName().c_str(),
+                  engine.time(), runRuleName(rule), what, static_cast<double>(value));
+    eng::Log::error(line);
+}
+
+void RunInvariants::afterFrame(const eng::Engine& engine) {
+    if (engine.sceneGeneration() != sceneGeneration_) attach(engine);
+    GameManager* gm = gm_.get();
+    const double now = engine.time();
+    const float dt = static_cast<float>(now - lastTime_);
+    lastTime_ = now;
+    if (!gm || gm->sceneIndex < 1 || gm->sceneIndex > 7) return;
+
+    const uint64_t frame = engine.frameCount() - 1;
+    const bool overShown = gm->gameOverUi && gm->gameOverUi->activeSelf();
+    const bool started = switch_ && switch_->startSequenceDone();
+    const bool live = started && !gm->playerDie && !overShown;
+    PlayerController* pc = activeFigure();
+    if (gm->continueEvent.raisesInFrame(frame) > 0) sinceContinue_ = 0.0f;
+    if (live && !runStarted_) startRun(engine);
+    if (!live || !pc) {
+        wasLive_ = false;
+        stuckFor_ = 0.0f;
+        superDashFor_ = 0.0f;
+        restFramesLeft_ = 0;
+        return;
+    }
+
+    const bool playing = !gm->isPause && engine.timeScale() > 0.0f;
+    const eng::Vec3 p = pc->gameObject().position();
+    const eng::Rigidbody2D* body = pc->body();
+    const eng::Vec2 v = body ? body->velocity() : eng::Vec2{};
+
+    // The figure is on the field: its home column holds, or leaving the field ends the run.
+    if (p.x < rules_.fieldLeft || p.x > rules_.fieldRight) fail(RunRule::InsideField, engine, "figure at x", p.x);
+    if (p.y < rules_.fieldBottom || p.y > rules_.fieldTop) fail(RunRule::InsideField, engine, "figure at y", p.y);
+
+    // Within a few seconds of play a jump or a dash opens up, or the run has ended. A super
+    // dash on its way holds the controls for its own fixed length, so its flight and hold
+    // do not count against the player; one that lasts longer than the whole window does.
+    if (playing) {
+        const bool gateOpen = !(pc->isDash || pc->dashReset || pc->isDie || gm->isPause || pc->isHole || pc->isIce);
+        const bool canAct = gateOpen && (pc->isGround || pc->dashCount == pc->maxdashCount);
+        const bool superDashOnItsWay = pc->isSDash && !pc->isHole;
+        superDashFor_ = superDashOnItsWay ? superDashFor_ + dt : 0.0f;
+        if (canAct) stuckFor_ = 0.0f;
+        else if (!superDashOnItsWay) stuckFor_ += dt;
+        if (stuckFor_ > rules_.actWithin) fail(RunRule::CanAct, engine, "no jump or dash possible for s", stuckFor_);
+        if (superDashFor_ > rules_.actWithin) fail(RunRule::CanAct, engine, "super dash running for s", superDashFor_);
+        sinceContinue_ += dt;
+    }
+
+    // A figure at rest on the floor has its normal size, whatever its dash clips did.
+    const bool moving = pc->isDash || pc->dashReset || pc->isSDash;
+    if (pc->isGround && !pc->isDie && !moving) {
+        eng::Vec3 s = pc->gameObject().localScale();
+        if (!near(s.x, rules_.normalScale, kScaleTolerance)) fail(RunRule::NormalScale, engine, "scale x", s.x);
+        else if (!near(s.y, rules_.normalScale, kScaleTolerance)) fail(RunRule::NormalScale, engine, "scale y", s.y);
+    }
+
+    // Out of a dash, gravity is the figure's own (or doubled by the hazard); only a
+    // continued figure may hang weightless for a moment.
+    if (body && !pc->isDash && !pc->isDie && sinceContinue_ > rules_.continueHold + 0.1f) {
+        const float g = body->gravityScale();
+        if (!near(g, pc->originRigid, 1e-3f) && !near(g, 2.0f * pc->originRigid, 1e-3f))
+            fail(RunRule::GravityRestored, engine, "gravity scale", g);
+    }
+
+    // A dash's arrival leaves the figure resting on the floor, ready for one jump.
+    // (An arrival sets the floor flag; a continue or a super dash that cuts a return short
+    // does not, and its figure is elsewhere.)
+    const bool returning = pc->dashReset;
+    if (lastReturning_ && !returning && pc->isGround && !pc->isDash && !pc->isHole) restFramesLeft_ = rules_.restFrames;
+    lastReturning_ = returning;
+    if (restFramesLeft_ > 0) {
+        if (pc != lastFigure_ || pc->isDash || pc->isSDash || v.y >= rules_.jumpSpeed * 0.5f) {
+            restFramesLeft_ = 0;  // a shape switch, a new dash or a real jump: the rest is over
+        } else {
+            --restFramesLeft_;
+            if (!pc->isGround) {
+                fail(RunRule::RestsAfterDash, engine, "left the floor after arriving, at y", p.y);
+                restFramesLeft_ = 0;
+            }
+        }
+    }
+
+    // One jump gives one impulse; more upward speed only comes from a bounce pad.
+    if (v.y > rules_.jumpSpeed * 1.3f && !padNear(p.x)) fail(RunRule::OneJump, engine, "upward speed", v.y);
+
+    // The score: the level's rate over the time played, plus 30 for each smash made.
+    const int level = level_ ? level_->level : 1;
+    if (wasLive_) {
+        const uint64_t smashes = PlayerController::smashesMade - lastSmashes_;
+        const int rateLevel = level > lastLevel_ ? level : lastLevel_;
+        const float gained = gm->gameScore - lastScore_;
+        const float tolerance = 1e-3f + std::fabs(gm->gameScore) * 1e-6f;
+        const float allowed = dt * static_cast<float>(rateLevel + 1) + kSmashPoints * static_cast<float>(smashes);
+        if (gained > allowed + tolerance) fail(RunRule::ScoreRate, engine, "score rose by", gained);
+        if (gained < -tolerance) fail(RunRule::ScoreRate, engine, "score fell by", -gained);
+    }
+
+    // World speed: the level's value whenever no super dash runs; a level-up may raise it.
+    const bool super = superDashRunning();
+    if (!super && !near(gm->worldSpeed, levelSpeed_, kSpeedTolerance)) {
+        const bool levelUp = (level_ && level_->levelup.raisesInFrame(frame) > 0) || level != lastLevel_;
+        const bool rise = wasLive_ && !lastSuperDash_ && levelUp &&
+                          near(gm->worldSpeed - lastWorldSpeed_, kLevelSpeedStep, kSpeedTolerance);
+        if (rise) levelSpeed_ = gm->worldSpeed;
+        else fail(RunRule::WorldSpeed, engine, "world speed", gm->worldSpeed);
+    }
+
+    // A dash (or a return, or a super dash) takes one step of dash speed a frame; only what
+    // the body's own speed adds may come on top (the square falls during its dash).
+    const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+    const bool dashing = pc->isDash || pc->dashReset;
+    if (wasLive_ && lastFigure_ == pc && dashing && dt > 0.0f) {
+        const float moved = (p - lastPos_).length();
+        float bodySpeed = speed > lastSpeed_ ? speed : lastSpeed_;
+        // A jump pressed in the frame a super dash's item is touched moves the body before
+        // the super dash stops it, with no trace in either frame's speed.
+        if (!lastDashing_ && pc->isSDash) bodySpeed += rules_.jumpSpeed;
+        float allowed = (pc->dashspeed + bodySpeed) * dt * 1.01f + 1e-3f;
+        // Later steps may run into a solid part, which pushes the body back out by up to
+        // the physics' own correction per step.
+        if (lastDashing_) allowed += kSolverPush;
+        if (moved > allowed) fail(RunRule::DashSpeed, engine, "moved in one frame by", moved);
+    }
+    lastPos_ = p;
+    lastSpeed_ = speed;
+    lastDashing_ = dashing;
+
+    // A paused run is silent: music and effects alike.
+    if (gm->isPause) {
+        if (const SoundManger* sm = SoundManger::instance.get()) {
+            if (audible(sm->effect)) fail(RunRule::PauseSilence, engine, "player effect playing, looped", sm->effect->loop);
+            else if (audible(sm->effect2)) fail(RunRule::PauseSilence, engine, "object effect playing, looped", sm->effect2->loop);
+            else if (audible(sm->bgm)) fail(RunRule::PauseSilence, engine, "music playing, looped", sm->bgm->loop);
+        }
+    }
+
+    lastFigure_ = pc;
+    wasLive_ = true;
+    lastScore_ = gm->gameScore;
+    lastLevel_ = level;
+    lastSmashes_ = PlayerController::smashesMade;
+    lastWorldSpeed_ = gm->worldSpeed;
+    lastSuperDash_ = super;
+}
+
+std::string RunInvariants::summary() const {
+    if (total_ == 0) return "Run rules: no rule broke";
+    std::string s = "Run rules: " + std::to_string(total_) + " broken frames";
+    for (size_t i = 0; i < counts_.size(); ++i) {
+        if (counts_[i] == 0) continue;
+        s += "; ";
+        s += runRuleName(static_cast<RunRule>(i));
+        s += " " + std::to_string(counts_[i]) + " (first at frame " + std::to_string(firstFrame_[i]) + ")";
+    }
+    return s;
+}
+
+}  // namespace game

@@ -1,0 +1,374 @@
+// The settings file: read member by member, written atomically, overridden per run.
+#include "game/extras/SettingsStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+#include "game/save/DataManager.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kFormatVersion = 1;
+constexpr size_t kMaxSettingsBytes = 64 * 1024;  // a few hundred bytes in practice
+constexpr size_t kMaxKeysPerControl = 8;
+constexpr const char* kFileName = "/SaveData/settings.json";
+
+struct Field {
+    const char* name;
+    int GameSettings::*percent;
+    bool GameSettings::*boolean;
+};
+
+// The file's members, in the order it lists them.
+constexpr Field kFields[] = {
+    {"musicVolume", &GameSettings::musicVolume, nullptr},
+    {"effectsVolume", &GameSettings::effectsVolume, nullptr},
+    {"shake", &GameSettings::shake, nullptr},
+    {"reducedFlashing", nullptr, &GameSettings::reducedFlashing},
+    {"leftHanded", nullptr, &GameSettings::leftHanded},
+    {"showGhost", nullptr, &GameSettings::showGhost},
+};
+
+const Field* findField(std::string_view name) {
+    for (const Field& f : kFields)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+bool validFlagKey(std::string_view key) {
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+              c == '-'))
+            return false;
+    return true;
+}
+
+bool validControlName(std::string_view name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    return true;
+}
+
+// Names from a hand-edited file or the command line end up in a log line.
+std::string shown(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (out.size() > 40) {
+            out += "...";
+            break;
+        }
+        out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    }
+    return out + "\"";
+}
+
+// Sets one setting of `r` from a JSON value; false with the reason in `why`.
+bool assign(SettingsStore::Record& r, std::string_view name, const Json& v, std::string& why) {
+    if (const Field* f = findField(name)) {
+        if (f->percent) {
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100) {
+                why = shown(name) + " (expected a whole number from 0 to 100)";
+                return false;
+            }
+            r.values.*(f->percent) = static_cast<int>(v.get<long long>());
+        } else {
+            if (!v.is_boolean()) {
+                why = shown(name) + " (expected true or false)";
+                return false;
+            }
+            r.values.*(f->boolean) = v.get<bool>();
+        }
+        return true;
+    }
+    if (name.starts_with("key.")) {
+        std::string_view control = name.substr(4);
+        if (!validControlName(control)) {
+            why = shown(name) + " (not a control name)";
+            return false;
+        }
+        if (!v.is_array() || v.size() > kMaxKeysPerControl) {
+            why = shown(name) + " (expected a list of at most 8 key names)";
+            return false;
+        }
+        std::vector<int> keys;
+        for (const Json& k : v) {
+            SDL_Keycode code = k.is_string() ? SDL_GetKeyFromName(k.get_ref<const std::string&>().c_str()) : SDLK_UNKNOWN;
+            if (code == SDLK_UNKNOWN) {
+                why = shown(name) + " (" + (k.is_string() ? shown(k.get_ref<const std::string&>()) : "a non-text entry") +
+                      " is not a key name)";
+                return false;
+            }
+            keys.push_back(static_cast<int>(code));
+        }
+        r.keys.insert_or_assign(std::string(control), std::move(keys));
+        return true;
+    }
+    if (name.starts_with("flag.")) {
+        std::string_view key = name.substr(5);
+        if (!validFlagKey(key) || !v.is_boolean()) {
+            why = shown(name) + " (expected a flag name and true or false)";
+            return false;
+        }
+        r.flags.insert_or_assign(std::string(key), v.get<bool>());
+        return true;
+    }
+    why = "unknown setting " + shown(name);
+    return false;
+}
+
+// "NAME=VALUE" of the command line as the JSON value the file would hold.
+bool parseOverride(std::string_view text, std::string& name, Json& value, std::string& why) {
+    size_t eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        why = "expected NAME=VALUE, got " + shown(text);
+        return false;
+    }
+    name = std::string(text.substr(0, eq));
+    std::string_view v = text.substr(eq + 1);
+    const Field* f = findField(name);
+    if (f && f->percent) {
+        int n = -1;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || ptr != v.data() + v.size()) n = -1;
+        value = n;  // out of range or not a number: assign() names the setting
+    } else if (name.starts_with("key.")) {
+        value = Json::array();
+        while (!v.empty()) {
+            size_t comma = v.find(',');
+            value.push_back(std::string(v.substr(0, comma)));
+            v = comma == std::string_view::npos ? std::string_view() : v.substr(comma + 1);
+        }
+    } else if (v == "true" || v == "on" || v == "1") {
+        value = true;
+    } else if (v == "false" || v == "off" || v == "0") {
+        value = false;
+    } else {
+        value = std::string(v);  // assign() refuses it with the expected type
+    }
+    return true;
+}
+
+std::vector<std::string>& overrideList() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+Json toJson(const SettingsStore::Record& r) {
+    Json j = Json::object();
+    j["version"] = kFormatVersion;
+    for (const Field& f : kFields) {
+        if (f.percent)
+            j[f.name] = r.values.*(f.percent);
+        else
+            j[f.name] = r.values.*(f.boolean);
+    }
+    Json keys = Json::object();
+    for (const auto& [control, codes] : r.keys) {
+        Json names = Json::array();
+        for (int code : codes) names.push_back(SDL_GetKeyName(static_cast<SDL_Keycode>(code)));
+        keys[control] = std::move(names);
+    }
+    j["keys"] = std::move(keys);
+    Json flags = Json::object();
+    for (const auto& [key, on] : r.flags) flags[key] = on;
+    j["flags"] = std::move(flags);
+    return j;
+}
+
+void warnIgnored(const std::string& path, const std::vector<std::string>& ignored) {
+    if (ignored.empty()) return;
+    std::string line = "Settings file " + path + ": ignored ";
+    for (size_t i = 0; i < ignored.size(); ++i) {
+        if (i == 8) {
+            line += ", and " + std::to_string(ignored.size() - i) + " more";
+            break;
+        }
+        line += (i ? ", " : "") + ignored[i];
+    }
+    eng::Log::warn(line + "; those keep their default values.");
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::instanceSlot() {
+    static SettingsStore store;
+    return store;
+}
+
+SettingsStore& SettingsStore::current() {
+    SettingsStore& store = instanceSlot();
+    const std::string& dir = DataManager::dataDirectory();
+    if (store.path_.empty() || dir != store.dataDir_) store.loadFrom(dir);
+    return store;
+}
+
+void SettingsStore::reload() { loadFrom(dataDir_.empty() ? DataManager::dataDirectory() : dataDir_); }
+
+void SettingsStore::loadFrom(const std::string& dataDir) {
+    dataDir_ = dataDir;
+    path_ = dataDir + kFileName;
+    saved_ = Record{};
+    saveCount_ = 0;
+    std::string text;
+    std::string error;
+    if (eng::Storage::exists(path_)) {
+        Json j;
+        bool readable = eng::Storage::readWholeFile(path_, text, &error, kMaxSettingsBytes);
+        if (readable) {
+            j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+            readable = !j.is_discarded() && j.is_object();
+            if (!readable) error = "not a JSON object";
+        }
+        if (!readable) {
+            // Kept aside so that a hand edit gone wrong can be mended; the next change
+            // writes a fresh file.
+            std::string keep;
+            bool kept = eng::Storage::rename(path_, path_ + ".bad", &keep);
+            eng::Log::warn("Settings file " + path_ + " is unreadable (" + error + "); using the default settings" +
+                           (kept ? ". The file is kept as settings.json.bad." : " (and it could not be kept: " + keep + ")."));
+        } else {
+            std::vector<std::string> ignored;
+            std::string why;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "version") continue;  // one format so far; newer members are ignored below
+                if ((key == "keys" || key == "flags") && it.value().is_object()) {
+                    std::string prefix = key == "keys" ? "key." : "flag.";
+                    for (auto m = it.value().begin(); m != it.value().end(); ++m)
+                        if (!assign(saved_, prefix + m.key(), m.value(), why)) ignored.push_back(why);
+                } else if (!assign(saved_, key, it.value(), why)) {
+                    ignored.push_back(key == "keys" || key == "flags" ? shown(key) + " (not an object)" : why);
+                }
+            }
+            warnIgnored(path_, ignored);
+        }
+    }
+    recompute();
+}
+
+void SettingsStore::recompute() {
+    effective_ = saved_;
+    for (const std::string& o : overrideList()) {
+        std::string name, why;
+        Json value;
+        if (!parseOverride(o, name, value, why) || !assign(effective_, name, value, why))
+            eng::Log::warn("Setting override ignored: " + why);
+    }
+}
+
+bool SettingsStore::checkOverride(std::string_view text, std::string* error) {
+    std::string name, why;
+    Json value;
+    Record scratch;
+    if (parseOverride(text, name, value, why) && assign(scratch, name, value, why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
+void SettingsStore::setOverrides(std::vector<std::string> overrides) {
+    overrideList() = std::move(overrides);
+    // A store already read follows at once; one not yet read picks them up when it is.
+    SettingsStore& store = instanceSlot();
+    if (!store.path_.empty()) store.recompute();
+}
+
+void SettingsStore::edit(const std::function<void(GameSettings&)>& change) {
+    GameSettings before = effective_.values;
+    GameSettings after = before;
+    change(after);
+    if (after == before) return;
+    // Only what changed is taken from `after`: an overridden value the player did not
+    // touch stays as the file has it.
+    for (const Field& f : kFields) {
+        if (f.percent && after.*(f.percent) != before.*(f.percent)) {
+            saved_.values.*(f.percent) = std::clamp(after.*(f.percent), 0, 100);
+            std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(std::string(f.name) + "="); });
+        }
+        if (f.boolean && after.*(f.boolean) != before.*(f.boolean)) {
+            saved_.values.*(f.boolean) = after.*(f.boolean);
+            std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(std::string(f.name) + "="); });
+        }
+    }
+    recompute();
+    save();
+}
+
+bool SettingsStore::flag(std::string_view key) const {
+    auto it = effective_.flags.find(key);
+    return it != effective_.flags.end() && it->second;
+}
+
+void SettingsStore::setFlag(std::string_view key, bool value) {
+    if (!validFlagKey(key)) {
+        eng::Log::warn("Settings: flag name " + shown(key) + " is not valid; nothing kept.");
+        return;
+    }
+    auto it = saved_.flags.find(key);
+    bool same = value ? (it != saved_.flags.end() && it->second) : (it == saved_.flags.end() || !it->second);
+    std::string prefix = "flag." + std::string(key) + "=";
+    std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(prefix); });
+    if (value)
+        saved_.flags.insert_or_assign(std::string(key), true);
+    else if (it != saved_.flags.end())
+        saved_.flags.erase(it);
+    recompute();
+    if (!same) save();
+}
+
+void SettingsStore::setKeys(std::string_view control, std::vector<int> keycodes) {
+    if (!validControlName(control)) {
+        eng::Log::warn("Settings: " + shown(control) + " is not a control name; no keys changed.");
+        return;
+    }
+    std::string prefix = "key." + std::string(control) + "=";
+    std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(prefix); });
+    if (keycodes.size() > kMaxKeysPerControl) keycodes.resize(kMaxKeysPerControl);
+    saved_.keys.insert_or_assign(std::string(control), std::move(keycodes));
+    recompute();
+    save();
+}
+
+void SettingsStore::resetKeys() {
+    std::erase_if(overrideList(), [](const std::string& o) { return o.starts_with("key."); });
+    saved_.keys.clear();
+    recompute();
+    save();
+}
+
+void SettingsStore::save() {
+    if (writesSuspended) return;
+    std::string error;
+    std::string folder = dataDir_ + "/SaveData";
+    if (!eng::Storage::isDirectory(folder)) eng::Storage::createDirectories(folder, &error);
+    if (!eng::Storage::writeFileAtomic(path_, serialize(), &error)) {
+        // The values stay in effect for this run and go out with the next change.
+        eng::Log::error("Saving the settings failed: " + error);
+        return;
+    }
+    ++saveCount_;
+}
+
+std::string SettingsStore::serialize() const { return toJson(saved_).dump(2) + "\n"; }
+
+std::string SettingsStore::serializeInEffect() const { return toJson(effective_).dump(); }
+
+void SettingsStore::dumpState(nlohmann::ordered_json& root) const {
+    Json j = toJson(effective_);
+    j.erase("version");
+    j["saveCount"] = saveCount_;
+    root["Settings"] = std::move(j);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// The circle's dash: waypoints 1, 2 and 3 in turn (those not right of it are skipped),
+// then the return home.
+#include "game/player/CircleM.h"
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+eng::Routine CircleM::Dash() {
+    dashCount = 0.0f;
+    if (dashRoot.size() < 4) co_return;
+    for (;;) {
+        if (!isDash) co_return;
+        float x = gameObject().position().x;
+        if (x < dashRoot[1].x) DashStep(dashRoot[1]);
+        else if (x < dashRoot[2].x) DashStep(dashRoot[2]);
+        else if (x < dashRoot[3].x) DashStep(dashRoot[3]);
+        if (Reached(dashRoot[3])) {
+            isDash = false;
+            startRoutine(DashReset());
+        }
+        co_await eng::nextFrame;
+    }
+}
+
+// No trail on arrival: the next one starts with the next continuing floor contact.
+eng::Routine CircleM::DashReset() { return ReturnHome(); }
+
+}  // namespace game

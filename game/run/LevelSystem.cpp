@@ -1,0 +1,160 @@
+// The level system: score accrual, the score labels, the 40-second level timer, level-up
+// effects and the two fade sequences that change the stage's look.
+#include "game/run/LevelSystem.h"
+
+#include <charconv>
+#include <climits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/save/DataManager.h"
+#include "game/run/GameManager.h"
+#include "game/sound/SoundManger.h"
+
+namespace game {
+
+namespace {
+int truncated(float v) {
+    if (v >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (!(v > static_cast<float>(INT_MIN))) return 0;
+    return static_cast<int>(v);
+}
+}  // namespace
+
+void LevelSystem::setLabel(eng::UiLabel* label, const std::string& prefix, int value, int& shown) {
+    // Labels are rebuilt only when the shown integer changes, in a reused buffer.
+    if (!label || value == shown) return;
+    shown = value;
+    char digits[16];
+    auto res = std::to_chars(digits, digits + sizeof digits, value);
+    labelBuffer_.assign(prefix);
+    labelBuffer_.append(digits, res.ptr);
+    label->setText(labelBuffer_);
+}
+
+void LevelSystem::onStart() {
+    gm = GameManager::instance;
+    level = 1;
+    scoreValue = 3.0f;
+    temp = 40;
+    labelBuffer_.reserve(32);
+    if (!gm) eng::Log::warn("LevelSystem: no run manager in this stage; the level system stays idle.");
+    DataManager* data = DataManager::instance.get();
+    int idx = gm ? gm->sceneIndex - 1 : -1;
+    if (data && idx >= 0 && idx < 7) bestScore = data->saveData.bestScore[static_cast<size_t>(idx)];
+    setLabel(bestscoreTextM.get(), bscoreText, truncated(bestScore), bestShown_);
+    if (eng::GameObject* b = bg.get()) bgRenderer_ = b->getComponent<eng::SpriteRenderer>();
+}
+
+void LevelSystem::onFrame() {
+    GameManager* g = gm.get();
+    if (!g) return;
+    if (g->nowLevelUp) return;
+    if (!g->playerDie) {
+        float dt = engine().deltaTime();
+        g->gameScore += dt * static_cast<float>(level + 1);
+        nowScore += dt;
+    }
+    int score = truncated(g->gameScore);
+    setLabel(scoreTextM.get(), scoreText, score, scoreShown_);
+    if (g->gameScore > bestScore) setLabel(bestscoreTextM.get(), bscoreText, score, bestShown_);
+    if (nowScore >= static_cast<float>(temp)) {
+        nowScore = 0.0f;
+        LevelUp();
+    }
+}
+
+void LevelSystem::LevelUp() {
+    GameManager* g = gm.get();
+    if (!g) return;
+    if (level <= 4) level += 1;
+    if (g->worldSpeed < 2.5f) {
+        if (level == 4) {
+            if (g->sceneIndex == 7) startRoutine(StageRandom());
+            levelup.raise();
+            return;
+        }
+        g->worldSpeed += 0.5f;
+    }
+    if (g->sceneIndex == 7) {
+        if (level == 2 || level == 3)
+            if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
+        startRoutine(StageRandom());
+    } else if (level == 2 || level == 3) {
+        startRoutine(StageUp());
+    }
+    levelup.raise();
+}
+
+void LevelSystem::showAlpha(float alpha) {
+    if (eng::SpriteRenderer* f = fadeInOut.get()) f->color.a = alpha;
+}
+
+void LevelSystem::setBackground(eng::TextureId tex) {
+    if (eng::SpriteRenderer* r = bgRenderer_.get()) r->material.mainTexture = tex;
+}
+
+// The look changes of the fixed and the random stage are the same fade; only what
+// happens at its peak differs.
+eng::Routine LevelSystem::StageUp() { return Fade(FadeLook::LevelTexture); }
+eng::Routine LevelSystem::StageRandom() { return Fade(FadeLook::RandomTexture); }
+
+void LevelSystem::FadePeak(FadeLook look, int r) {
+    if (look == FadeLook::RandomTexture) {
+        if (r >= 0 && static_cast<size_t>(r) < randomTex.size()) setBackground(randomTex[static_cast<size_t>(r)]);
+        return;
+    }
+    // The level at the peak decides, not the level the fade began with.
+    if (level == 3) {
+        setBackground(levelTextures[2]);
+        if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
+    } else if (level == 2) {
+        setBackground(levelTextures[1]);
+        if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
+    }
+}
+
+eng::Routine LevelSystem::Fade(FadeLook look) {
+    // Alpha in 32-bit float steps of 0.1: the tenth step up passes 1, the tenth step down
+    // falls below 0, so the fade is 20 waits of `delay`, 2 seconds.
+    if (GameManager* g = gm.get()) g->nowLevelUp = true;
+    // The random look is drawn as the fade begins; it may repeat the texture on show.
+    int r = look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0;
+    float alpha = 0.0f;
+    showAlpha(alpha);
+    co_await delay;
+    for (;;) {
+        alpha += 0.1f;
+        if (alpha > 1.0f) break;
+        showAlpha(alpha);
+        co_await delay;
+    }
+    FadePeak(look, r);
+    alpha = 1.0f;
+    showAlpha(alpha);
+    co_await delay;
+    for (;;) {
+        alpha -= 0.1f;
+        if (alpha < 0.0f) break;
+        showAlpha(alpha);
+        co_await delay;
+    }
+    showAlpha(0.0f);
+    if (GameManager* g = gm.get()) g->nowLevelUp = false;
+}
+
+void LevelSystem::dumpState(nlohmann::ordered_json& root) const {
+    auto& o = root["LevelSystem"];
+    o["level"] = level;
+    o["nowScore"] = nowScore;
+    o["bestScore"] = bestScore;
+    o["temp"] = temp;
+    o["fadeAlpha"] = fadeInOut ? fadeInOut->color.a : 0.0f;
+    o["levelUpsThisFrame"] = levelup.raisesInFrame(engine().frameCount() - 1);
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+// The level system: score from time alive, a level-up every 40 s of live play, the
+// stage's look changing behind a fade, and the score labels.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Ui.h"
+#include "game/run/GameEvent.h"
+
+namespace game {
+
+class GameManager;
+
+class LevelSystem : public eng::Component {
+public:
+    const char* className() const override { return "LevelSystem"; }
+
+    GameEvent levelup;  // raised at every level-up; the spawner's LevelUp listens
+
+    // Editor references and values (set by the stage builder).
+    std::array<eng::TextureId, 3> levelTextures{};
+    std::vector<eng::TextureId> randomTex;
+    eng::Ref<eng::GameObject> bg;
+    eng::Ref<eng::UiLabel> scoreTextM;
+    eng::Ref<eng::UiLabel> bestscoreTextM;
+    eng::Ref<eng::SpriteRenderer> fadeInOut;
+    float nowScore = 0.0f;
+
+    void onStart() override;
+    void onFrame() override;
+    void LevelUp();
+    void dumpState(nlohmann::ordered_json& root) const override;
+
+    int level = 1;
+    float scoreValue = 3.0f;
+    int temp = 40;
+    float bestScore = 0.0f;
+
+private:
+    eng::Routine StageUp();      // fade of a fixed stage: the level's texture and a pitch step
+    eng::Routine StageRandom();  // fade of the random stage: a texture drawn at random
+    enum class FadeLook { LevelTexture, RandomTexture };
+    eng::Routine Fade(FadeLook look);
+    void FadePeak(FadeLook look, int r);
+    std::string scoreText = "Score: ";
+    std::string bscoreText = "Best Score: ";
+    eng::Ref<GameManager> gm;
+    eng::WaitSeconds delay{0.1f};
+
+    void setLabel(eng::UiLabel* label, const std::string& prefix, int value, int& shown);
+    void showAlpha(float alpha);
+    void setBackground(eng::TextureId tex);
+    eng::Ref<eng::SpriteRenderer> bgRenderer_;  // bg's renderer, taken at start
+    std::string labelBuffer_;
+    int scoreShown_ = -1;
+    int bestShown_ = -1;
+};
+
+}  // namespace game
