@@ -1,5 +1,6 @@
 // Renderer internals: geometry of the flat shapes, the batch that sends runs of them to
-// SDL_RenderGeometry in one call, and the cache of uploaded textures. Used by the world
+// SDL_RenderGeometry in one call (or, headless, to the SoftRaster), and the cache of
+// uploaded textures. Used by the world
 // pass (Renderer.cpp) and by the canvas pass (engine/ui/UiPainter.cpp).
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SoftRaster.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -29,39 +31,6 @@ SDL_Color drawColor(Color c);
 
 // Channel-wise product (a pressed button's tint).
 inline Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
-
-// A stretch of one texture row for the headless rasteriser, so that only the texels that
-// differ from their neighbours are drawn one by one: a long run of clear texels is
-// skipped, a long run of one value is drawn like a flat shape.
-struct TexRun {
-    enum Kind : uint8_t {
-        Clear,   // every texel has alpha 0
-        Solid,   // every texel is `texel`
-        Opaque,  // texels differ, every alpha is 255
-        Mixed,   // anything else
-    };
-    int32_t end = 0;     // one past its last column; a run starts where the one before ended
-    uint32_t texel = 0;  // Solid
-    Kind kind = Mixed;
-};
-
-// The runs of every row of an ARGB texture: row y owns runs[rowStart[y] .. rowStart[y + 1]),
-// which cover columns 0 .. w from left to right.
-// Returns true when every texel is opaque.
-bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart);
-
-// A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
-// and their row runs for the headless rasteriser.
-struct TexRef {
-    SDL_Texture* gpu = nullptr;
-    const uint32_t* argb = nullptr;
-    const TexRun* runs = nullptr;
-    const uint32_t* rowStart = nullptr;
-    int w = 0;
-    int h = 0;
-    bool opaque = false;  // every texel has alpha 255
-    explicit operator bool() const { return gpu || argb; }
-};
 
 // Uploads each library texture once and again whenever its version moves on.
 class TextureCache {
@@ -94,42 +63,33 @@ private:
     uint64_t uploads_ = 0;
 };
 
-// The headless target's pixels, drawn into directly: SDL's software renderer fills
-// triangles one barycentric pixel at a time, far too slow for a 1080p frame.
-struct SoftTarget {
-    uint32_t* pixels = nullptr;  // ARGB8888
-    int pitch = 0;               // in pixels
-    int w = 0;
-    int h = 0;
-};
-
 class ShapeBatch {
 public:
     ShapeBatch();
     void begin(SDL_Renderer* r);
     // Headless: draw straight into this surface (nullptr: through SDL_RenderGeometry).
     void setSoftTarget(SDL_Surface* surface);
-    bool soft() const { return soft_.pixels != nullptr; }
+    bool soft() const { return raster_.active(); }
     // The viewport the coordinates are relative to (target pixels, rows from the top).
-    void setViewport(SDL_Rect vp) { viewport_ = vp; }
+    void setViewport(SDL_Rect vp) { raster_.setViewport(vp); }
     // SDL drew something (a clear, a copy) that must land before the next direct pixel.
-    void sdlDrew() { sdlPending_ = true; }
+    void sdlDrew() { raster_.sdlDrew(); }
     // Headless: draw textures texel by texel, without their row runs or the four-pixel
     // blends. The pixels are the same either way; this is the plain rule the fast path
     // is checked against.
-    void setTexelByTexel(bool on) { texelByTexel_ = on; }
+    void setTexelByTexel(bool on) { raster_.setTexelByTexel(on); }
     // Headless: an opaque colour over a rectangle of the target, and over the whole target
     // except `keep` (which is filled later anyway, so writing it twice is wasted).
-    void softFillRect(SDL_Rect r, SDL_Color color);
-    void softClearAround(SDL_Rect keep, SDL_Color color);
+    void softFillRect(SDL_Rect r, SDL_Color color) { raster_.fillRect(r, color); }
+    void softClearAround(SDL_Rect keep, SDL_Color color) { raster_.clearAround(keep, color); }
     // Headless: a camera's opaque clear of its viewport `r`, put off until the next drawing,
     // so that an opaque texture drawn first (a background) writes the rows it covers
     // whole without the clear under them. settleSoftClear lands what is still owed.
-    void softClearLater(SDL_Rect r, SDL_Color color);
-    void settleSoftClear();
+    void softClearLater(SDL_Rect r, SDL_Color color) { raster_.clearLater(r, color); }
+    void settleSoftClear() { raster_.settleClear(); }
     // Headless labels: an ARGB8888 coverage surface (white text) blended in `color` at
     // a target pixel position.
-    void blitText(const SDL_Surface* text, int x, int y, SDL_Color color);
+    void blitText(const SDL_Surface* text, int x, int y, SDL_Color color) { raster_.blitText(text, x, y, color); }
     // A filled (outline == 0) or outlined flat shape of local size w x h (both >= 0) with
     // its pivot at the local origin. `outline` and `cornerRadius` are in local units.
     // Texture shapes are not handled here (see texturedQuad).
@@ -150,45 +110,13 @@ public:
 
     uint64_t geometryCalls() const { return calls_; }
 
-    // One edge of a polygon for the headless rasteriser.
-    struct Edge {
-        float y0, y1, x0, slope;  // y0 < y1; x at y0 and dx/dy
-    };
-
 private:
     static constexpr int kMaxPoints = 160;
     int buildOutline(const SpriteShape& shape, float w, float h, float cornerRadius, const PixelXform& xf);
     void fill(int n, const PixelXform& xf, SDL_Color color);
     void ring(int n, float thickness, const PixelXform& xf, SDL_Color color);
-    void syncSdl();
-    // Before drawing into the soft target: SDL's pending work and any put-off clear land.
-    void beginSoft();
-    void fillRect(SDL_Rect r, uint32_t argb);
-    // Headless rasteriser: convex polygons in viewport pixels.
-    void softFill(const Vec2* p, int n, SDL_Color color);
-    void softRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color);
-    void softTextured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
-                      SDL_Color color);
-    void texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
-                      int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color);
-    // One row of an unturned quad from texture row `ty`; true when every pixel came out
-    // opaque (the row then does not depend on what was under it).
-    bool texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu, int64_t W,
-                     bool wrap, bool plain, SDL_Color color);
-    int prepareEdges(const Vec2* p, int n, Edge* out) const;
-    void blendSpan(uint32_t* row, int x0, int x1, SDL_Color c);
 
-    SoftTarget soft_;
-    SDL_Rect viewport_{0, 0, 0, 0};
-    bool sdlPending_ = false;
-    bool texelByTexel_ = false;
-    bool clearPending_ = false;
-    SDL_Rect clearRect_{0, 0, 0, 0};
-    uint32_t clearArgb_ = 0;
-    Edge edges_[kMaxPoints];
-    Edge innerEdges_[kMaxPoints];
-    int active_[kMaxPoints];  // the edges a row crosses (see EdgeSweep)
-    int innerActive_[kMaxPoints];
+    SoftRaster raster_;
     Vec2 abs_[kMaxPoints];
     Vec2 absInner_[kMaxPoints];
 

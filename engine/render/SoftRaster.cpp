@@ -1,0 +1,721 @@
+// The headless rasteriser: rows through pixel centres, flat spans, textures through their
+// row runs, four pixels at a time where SSE2 is there.
+#include "engine/render/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::render {
+
+// ---- texture rows --------------------------------------------------------------------------
+
+namespace {
+// Shorter stretches of clear or equal texels stay with their neighbours: a run of its own
+// costs a few divisions, worth it only when it spans several pixels.
+constexpr int kMinRunTexels = 8;
+}  // namespace
+
+bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart) {
+    bool allOpaque = true;
+    runs.clear();
+    rowStart.assign(static_cast<size_t>(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(runs.size());
+        const uint32_t* t = argb + static_cast<size_t>(y) * static_cast<size_t>(w);
+        int mixedFrom = 0;  // where the pending stretch of texel-by-texel columns began
+        auto closeMixed = [&](int upTo) {
+            if (upTo <= mixedFrom) return;
+            bool opaque = true;
+            for (int i = mixedFrom; i < upTo; ++i) opaque = opaque && (t[i] >> 24) == 255;
+            runs.push_back({upTo, 0, opaque ? TexRun::Opaque : TexRun::Mixed});
+            allOpaque = allOpaque && opaque;
+        };
+        for (int x = 0; x < w;) {
+            const bool clear = (t[x] >> 24) == 0;
+            int e = x + 1;
+            if (clear)
+                while (e < w && (t[e] >> 24) == 0) ++e;
+            else
+                while (e < w && t[e] == t[x]) ++e;
+            if (e - x >= kMinRunTexels) {
+                closeMixed(x);
+                runs.push_back({e, clear ? 0u : t[x], clear ? TexRun::Clear : TexRun::Solid});
+                allOpaque = allOpaque && (t[x] >> 24) == 255;
+                mixedFrom = e;
+            }
+            x = e;
+        }
+        closeMixed(w);
+    }
+    rowStart[static_cast<size_t>(h)] = static_cast<uint32_t>(runs.size());
+    return allOpaque;
+}
+
+// ---- target --------------------------------------------------------------------------------
+
+void SoftRaster::setTarget(SDL_Surface* surface) {
+    target_ = SoftTarget{};
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    target_.pixels = static_cast<uint32_t*>(surface->pixels);
+    target_.pitch = surface->pitch / 4;
+    target_.w = surface->w;
+    target_.h = surface->h;
+    viewport_ = {0, 0, surface->w, surface->h};
+}
+
+void SoftRaster::syncSdl() {
+    if (sdlPending_ && renderer_) SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+}
+
+// ---- headless rasteriser -------------------------------------------------------------------
+// Convex polygons filled by rows through pixel centres, so that the pieces of one shape
+// never cover a pixel twice (translucent shapes would show their seams) and touching
+// shapes share their edges without gaps.
+//
+// Every fast path below gives exactly the pixels of the plain per-pixel formula in
+// blendPixel: screenshots are compared byte for byte, so speed may not cost a single bit.
+
+namespace {
+inline uint32_t blendPixel(uint32_t dst, uint32_t srcRgb, uint32_t a) {
+    // a in 0..255; the target stays opaque.
+    uint32_t ia = 256 - (a + (a >> 7));
+    uint32_t sa = 256 - ia;
+    uint32_t rb = (((srcRgb & 0xFF00FFu) * sa + (dst & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+    uint32_t g = (((srcRgb & 0x00FF00u) * sa + (dst & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+inline uint32_t packRgb(SDL_Color c) {
+    return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+
+// One colour over a run of pixels at one alpha. The source side of the blend is the same
+// for every pixel, so it is multiplied once; each channel's sum stays below 65536, which
+// lets four pixels share one pass of 16-bit lanes.
+void blendRun(uint32_t* p, int n, uint32_t rgb, uint32_t a) {
+    const uint32_t ia = 256 - (a + (a >> 7)), sa = 256 - ia;
+    const uint32_t srb = (rgb & 0xFF00FFu) * sa, sg = (rgb & 0x00FF00u) * sa;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vIa = _mm_set1_epi16(static_cast<short>(ia));
+    const short sb16 = static_cast<short>((rgb & 255u) * sa), sg16 = static_cast<short>(((rgb >> 8) & 255u) * sa),
+                sr16 = static_cast<short>(((rgb >> 16) & 255u) * sa);
+    const __m128i vS = _mm_setr_epi16(sb16, sg16, sr16, 0, sb16, sg16, sr16, 0);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, vIa), vS), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, vIa), vS), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = p[i];
+        const uint32_t rb = ((srb + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+        const uint32_t g = ((sg + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+        p[i] = 0xFF000000u | rb | g;
+    }
+}
+
+// An opaque run: the colour stored four pixels at a time (the scalar loop was not
+// widened by the compiler and spent most of a sprite's time here).
+void fillRun(uint32_t* p, int n, uint32_t argb) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(argb));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = argb;
+}
+
+#if defined(__SSE2__)
+// Four pixels over the target by blendPixel's rule, each at its own alpha (0..255 in the
+// 32-bit lanes of `a`); the source channels come in 16-bit lanes, pixels 0-1 in `sLo` and
+// 2-3 in `sHi`. A pixel at alpha 0 is left exactly as it was.
+inline __m128i blendFour(__m128i d, __m128i sLo, __m128i sHi, __m128i a) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i none = _mm_cmpeq_epi32(a, zero);
+    const __m128i ia32 = _mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(a, _mm_srli_epi32(a, 7)));
+    // Each pixel's factor into the four 16-bit lanes of its channels.
+    const __m128i t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i iaLo = _mm_unpacklo_epi32(t, t), iaHi = _mm_unpackhi_epi32(t, t);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i saLo = _mm_sub_epi16(full, iaLo), saHi = _mm_sub_epi16(full, iaHi);
+    __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, iaLo), _mm_mullo_epi16(sLo, saLo)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(sHi, saHi)), 8);
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+}
+#endif
+
+// Edges that a row centre at `yc` crosses, for rows visited top to bottom: instead of
+// testing every edge of a 96-sided circle on each row, only the edges whose span has
+// begun and not yet ended are looked at. The set is the same one the full test would
+// find, and each crossing is computed with the same expression.
+class EdgeSweep {
+public:
+    EdgeSweep(SoftRaster::Edge* edges, int m, int* active) : e_(edges), m_(m), active_(active) {
+        std::sort(e_, e_ + m_, [](const SoftRaster::Edge& a, const SoftRaster::Edge& b) { return a.y0 < b.y0; });
+    }
+    bool span(float yc, float& xl, float& xr) {
+        while (next_ < m_ && e_[next_].y0 <= yc) active_[count_++] = next_++;
+        xl = 1e30f;
+        xr = -1e30f;
+        int kept = 0;
+        for (int i = 0; i < count_; ++i) {
+            const SoftRaster::Edge& e = e_[active_[i]];
+            if (yc >= e.y1) continue;  // ended above this row, and for every row below
+            active_[kept++] = active_[i];
+            float x = e.x0 + (yc - e.y0) * e.slope;
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        count_ = kept;
+        return xl <= xr;
+    }
+
+private:
+    SoftRaster::Edge* e_;
+    int m_;
+    int* active_;
+    int next_ = 0;
+    int count_ = 0;
+};
+}  // namespace
+
+int SoftRaster::prepareEdges(const Vec2* p, int n, Edge* out) const {
+    int m = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        Vec2 a = p[j], b = p[i];
+        if (a.y == b.y) continue;  // a flat edge crosses no row centre
+        // A point that is not finite gives crossings that are not numbers, and those never
+        // won the row's minimum or maximum anyway; leaving them out keeps the sort sound.
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
+        if (a.y > b.y) std::swap(a, b);
+        out[m++] = Edge{a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+    }
+    return m;
+}
+
+void SoftRaster::blendSpan(uint32_t* row, int x0, int x1, SDL_Color c) {
+    if (x1 <= x0) return;
+    if (c.a == 255) {
+        fillRun(row + x0, x1 - x0, 0xFF000000u | packRgb(c));
+        return;
+    }
+    blendRun(row + x0, x1 - x0, packRgb(c), c.a);
+}
+
+namespace {
+struct Clip {
+    int x0, y0, x1, y1;
+};
+inline Clip clipOf(const SDL_Rect& vp, const SoftTarget& t) {
+    return {std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, t.w), std::min(vp.y + vp.h, t.h)};
+}
+inline int firstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+// The pixel rows [y0, y1) whose centres an outline of n points covers, inside the clip;
+// false when there are none.
+inline bool coveredRows(const Vec2* p, int n, const Clip& c, float oy, int& y0, int& y1) {
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    y0 = std::max(c.y0, firstCentre(ymin + oy));
+    y1 = std::min(c.y1, firstCentre(ymax + oy));
+    return y1 > y0;
+}
+}  // namespace
+
+void SoftRaster::fillArgb(SDL_Rect r, uint32_t argb) {
+    const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, target_.w);
+    const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, target_.h);
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y) fillRun(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, x1 - x0, argb);
+}
+
+void SoftRaster::begin() {
+    syncSdl();
+    settleClear();
+}
+
+void SoftRaster::fillRect(SDL_Rect r, SDL_Color color) {
+    if (!active()) return;
+    begin();
+    fillArgb(r, 0xFF000000u | packRgb(color));
+}
+
+void SoftRaster::clearLater(SDL_Rect r, SDL_Color color) {
+    if (!active()) return;
+    begin();
+    clearRect_ = r;
+    clearArgb_ = 0xFF000000u | packRgb(color);
+    clearPending_ = true;
+    if (texelByTexel_) settleClear();  // the plain rule clears at once
+}
+
+void SoftRaster::settleClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    fillArgb(clearRect_, clearArgb_);
+}
+
+void SoftRaster::clearAround(SDL_Rect keep, SDL_Color color) {
+    if (!active()) return;
+    const int kx0 = std::clamp(keep.x, 0, target_.w), kx1 = std::clamp(keep.x + keep.w, kx0, target_.w);
+    const int ky0 = std::clamp(keep.y, 0, target_.h), ky1 = std::clamp(keep.y + keep.h, ky0, target_.h);
+    fillRect({0, 0, target_.w, ky0}, color);
+    fillRect({0, ky1, target_.w, target_.h - ky1}, color);
+    fillRect({0, ky0, kx0, ky1 - ky0}, color);
+    fillRect({kx1, ky0, target_.w - kx1, ky1 - ky0}, color);
+}
+
+void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
+    begin();
+    const Clip c = clipOf(viewport_, target_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    int y0, y1;
+    if (!coveredRows(p, n, c, oy, y0, y1)) return;
+    EdgeSweep sweep(edges_, prepareEdges(p, n, edges_), active_);
+    for (int y = y0; y < y1; ++y) {
+        float xl, xr;
+        if (!sweep.span(static_cast<float>(y) + 0.5f - oy, xl, xr)) continue;
+        int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
+        blendSpan(target_.pixels + static_cast<size_t>(y) * target_.pitch, x0, x1, color);
+    }
+}
+
+void SoftRaster::ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
+    begin();
+    const Clip c = clipOf(viewport_, target_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    int y0, y1;
+    if (!coveredRows(outer, n, c, oy, y0, y1)) return;
+    EdgeSweep outerSweep(edges_, prepareEdges(outer, n, edges_), active_);
+    EdgeSweep innerSweep(innerEdges_, prepareEdges(inner, n, innerEdges_), innerActive_);
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f - oy;
+        float xl, xr;
+        if (!outerSweep.span(yc, xl, xr)) continue;
+        int a0 = std::max(c.x0, firstCentre(xl + ox)), a1 = std::min(c.x1, firstCentre(xr + ox));
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        float il, ir;
+        if (innerSweep.span(yc, il, ir)) {
+            int b0 = firstCentre(il + ox), b1 = firstCentre(ir + ox);
+            blendSpan(row, a0, std::min(a1, b0), color);
+            blendSpan(row, std::max(a0, b1), a1, color);
+        } else {
+            blendSpan(row, a0, a1, color);
+        }
+    }
+}
+
+void SoftRaster::textured(const Vec2 p[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
+                              SDL_Color color) {
+    if (!tex.argb || tex.w <= 0 || tex.h <= 0) return;
+    syncSdl();
+    const Clip c = clipOf(viewport_, target_);
+    // Over a put-off clear of this viewport, an opaque texture at full alpha writes every
+    // pixel it covers opaque, whatever lay under them: only the rows it does not cover
+    // whole need the clear.
+    const bool overClear = clearPending_ && tex.opaque && color.a == 255 && SDL_RectEquals(&clearRect_, &viewport_);
+    if (!overClear) settleClear();
+    auto clearRow = [&](int y) {
+        if (overClear) fillRun(target_.pixels + static_cast<size_t>(y) * target_.pitch + c.x0, c.x1 - c.x0, clearArgb_);
+    };
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    // Pixel to (s, t) in the quad's own 0..1 frame: invert the edge basis.
+    const Vec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-6f) return;
+    const float inv = 1.0f / det;
+    // d(s)/dx, d(s)/dy, d(t)/dx, d(t)/dy
+    const float sdx = e2.y * inv, sdy = -e2.x * inv, tdx = -e1.y * inv, tdy = e1.x * inv;
+    const float tw = static_cast<float>(tex.w), th = static_cast<float>(tex.h);
+    const float du = (u1 - u0) * tw, dv = (v1 - v0) * th;  // texels across the quad
+    const int64_t W = static_cast<int64_t>(tex.w) << 16, H = static_cast<int64_t>(tex.h) << 16;
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+
+    int y0, y1;
+    if (!coveredRows(p, 4, c, oy, y0, y1)) return;  // nothing drawn: a put-off clear stays owed
+    if (overClear) {
+        clearPending_ = false;
+        if (c.x1 <= c.x0) return;
+        for (int y = c.y0; y < y0; ++y) clearRow(y);
+        for (int y = y1; y < c.y1; ++y) clearRow(y);
+    }
+    EdgeSweep sweep(edges_, prepareEdges(p, 4, edges_), active_);
+    // A stretched texture repeats each of its rows over several target rows. When a row
+    // samples exactly what the row above sampled and that row came out fully opaque (so
+    // it did not depend on what lay under it), it is the same pixels: copy them.
+    struct {
+        int y = -2, ty = 0, x0 = 0, x1 = 0;
+        int64_t fu = 0, dfu = 0;
+        bool opaque = false;
+    } last;
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f - oy;
+        float xl, xr;
+        if (!sweep.span(yc, xl, xr)) {
+            clearRow(y);
+            continue;
+        }
+        int x0 = std::max(c.x0, firstCentre(xl + ox)), x1 = std::min(c.x1, firstCentre(xr + ox));
+        if (x0 > c.x0 || x1 < c.x1) clearRow(y);
+        if (x1 <= x0) continue;
+        float qx = static_cast<float>(x0) + 0.5f - ox - p[0].x, qy = yc - p[0].y;
+        float s = qx * sdx + qy * sdy, t = qx * tdx + qy * tdy;
+        // Texel position in 16.16 fixed point, stepped along the row.
+        int64_t fu = static_cast<int64_t>((u0 * tw + s * du) * 65536.0f);
+        int64_t fv = static_cast<int64_t>((v0 * th + t * dv) * 65536.0f);
+        int64_t dfu = static_cast<int64_t>(sdx * du * 65536.0f), dfv = static_cast<int64_t>(tdx * dv * 65536.0f);
+        if (wrap) {
+            fu %= W;
+            if (fu < 0) fu += W;
+            fv %= H;
+            if (fv < 0) fv += H;
+            dfu %= W;  // a step of more than one repeat lands on the same texel anyway
+            dfv %= H;
+        }
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        if (dfv != 0) {
+            texturedSpan(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, wrap, plain, color);
+            last.y = -2;
+            continue;
+        }
+        int ty = static_cast<int>(fv >> 16);
+        if (!wrap) ty = std::clamp(ty, 0, tex.h - 1);
+        if (last.opaque && last.y == y - 1 && last.ty == ty && last.fu == fu && last.dfu == dfu && last.x0 == x0 &&
+            last.x1 == x1) {
+            std::copy(row - target_.pitch + x0, row - target_.pitch + x1, row + x0);
+        } else {
+            last.opaque = texturedRow(row, x0, x1, tex, ty, fu, dfu, W, wrap, plain, color);
+            last.ty = ty;
+            last.fu = fu;
+            last.dfu = dfu;
+            last.x0 = x0;
+            last.x1 = x1;
+        }
+        last.y = y;
+    }
+}
+
+namespace {
+// A texel as drawn: tinted unless the colour is plain white, then over the target.
+// `opaque` loses its bit as soon as one pixel was blended or left alone.
+template <bool Plain>
+inline void putTexel(uint32_t& dst, uint32_t texel, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca,
+                     uint32_t& opaque) {
+    uint32_t a = texel >> 24;
+    uint32_t rgb = texel & 0xFFFFFFu;
+    if constexpr (!Plain) {
+        uint32_t r = (((rgb >> 16) & 255) * cr) >> 8, g = (((rgb >> 8) & 255) * cg) >> 8, b = ((rgb & 255) * cb) >> 8;
+        rgb = (r << 16) | (g << 8) | b;
+        a = (a * ca) >> 8;
+    }
+    opaque &= a;
+    if (a == 255)
+        dst = 0xFF000000u | rgb;
+    else if (a != 0)
+        dst = blendPixel(dst, rgb, a);
+}
+
+template <bool Plain>
+bool rowOf(uint32_t* row, int x0, int x1, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, bool wrap,
+           uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
+    uint32_t opaque = 255;
+    if (wrap) {
+        // fu in [0, W) and |dfu| < W: one correction per step at most.
+        if (dfu >= 0) {
+            for (int x = x0; x < x1; ++x) {
+                putTexel<Plain>(row[x], trow[fu >> 16], cr, cg, cb, ca, opaque);
+                fu += dfu;
+                if (fu >= W) fu -= W;
+            }
+        } else {
+            for (int x = x0; x < x1; ++x) {
+                putTexel<Plain>(row[x], trow[fu >> 16], cr, cg, cb, ca, opaque);
+                fu += dfu;
+                if (fu < 0) fu += W;
+            }
+        }
+    } else {
+        for (int x = x0; x < x1; ++x) {
+            putTexel<Plain>(row[x], trow[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)], cr, cg, cb, ca, opaque);
+            fu += dfu;
+        }
+    }
+    return opaque == 255;
+}
+
+// ---- rows through their runs ----
+// The same pixels as rowOf, found with less work: a clear run is skipped, a solid run is
+// one flat span, an opaque run under a plain colour is a copy of its texels, and the rest
+// blends four pixels at a time with each pixel's own alpha.
+
+struct Tint {
+    uint32_t r, g, b, a;  // channel + 1, so that 255 keeps a texel as it is
+};
+
+// How a run of pixels steps through its texture row: every position already inside the
+// row, positions clamped to the row's ends, or positions wrapped round it.
+enum class Step { Free, Clamp, Wrap };
+
+template <Step S>
+inline int columnOf(int64_t fu, int tw) {
+    if constexpr (S == Step::Clamp)
+        return std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
+    else
+        return static_cast<int>(fu >> 16);  // the caller keeps fu in [0, W)
+}
+
+// The texel under the next pixel, stepping along the row as rowOf does.
+template <Step S>
+inline uint32_t stepTexel(const uint32_t* trow, int tw, int64_t& fu, int64_t dfu, int64_t W) {
+    const uint32_t t = trow[columnOf<S>(fu, tw)];
+    fu += dfu;
+    if constexpr (S == Step::Wrap) {
+        if (fu >= W)
+            fu -= W;
+        else if (fu < 0)
+            fu += W;
+    }
+    return t;
+}
+
+// n pixels of any texels; returns the AND of the alphas drawn (255: all came out opaque).
+template <bool Plain, Step S>
+uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, Tint c) {
+    uint32_t opaque = 255;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Lanes in memory order of an ARGB pixel: blue, green, red, alpha.
+    const __m128i tint = _mm_setr_epi16(static_cast<short>(c.b), static_cast<short>(c.g), static_cast<short>(c.r),
+                                        static_cast<short>(c.a), static_cast<short>(c.b), static_cast<short>(c.g),
+                                        static_cast<short>(c.r), static_cast<short>(c.a));
+    __m128i alphas = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t t0 = stepTexel<S>(trow, tw, fu, dfu, W), t1 = stepTexel<S>(trow, tw, fu, dfu, W);
+        const uint32_t t2 = stepTexel<S>(trow, tw, fu, dfu, W), t3 = stepTexel<S>(trow, tw, fu, dfu, W);
+        __m128i s = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (!Plain) {
+            // channel * (tint + 1) >> 8, alpha included, as putTexel tints
+            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
+            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
+            s = _mm_packus_epi16(sLo, sHi);
+        }
+        const __m128i a = _mm_srli_epi32(s, 24);
+        alphas = _mm_and_si128(alphas, a);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // four clear texels
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blendFour(d, sLo, sHi, a));
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), alphas);
+    opaque = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < n; ++i) putTexel<Plain>(dst[i], stepTexel<S>(trow, tw, fu, dfu, W), c.r, c.g, c.b, c.a, opaque);
+    return opaque;
+}
+
+template <bool Plain, bool Wrap>
+bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu, int64_t W, Tint c) {
+    const int tw = tex.w;
+    const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tw);
+    const TexRun* runs = tex.runs + tex.rowStart[ty];
+    const TexRun* runsEnd = tex.runs + tex.rowStart[ty + 1];
+    // Squeezed so far that a short run covers a pixel or two: its divisions cost more
+    // than they save, so the whole row goes texel by texel.
+    const int64_t step = dfu < 0 ? -dfu : dfu;
+    const bool squeezed = step > (static_cast<int64_t>(kMinRunTexels / 2) << 16);
+    uint32_t opaque = 255;
+    for (int x = x0; x < x1;) {
+        const int rest = x1 - x;
+        int n = rest;
+        TexRun::Kind kind = TexRun::Mixed;
+        uint32_t solid = 0;
+        if (!squeezed) {
+            const int col = columnOf<Wrap ? Step::Wrap : Step::Clamp>(fu, tw);
+            const TexRun* run =
+                std::upper_bound(runs, runsEnd, col, [](int c, const TexRun& r) { return c < r.end; });
+            const int begin = run == runs ? 0 : run[-1].end;
+            // The pixels whose texel still lies in this run; a clamped row's first and last
+            // runs reach on past its ends.
+            int64_t inRun = rest;
+            if (dfu > 0 && (Wrap || run->end < tw))
+                inRun = ((static_cast<int64_t>(run->end) << 16) - fu + dfu - 1) / dfu;
+            else if (dfu < 0 && (Wrap || begin > 0))
+                inRun = (fu - (static_cast<int64_t>(begin) << 16)) / step + 1;
+            n = static_cast<int>(std::min<int64_t>(inRun, rest));
+            kind = run->kind;
+            solid = run->texel;
+        }
+        uint32_t* dst = row + x;
+        switch (kind) {
+            case TexRun::Clear:
+                opaque = 0;
+                break;
+            case TexRun::Solid: {
+                uint32_t a = solid >> 24, rgb = solid & 0xFFFFFFu;
+                if constexpr (!Plain) {
+                    rgb = (((((rgb >> 16) & 255) * c.r) >> 8) << 16) | (((((rgb >> 8) & 255) * c.g) >> 8) << 8) |
+                          (((rgb & 255) * c.b) >> 8);
+                    a = (a * c.a) >> 8;
+                }
+                opaque &= a;
+                if (a == 255)
+                    fillRun(dst, n, 0xFF000000u | rgb);
+                else if (a != 0)
+                    blendRun(dst, n, rgb, a);
+                break;
+            }
+            case TexRun::Opaque:
+            case TexRun::Mixed: {
+                // Inside a run no step wraps (a run ends at the row's end at the latest), and
+                // only a clamped row's first and last runs reach past its ends.
+                const int64_t lastFu = fu + static_cast<int64_t>(n - 1) * dfu;
+                const bool inside = !squeezed && (Wrap || (fu >= 0 && fu < W && lastFu >= 0 && lastFu < W));
+                if (Plain && kind == TexRun::Opaque && inside) {
+                    int64_t f = fu;
+                    for (int i = 0; i < n; ++i) dst[i] = stepTexel<Step::Free>(trow, tw, f, dfu, W);
+                } else if (inside) {
+                    opaque &= mixedRun<Plain, Step::Free>(dst, n, trow, tw, fu, dfu, W, c);
+                } else {
+                    opaque &= mixedRun<Plain, Wrap ? Step::Wrap : Step::Clamp>(dst, n, trow, tw, fu, dfu, W, c);
+                }
+                break;
+            }
+        }
+        x += n;
+        if (x < x1) {
+            fu += static_cast<int64_t>(n) * dfu;
+            if constexpr (Wrap) {
+                // Inside a run no step wraps (a run ends at the row's end at the latest), so
+                // the n steps wrap once at most, on the last.
+                if (fu >= W)
+                    fu -= W;
+                else if (fu < 0)
+                    fu += W;
+            }
+        }
+    }
+    return opaque == 255;
+}
+}  // namespace
+
+bool SoftRaster::texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu,
+                             int64_t W, bool wrap, bool plain, SDL_Color color) {
+    const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
+    if (texelByTexel_ || !tex.runs) {
+        const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w);
+        return plain ? rowOf<true>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca)
+                     : rowOf<false>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca);
+    }
+    const Tint c{cr, cg, cb, ca};
+    if (plain)
+        return wrap ? runRow<true, true>(row, x0, x1, tex, ty, fu, dfu, W, c)
+                    : runRow<true, false>(row, x0, x1, tex, ty, fu, dfu, W, c);
+    return wrap ? runRow<false, true>(row, x0, x1, tex, ty, fu, dfu, W, c)
+                : runRow<false, false>(row, x0, x1, tex, ty, fu, dfu, W, c);
+}
+
+namespace {
+// Turned quads: both texture coordinates move along the row.
+template <bool Plain, bool Wrap>
+void turnedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv,
+               int64_t W, int64_t H, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
+    uint32_t opaque = 255;
+    const size_t tw = static_cast<size_t>(tex.w);
+    for (int x = x0; x < x1; ++x) {
+        int tx, ty;
+        if constexpr (Wrap) {
+            tx = static_cast<int>(fu >> 16);
+            ty = static_cast<int>(fv >> 16);
+        } else {
+            tx = std::clamp(static_cast<int>(fu >> 16), 0, tex.w - 1);
+            ty = std::clamp(static_cast<int>(fv >> 16), 0, tex.h - 1);
+        }
+        putTexel<Plain>(row[x], tex.argb[static_cast<size_t>(ty) * tw + static_cast<size_t>(tx)], cr, cg, cb, ca,
+                        opaque);
+        fu += dfu;
+        fv += dfv;
+        if constexpr (Wrap) {
+            if (fu >= W) fu -= W;
+            if (fu < 0) fu += W;
+            if (fv >= H) fv -= H;
+            if (fv < 0) fv += H;
+        }
+    }
+}
+}  // namespace
+
+void SoftRaster::texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
+                              int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color) {
+    const uint32_t cr = color.r + 1u, cg = color.g + 1u, cb = color.b + 1u, ca = color.a + 1u;
+    if (plain) {
+        if (wrap)
+            turnedRow<true, true>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+        else
+            turnedRow<true, false>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+    } else {
+        if (wrap)
+            turnedRow<false, true>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+        else
+            turnedRow<false, false>(row, x0, x1, tex, fu, fv, dfu, dfv, W, H, cr, cg, cb, ca);
+    }
+}
+
+void SoftRaster::blitText(const SDL_Surface* text, int x, int y, SDL_Color color) {
+    if (!active() || !text || text->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0) return;
+    begin();
+    const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    const int sx1 = std::min(text->w, target_.w - x), sy1 = std::min(text->h, target_.h - y);
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    const uint32_t rgb = packRgb(color);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourA = _mm_set1_epi32(color.a);
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
+#endif
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(text->pixels) + sy * text->pitch);
+        uint32_t* row = target_.pixels + static_cast<size_t>(y + sy) * target_.pitch + x;
+        int sx = sx0;
+#if defined(__SSE2__)
+        // Four pixels at a time, each with its own alpha.
+        for (; sx + 4 <= sx1; sx += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + sx));
+            __m128i a = _mm_srli_epi32(s, 24);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero);
+            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;  // most of a label's box is empty
+            // coverage * colour alpha / 255, exactly, as (p + 1 + (p >> 8)) >> 8
+            __m128i prod = _mm_mullo_epi16(a, colourA);
+            a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(prod, one), _mm_srli_epi32(prod, 8)), 8);
+            // Faint coverage can round to nothing; such pixels are left as they were.
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + sx));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + sx), blendFour(d, src16, src16, a));
+        }
+#endif
+        for (; sx < sx1; ++sx) {
+            uint32_t a = (src[sx] >> 24) * color.a / 255;
+            if (a == 255)
+                row[sx] = 0xFF000000u | rgb;
+            else if (a != 0)
+                row[sx] = blendPixel(row[sx], rgb, a);
+        }
+    }
+}
+
+}  // namespace eng::render

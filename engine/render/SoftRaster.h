@@ -1,0 +1,128 @@
+// The headless rasteriser: convex polygons, rings, textured quads and label coverage
+// drawn straight into an ARGB surface, with the same pixels on every run. SDL's software
+// renderer fills triangles one barycentric pixel at a time, far too slow for a 1080p
+// frame. ShapeBatch builds the geometry and hands it here when there is no window.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng::render {
+
+// A stretch of one texture row for the headless rasteriser, so that only the texels that
+// differ from their neighbours are drawn one by one: a long run of clear texels is
+// skipped, a long run of one value is drawn like a flat shape.
+struct TexRun {
+    enum Kind : uint8_t {
+        Clear,   // every texel has alpha 0
+        Solid,   // every texel is `texel`
+        Opaque,  // texels differ, every alpha is 255
+        Mixed,   // anything else
+    };
+    int32_t end = 0;     // one past its last column; a run starts where the one before ended
+    uint32_t texel = 0;  // Solid
+    Kind kind = Mixed;
+};
+
+// The runs of every row of an ARGB texture: row y owns runs[rowStart[y] .. rowStart[y + 1]),
+// which cover columns 0 .. w from left to right.
+// Returns true when every texel is opaque.
+bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart);
+
+// A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
+// and their row runs for the headless rasteriser.
+struct TexRef {
+    SDL_Texture* gpu = nullptr;
+    const uint32_t* argb = nullptr;
+    const TexRun* runs = nullptr;
+    const uint32_t* rowStart = nullptr;
+    int w = 0;
+    int h = 0;
+    bool opaque = false;  // every texel has alpha 255
+    explicit operator bool() const { return gpu || argb; }
+};
+
+// The headless target's pixels, drawn into directly.
+struct SoftTarget {
+    uint32_t* pixels = nullptr;  // ARGB8888
+    int pitch = 0;               // in pixels
+    int w = 0;
+    int h = 0;
+};
+
+class SoftRaster {
+public:
+    // Draw straight into this surface (nullptr or another format: draw nothing).
+    void setTarget(SDL_Surface* surface);
+    bool active() const { return target_.pixels != nullptr; }
+    // The SDL renderer of the same surface, whose pending work lands before direct pixels.
+    void setRenderer(SDL_Renderer* r) { renderer_ = r; }
+    // SDL drew something (a clear, a copy) that must land before the next direct pixel.
+    void sdlDrew() { sdlPending_ = true; }
+    // The viewport the coordinates are relative to (target pixels, rows from the top).
+    void setViewport(SDL_Rect vp) { viewport_ = vp; }
+    // Draw textures texel by texel, without their row runs or the four-pixel blends. The
+    // pixels are the same either way; this is the plain rule the fast path is checked
+    // against.
+    void setTexelByTexel(bool on) { texelByTexel_ = on; }
+
+    // An opaque colour over a rectangle of the target, and over the whole target except
+    // `keep` (which is filled later anyway, so writing it twice is wasted).
+    void fillRect(SDL_Rect r, SDL_Color color);
+    void clearAround(SDL_Rect keep, SDL_Color color);
+    // A camera's opaque clear of its viewport `r`, put off until the next drawing, so that
+    // an opaque texture drawn first (a background) writes the rows it covers whole without
+    // the clear under them. settleClear lands what is still owed.
+    void clearLater(SDL_Rect r, SDL_Color color);
+    void settleClear();
+
+    // Convex polygons in viewport pixels, wound either way: filled, and the band between
+    // an outline and its inset (`inner` has the same number of corners).
+    void fill(const Vec2* p, int n, SDL_Color color);
+    void ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color color);
+    // A quad (corners in viewport pixels) sampling the texture nearest, its corners at
+    // texture coordinates (u0, v0), (u1, v0), (u1, v1), (u0, v1); `wrap` repeats it.
+    void textured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
+                  SDL_Color color);
+    // An ARGB8888 coverage surface (white text) blended in `color` at a target position.
+    void blitText(const SDL_Surface* text, int x, int y, SDL_Color color);
+
+    // One edge of a polygon.
+    struct Edge {
+        float y0, y1, x0, slope;  // y0 < y1; x at y0 and dx/dy
+    };
+
+private:
+    static constexpr int kMaxPoints = 160;
+    void syncSdl();
+    // Before drawing: SDL's pending work and any put-off clear land.
+    void begin();
+    void fillArgb(SDL_Rect r, uint32_t argb);
+    void texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, int64_t fu, int64_t fv, int64_t dfu,
+                      int64_t dfv, int64_t W, int64_t H, bool wrap, bool plain, SDL_Color color);
+    // One row of an unturned quad from texture row `ty`; true when every pixel came out
+    // opaque (the row then does not depend on what was under it).
+    bool texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu, int64_t W,
+                     bool wrap, bool plain, SDL_Color color);
+    int prepareEdges(const Vec2* p, int n, Edge* out) const;
+    void blendSpan(uint32_t* row, int x0, int x1, SDL_Color c);
+
+    SoftTarget target_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    bool sdlPending_ = false;
+    bool texelByTexel_ = false;
+    bool clearPending_ = false;
+    SDL_Rect clearRect_{0, 0, 0, 0};
+    uint32_t clearArgb_ = 0;
+    Edge edges_[kMaxPoints];
+    Edge innerEdges_[kMaxPoints];
+    int active_[kMaxPoints];  // the edges a row crosses (see EdgeSweep)
+    int innerActive_[kMaxPoints];
+};
+
+}  // namespace eng::render
