@@ -115,10 +115,16 @@ void fromJson(const ReadJson& j, SaveData& d, std::vector<std::string>& ignored,
                 ignored.push_back("\"bestScore\" length " + std::to_string(v.size()) + " (expected 7)");
             for (size_t i = 0; i < v.size() && i < d.bestScore.size(); ++i) {
                 std::string where = "\"bestScore\"[" + std::to_string(i) + "]";
-                if (!readFloat(v[i], d.bestScore[i]))
+                float& best = d.bestScore[i];
+                if (!readFloat(v[i], best)) {
                     ignored.push_back(where);
-                else if (clampInto(d.bestScore[i], 0.0f, std::numeric_limits<float>::max()))
+                } else if (clampInto(best, 0.0f, std::numeric_limits<float>::max())) {
                     clamped.push_back(where + " to 0");
+                } else if (best != std::trunc(best)) {
+                    // Scores are recorded truncated: a fraction was never the game's.
+                    best = std::trunc(best);
+                    clamped.push_back(where + " to the whole number " + std::to_string(static_cast<long long>(best)));
+                }
             }
         } else if (key == "colors") {
             if (!v.is_array()) {

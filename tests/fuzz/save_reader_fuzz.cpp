@@ -1,5 +1,5 @@
 // libFuzzer harness for the save reader. Whatever the bytes, the reader must give back a
-// record the game could have written (best scores from 0, red, green and blue from 0 to 2,
+// record the game could have written (whole best scores from 0, red, green and blue from 0 to 2,
 // an opaque alpha, an unlock level from 0 to 7), a file it cannot read must leave the fresh
 // record, and writing the record and reading it back must give the very same record, bit
 // for bit, without a complaint. Any breach aborts, which libFuzzer reports as a finding;
@@ -40,7 +40,7 @@ bool channelOk(float v) { return std::isfinite(v) && !std::signbit(v) && v <= 2.
 // What the game itself can put in a record.
 bool gameCouldWrite(const game::SaveData& d) {
     for (float v : d.bestScore)
-        if (!std::isfinite(v) || std::signbit(v)) return false;
+        if (!std::isfinite(v) || std::signbit(v) || v != std::trunc(v)) return false;
     for (const eng::Color& c : d.colors)
         if (!channelOk(c.r) || !channelOk(c.g) || !channelOk(c.b) || c.a != 1.0f) return false;
     return d.gameProgress >= 0 && d.gameProgress <= 7;
@@ -49,8 +49,6 @@ bool gameCouldWrite(const game::SaveData& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The store refuses larger files before parsing them.
-    if (size > game::SaveFile::kMaxBytes) return 0;
     std::string_view input(reinterpret_cast<const char*>(data), size);
 
     game::SaveData record;

@@ -66,12 +66,16 @@ TEST(DataManager, FirstLaunchCreatesFolderAndFileWithConstructionValues) {
 
 TEST(DataManager, EveryFloatReadsBackToTheSameBits) {
     TempDataDir dir;
-    const float awkward[] = {0.1f, 1.9999999f, 1e-38f, 1e-45f, 3.4028235e38f, 16777217.0f, 0.3f, -0.0f, 123456.79f, 2.0f};
+    // Best scores are whole numbers, the colours' channels any float from 0 to 2.
+    const std::array<float, 7> best = {0.0f, 1.0f, 8388607.0f, 16777217.0f, 123456.0f, 2147483520.0f, 3.4028235e38f};
+    const eng::Color awkward(0.1f, 1.9999999f, 1e-38f, 1.0f);
+    const eng::Color tiny(1e-45f, 0.5f + 235.0f / 255.0f, 0.3f, 1.0f);
     {
         eng::Engine e;
         game::DataManager& store = bootStore(e);
-        for (size_t i = 0; i < 7; ++i) store.saveData.bestScore[i] = awkward[i];
-        store.saveData.colors[1] = {awkward[1], 0.5f + 235.0f / 255.0f, awkward[9], 1.0f};
+        store.saveData.bestScore = best;
+        store.saveData.colors[0] = awkward;
+        store.saveData.colors[1] = tiny;
         store.saveData.colors[2] = {2.0f, 1.5f, 0.25f, 1.0f};
         store.saveData.gameProgress = 5;
         store.saveData.unlockeds = {true, false, true, true, false, false, true};
@@ -87,9 +91,12 @@ TEST(DataManager, EveryFloatReadsBackToTheSameBits) {
     eng::Engine e;
     eng::ScopedLogCapture log;
     game::DataManager& store = bootStore(e);
-    for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(sameBits(store.saveData.bestScore[i], awkward[i])) << i;
-    EXPECT_TRUE(sameBits(store.saveData.colors[1].r, awkward[1]));
-    EXPECT_TRUE(sameBits(store.saveData.colors[1].g, 0.5f + 235.0f / 255.0f));
+    for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(sameBits(store.saveData.bestScore[i], best[i])) << i;
+    for (size_t i = 0; i < 2; ++i) {
+        const eng::Color& want = i == 0 ? awkward : tiny;
+        const eng::Color& got = store.saveData.colors[i];
+        EXPECT_TRUE(sameBits(got.r, want.r) && sameBits(got.g, want.g) && sameBits(got.b, want.b)) << i;
+    }
     EXPECT_EQ(store.saveData.colors[2], eng::Color(2.0f, 1.5f, 0.25f, 1.0f));
     EXPECT_EQ(store.saveData.gameProgress, 5);
     EXPECT_EQ(store.saveData.unlockeds, (std::array<bool, 7>{true, false, true, true, false, false, true}));
@@ -445,14 +452,15 @@ TEST(DataManager, AnUnreadableFileThatCannotBeKeptIsNeverReplaced) {
 // warning; every value the game does write comes back exactly.
 TEST(DataManager, ValuesTheGameCannotWriteAreClampedWithOneWarning) {
     TempDataDir dir;
-    dir.writeSave(R"({"bestScore":[-5,700,-0.5,0,0,0,-1e30],)"
+    dir.writeSave(R"({"bestScore":[-5,700,-0.5,2345.5,0.75,8388607.5,-1e30],)"
                   R"("colors":[{"r":-1,"g":3,"b":2.5,"a":0.3},{"r":2,"g":0,"b":0.5,"a":1},{"r":0.5,"g":1.9215686,"b":0.015686275,"a":5}],)"
                   R"("gameProgress":2,"unlockeds":[true,true,false,false,false,false,false]})");
     eng::Engine e;
     eng::ScopedLogCapture log;
     game::DataManager& store = bootStore(e);
     const game::SaveData& d = store.saveData;
-    EXPECT_EQ(d.bestScore, (std::array<float, 7>{0, 700, 0, 0, 0, 0, 0}));
+    // Scores are whole numbers: a fraction is cut off, as the game truncates every score.
+    EXPECT_EQ(d.bestScore, (std::array<float, 7>{0, 700, 0, 2345, 0, 8388607, 0}));
     EXPECT_FALSE(std::signbit(d.bestScore[0]));
     EXPECT_EQ(d.colors[0], eng::Color(0, 2, 2, 1));
     EXPECT_EQ(d.colors[1], eng::Color(2, 0, 0.5f, 1));
