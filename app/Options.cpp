@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/PrintableText.h"
 #include "game/extras/SettingsStore.h"
 
 namespace app {
@@ -26,11 +28,6 @@ bool parseDouble(std::string_view s, double& out) {
 // no screen the game runs on is beyond 8K.
 constexpr int kMaxWidth = 7680;
 constexpr int kMaxHeight = 4320;
-
-// Below a millisecond a frame barely moves the clock (and a tiny value becomes 0 or a
-// denormal as a float), so --seconds and --until-game-over would never end.
-constexpr double kMinFrameTime = 1.0 / 1000.0;
-constexpr double kMaxFrameTime = 1.0;
 
 bool parseSize(std::string_view s, int& w, int& h) {
     size_t x = s.find('x');
@@ -135,7 +132,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         } else if (arg == "--frame-time") {
             if (!value(v)) return ParseResult::Error;
             double d = 0;
-            if (!parseDouble(v, d) || d < kMinFrameTime || d > kMaxFrameTime)
+            if (!parseDouble(v, d) || !eng::frameTimeAllowed(d))
                 return bad(v, "seconds, from 0.001 to 1");
             o.frameTime = static_cast<float>(d);
         } else if (arg == "--frames") {
@@ -210,15 +207,7 @@ constexpr size_t kMaxInputLine = 4096;
 constexpr size_t kQuotedChars = 40;
 
 // A bad line goes into a one-line message: cut it short and keep it printable.
-std::string quoteLine(std::string_view line) {
-    std::string out = "\"";
-    for (size_t i = 0; i < line.size() && i < kQuotedChars; ++i) {
-        char ch = line[i];
-        out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
-    }
-    if (line.size() > kQuotedChars) out += "...";
-    return out + "\"";
-}
+std::string quoteLine(std::string_view line) { return "\"" + eng::printableText(line, kQuotedChars) + "\""; }
 
 // Parses one line (without its line break) into `out`; false with the message in `error`.
 bool parseInputLine(std::string_view line, const std::string& where, std::vector<ScriptedPress>& out,

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/PrintableText.h"
 #include "engine/platform/Storage.h"
+#include "game/extras/SettingsStore.h"
 #include "game/save/DataManager.h"
+#include "game/save/SaveFile.h"
 
 #ifndef POLYRUN_VERSION
 #define POLYRUN_VERSION "dev"
@@ -19,6 +23,18 @@ namespace {
 constexpr const char* kMagic = "polyrun-replay 1";
 constexpr size_t kMaxReplayBytes = 32u * 1024u * 1024u;  // a 10-minute run is far below this
 constexpr size_t kMaxControlName = 32;
+constexpr size_t kMaxVersion = 64;
+// Every line but the save and the settings (each as long as its own file may be) is a
+// key and a few numbers or words.
+constexpr size_t kMaxLine = 256;
+// How much of a bad line a message quotes.
+constexpr size_t kQuotedChars = 40;
+
+size_t lineLimit(std::string_view key) {
+    if (key == "save") return SaveFile::kMaxBytes;
+    if (key == "settings") return SettingsStore::kMaxBytes;
+    return kMaxLine;
+}
 
 bool validControl(std::string_view s) {
     if (s.empty() || s.size() > kMaxControlName) return false;
@@ -45,6 +61,12 @@ std::string_view nextWord(std::string_view& line) {
 }  // namespace
 
 const char* gameVersion() { return POLYRUN_VERSION; }
+
+bool replayLengthAllowed(uint64_t frames, float frameTime) {
+    // Counted in whole frames of this length, so that a day of frames of 1/60 s (which as a
+    // float is a little longer) still counts as a day.
+    return static_cast<double>(frames) <= std::ceil(kMaxReplaySeconds / static_cast<double>(frameTime));
+}
 
 std::string writeReplay(const Replay& r) {
     std::string out;
@@ -94,10 +116,14 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
         }
         std::string_view rest = line;
         std::string_view key = nextWord(rest);
+        if (size_t limit = lineLimit(key); rest.size() > limit)
+            return fail("a \"" + eng::printableText(key, kQuotedChars) + "\" line longer than " +
+                        std::to_string(limit) + " bytes");
         bool ok = true;
         if (key == "version") {
+            // Shown in messages (another version is refused by name): printable only.
             out.version = std::string(rest);
-            ok = !rest.empty() && rest.size() <= 64;
+            ok = !rest.empty() && rest.size() <= kMaxVersion && eng::isPrintableText(rest);
         } else if (key == "stage") {
             ok = eng::parseWhole(rest, out.stage) && out.stage >= 1 && out.stage <= 7;
         } else if (key == "seed") {
@@ -105,7 +131,7 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
         } else if (key == "rng") {
             ok = eng::parseWhole(rest, out.rngState);
         } else if (key == "frame-time") {
-            ok = parseFloat(rest, out.frameTime) && out.frameTime > 0.0f && out.frameTime <= 1.0f;
+            ok = parseFloat(rest, out.frameTime) && eng::frameTimeAllowed(out.frameTime);
         } else if (key == "frames") {
             ok = eng::parseWhole(rest, out.frames);
         } else if (key == "score") {
@@ -135,13 +161,18 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
         } else if (key == "end") {
             sawEnd = true;
         } else {
-            return fail("unknown line \"" + std::string(line.substr(0, 40)) + "\"");
+            return fail("unknown line \"" + eng::printableText(line, kQuotedChars) + "\"");
         }
         if (!ok) return fail("bad \"" + std::string(key) + "\" line");
     }
     if (!sawMagic) return fail("empty file");
     if (!sawEnd) return fail("the replay is cut short (no \"end\" line)");
     if (out.version.empty()) return fail("no version line");
+    if (!replayLengthAllowed(out.frames, out.frameTime)) {
+        error = "the \"frames\" line asks for " + std::to_string(out.frames) + " frames, longer than " +
+                std::to_string(static_cast<int>(kMaxReplaySeconds / 3600)) + " simulated hours";
+        return false;
+    }
     return true;
 }
 

@@ -14,6 +14,11 @@ namespace game {
 // The version that recorded a replay; another version refuses to play it.
 const char* gameVersion();
 
+// The longest run a replay holds: a day of simulated time. Anything longer is no visit a
+// player made, and playing it back would never end.
+constexpr double kMaxReplaySeconds = 24.0 * 3600.0;
+bool replayLengthAllowed(uint64_t frames, float frameTime);
+
 struct ReplayPress {
     uint64_t frame = 0;  // counted from the stage's first frame
     std::string control;

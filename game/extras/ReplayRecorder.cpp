@@ -146,6 +146,11 @@ void ReplayRecorder::Finish() {
                        " not kept: its frames did not all take the same time.");
         return;
     }
+    if (!replayLengthAllowed(rec_.frames, rec_.frameTime)) {
+        eng::Log::warn("Replay of stage " + std::to_string(rec_.stage) +
+                       " not kept: longer than a replay may be (a day of simulated time).");
+        return;
+    }
     Write();
 }
 

@@ -19,7 +19,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kFormatVersion = 1;
-constexpr size_t kMaxSettingsBytes = 64 * 1024;  // a few hundred bytes in practice
 constexpr size_t kMaxKeysPerControl = 8;
 constexpr const char* kFileName = "/SaveData/settings.json";
 
@@ -225,7 +224,7 @@ void SettingsStore::loadFrom(const std::string& dataDir) {
     std::string error;
     if (eng::Storage::exists(path_)) {
         Json j;
-        bool readable = eng::Storage::readWholeFile(path_, text, &error, kMaxSettingsBytes);
+        bool readable = eng::Storage::readWholeFile(path_, text, &error, kMaxBytes);
         if (readable) {
             j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
             readable = !j.is_discarded() && j.is_object();

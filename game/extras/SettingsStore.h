@@ -53,6 +53,9 @@ public:
     static bool checkOverride(std::string_view text, std::string* error);
     static void setOverrides(std::vector<std::string> overrides);
 
+    // The file is a few hundred bytes in practice; anything far larger is not read.
+    static constexpr size_t kMaxBytes = 64 * 1024;
+
     // While set (the attract mode plays), changes stay in memory and reach no file.
     inline static bool writesSuspended = false;
 

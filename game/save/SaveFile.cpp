@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/PrintableText.h"
+
 namespace game {
 
 namespace {
@@ -46,17 +48,7 @@ SaveJson toJson(const SaveData& d) {
 }
 
 // Keys from a hand-edited file end up in a log line: keep them short and printable.
-std::string printableKey(const std::string& key) {
-    std::string out;
-    for (char ch : key) {
-        if (out.size() >= 32) {
-            out += "...";
-            break;
-        }
-        out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
-    }
-    return "\"" + out + "\"";
-}
+std::string printableKey(const std::string& key) { return "\"" + eng::printableText(key, 32) + "\""; }
 
 bool readFloat(const ReadJson& v, float& out) {
     if (!v.is_number()) return false;
@@ -190,6 +182,8 @@ std::string SaveFile::serialize(const SaveData& data) { return toJson(data).dump
 
 SaveFile::Reading SaveFile::read(std::string_view text, SaveData& out) {
     Reading r;
+    // The same cap whoever hands the text over: the file itself, or a replay's save line.
+    if (text.size() > kMaxBytes) return r;
     ReadJson j = ReadJson::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) return r;
     r.readable = true;

@@ -28,7 +28,7 @@ public:
     };
     // Reads `text` into `out`, which holds construction values: what is valid is taken,
     // the rest keeps its construction value. Whatever the bytes, `out` ends as a record the
-    // game could have written.
+    // game could have written. Text longer than kMaxBytes is not read at all.
     static Reading read(std::string_view text, SaveData& out);
 };
 

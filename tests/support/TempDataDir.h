@@ -45,4 +45,8 @@ inline std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 }  // namespace test_support

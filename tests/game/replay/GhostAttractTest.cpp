@@ -14,6 +14,8 @@
 #include "game/extras/Replay.h"
 #include "game/extras/ReplayRecorder.h"
 #include "game/extras/SettingsStore.h"
+#include "game/save/DataManager.h"
+#include "game/save/SaveFile.h"
 #include "support/TempDataDir.h"
 #include "ReplayGame.h"
 
@@ -150,6 +152,29 @@ TEST(AttractMode, AShowThatEndsInAGameOverChangesNoFileAndNoRecord) {
     const game::SaveData& now = game::DataManager::instance->saveData;
     EXPECT_EQ(now.bestScore, record.bestScore);
     EXPECT_EQ(now.gameProgress, record.gameProgress);
+}
+
+// A best replay whose save line is larger than any save file may be: the show does not
+// read it (a 30 MiB line once took gigabytes and seconds inside one menu frame).
+TEST(AttractMode, ABestReplayWithAnOversizedSaveLineIsNotRead) {
+    Game g;
+    g.recordAVisit();
+    const std::string path = game::bestReplayPath(1);
+    std::string text = readFile(path);
+    const size_t from = text.find("\nsave ");
+    const size_t to = text.find('\n', from + 1);
+    ASSERT_NE(from, std::string::npos);
+    const std::string huge = R"({"bestScore":[999,0,0,0,0,0,0],"gameProgress":2)" +
+                             std::string(game::SaveFile::kMaxBytes, ' ') + "}";
+    text.replace(from, to - from, "\nsave " + huge);
+    test_support::writeFile(path, text);
+
+    g.load(0);
+    g.frames(60 * 21);
+    game::AttractMode* attract = game::AttractMode::instance.get();
+    ASSERT_TRUE(attract && attract->running());
+    EXPECT_TRUE(attract->piloted()) << "the only replay is not one the game reads";
+    EXPECT_NE(game::DataManager::instance->saveData.bestScore[0], 999.0f);
 }
 
 TEST(AttractMode, WithoutAReplayTheAutopilotPlaysTheFirstStage) {

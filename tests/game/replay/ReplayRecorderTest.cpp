@@ -7,6 +7,7 @@
 #include "content/Bindings.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UiPointer.h"
@@ -54,11 +55,38 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
         {"shape out of range", with(" 1e-07 2\n", " 1e-07 3\n")},
         {"no end", text.substr(0, text.size() - 4)},
         {"unknown line", with("\nend\n", "\nwhat 1\nend\n")},
+        // Limits: the same frame times as the command line's, a day of frames at most, every
+        // line bounded, and nothing that is not printable in a message.
+        {"frame time below a millisecond", with("\nframe-time 0.016666668\n", "\nframe-time 1e-40\n")},
+        {"frame time just below a millisecond", with("\nframe-time 0.016666668\n", "\nframe-time 0.00099\n")},
+        {"frame time above a second", with("\nframe-time 0.016666668\n", "\nframe-time 1.5\n")},
+        {"frames without end", with("\nframes 36000\n", "\nframes 18446744073709551615\n")},
+        {"a day and one frame", with("\nframes 36000\n", "\nframes 5184001\n")},
+        {"escape bytes in the version", with("\nversion ", "\nversion \x1b]0;owned\x07\x1b[2J")},
+        {"escape bytes in an unknown line", with("\nend\n", "\n\x1b[2Jwhat\nend\n")},
+        {"a ghost line of 300 bytes", with("\nend\n", "\ng 99 -3." + std::string(300, '0') + " 0 0\nend\n")},
+        {"a press line of 300 bytes", with("\nend\n", "\np " + std::string(300, '0') + "36000 jump\nend\n")},
+        {"a save line over 64 KiB", with(R"(save {"bestScore":[1.0]})", "save {" + std::string(64 * 1024, ' ') + "}")},
+        {"a settings line over 64 KiB",
+         with(R"(settings {"version":1,"shake":0})", "settings {" + std::string(64 * 1024, ' ') + "}")},
     };
     for (const Bad& b : bad) {
         game::Replay out;
         EXPECT_FALSE(game::readReplay(b.text, out, error)) << b.what;
         EXPECT_NE(error.find("line"), std::string::npos) << b.what << ": " << error;
+        EXPECT_TRUE(eng::isPrintableText(error)) << b.what << ": " << error;
+        EXPECT_LT(error.size(), 200u) << b.what;
+    }
+    // The limits themselves are allowed.
+    const std::string good[] = {
+        with("\nframes 36000\n", "\nframes 5184000\n"),  // a day of frames of 1/60 s
+        with("\nframe-time 0.016666668\nframes 36000\n", "\nframe-time 0.001\nframes 86000000\n"),
+        with("\nframe-time 0.016666668\n", "\nframe-time 1\n"),
+        with(R"(save {"bestScore":[1.0]})", "save {" + std::string(64 * 1024 - 2, ' ') + "}"),
+    };
+    for (const std::string& t : good) {
+        game::Replay out;
+        EXPECT_TRUE(game::readReplay(t, out, error)) << error;
     }
 }
 
