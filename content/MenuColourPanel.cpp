@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/MenuWidgets.h"
-#include "content/StageHud.h"
+#include "content/Widgets.h"
 #include "content/WorldLayout.h"
 #include "engine/platform/Controls.h"
 #include "engine/render/Sprite.h"
@@ -110,8 +110,7 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
     CustomColor& cc = *parts.colours;
     eng::Ref<CustomColor> ref = &cc;
     // ---- the panel: a dark backdrop over the whole menu ---------------------------------
-    eng::GameObject& back = ui::stretch(e, canvas, "ColourPanel");
-    modalBackdrop(back);
+    eng::GameObject& back = ui::backdrop(e, canvas, "ColourPanel");
     cc.backBlack = &back;
     parts.panel = &back;
     eng::Ref<eng::GameObject> backRef = &back;

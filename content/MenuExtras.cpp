@@ -10,7 +10,7 @@
 #include "content/MenuContext.h"
 #include "content/MenuScreenFit.h"
 #include "content/MenuWidgets.h"
-#include "content/StageHud.h"
+#include "content/Widgets.h"
 #include "content/WorldLayout.h"
 #include "engine/platform/Controls.h"
 #include "engine/render/Sprite.h"
@@ -92,8 +92,7 @@ std::function<void()> opener(const PanelSlot& slot) {
 
 void buildRanking(MenuContext& m, const PanelSlot& slot) {
     eng::Engine& e = m.engine;
-    eng::GameObject& back = ui::stretch(e, m.canvas, "RankingPanel");
-    menu::modalBackdrop(back);
+    eng::GameObject& back = ui::backdrop(e, m.canvas, "RankingPanel");
     eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 900});
     ui::label(e, &panel, "Title", {0.5f, 1}, {0, -70}, {700, 80}, "Best scores", style::kLabelSize, style::kGold,
               eng::TextAlign::Center, true);
@@ -118,8 +117,7 @@ void buildRanking(MenuContext& m, const PanelSlot& slot) {
 
 void buildReset(MenuContext& m, const PanelSlot& slot) {
     eng::Engine& e = m.engine;
-    eng::GameObject& back = ui::stretch(e, m.canvas, "ResetConfirm");
-    menu::modalBackdrop(back);
+    eng::GameObject& back = ui::backdrop(e, m.canvas, "ResetConfirm");
     eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 520});
     ui::label(e, &panel, "Question", {0.5f, 0.5f}, {0, 150}, {1000, 80}, "Reset all progress?", style::kLabelSize,
               style::kText, eng::TextAlign::Center, true);

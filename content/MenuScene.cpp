@@ -7,8 +7,8 @@
 #include "content/MenuContext.h"
 #include "content/SettingsPanel.h"
 #include "content/SoundSetup.h"
-#include "content/StageHud.h"
 #include "content/StageLooks.h"
+#include "content/Widgets.h"
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
 #include "game/run/_SceneManage.h"
@@ -91,17 +91,18 @@ void buildMenuScene(eng::Engine& e) {
                {kQuitWidth, kIconButtonSize}, "quit", "Quit", [m] {
         if (m) m->QuitGame();
     }, style::kButtonAlt);
-    ui::MuteButton music = ui::muteButton(e, &canvas, "MusicButton", {1, 1}, {musicX, kRowY}, "music", "\u266B", [m] {
-        if (!m) return;
-        m->_MBgmOnOff();
-        m->_SoundCheck();
-    });
-    ui::MuteButton effects = ui::muteButton(e, &canvas, "EffectsButton", {1, 1}, {effectsX, kRowY}, "effects", "FX", [m] {
-        if (!m) return;
-        m->_MEffectOnOff();
-        m->_SoundCheck();
-    });
-    menu.SoundButtons = {music.onIcon, music.offIcon, effects.onIcon, effects.offIcon};
+    menu.SoundButtons = ui::muteRow(
+        e, &canvas, {1, 1}, {musicX, kRowY}, {effectsX, kRowY},
+        [m] {
+            if (!m) return;
+            m->_MBgmOnOff();
+            m->_SoundCheck();
+        },
+        [m] {
+            if (!m) return;
+            m->_MEffectOnOff();
+            m->_SoundCheck();
+        });
 
     buildMenuExtras(ctx);
     *settingsPanel = &buildSettingsPanel(e, &canvas);

@@ -1,7 +1,7 @@
 // The menu's small components and widget helpers.
 #include "content/MenuWidgets.h"
 
-#include "content/StageHud.h"
+#include "content/Widgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Sprite.h"
@@ -85,13 +85,6 @@ const char* shapeName(int shape) {
         default:
             return "square";
     }
-}
-
-eng::UiImage& modalBackdrop(eng::GameObject& back) {
-    auto& img = back.addComponent<eng::UiImage>();
-    img.color = style::kDim;
-    img.blocksTouches = true;
-    return img;
 }
 
 eng::UiImage& shapeIcon(eng::Engine& e, eng::GameObject* parent, std::string name, int shape, eng::Vec2 anchor,

@@ -100,10 +100,6 @@ eng::GameObject& lockOver(eng::Engine& e, eng::GameObject& target, std::string c
 eng::UiImage& shapeIcon(eng::Engine& e, eng::GameObject* parent, std::string name, int shape, eng::Vec2 anchor,
                         eng::Vec2 pos, eng::Vec2 size);
 
-// The dim backdrop of a modal panel over the whole menu. It swallows touches, so a tap
-// on an empty part of an open panel never presses a menu button beneath it.
-eng::UiImage& modalBackdrop(eng::GameObject& back);
-
 // Shape and colour names used in control names ("color-circle-red", "mix-white").
 const char* shapeName(int shape);
 

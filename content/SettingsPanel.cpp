@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/StageHud.h"
+#include "content/Widgets.h"
 #include "game/extras/SettingsStore.h"
 #include "game/sound/SoundManger.h"
 
@@ -30,16 +30,9 @@ void applyToPlayers() {
     if (game::SoundManger* sm = game::SoundManger::instance.get()) sm->ApplyVolumeSettings();
 }
 
-eng::UiLabel& caption(eng::Engine& e, eng::GameObject* box, const char* name, float y, const char* text) {
-    eng::UiLabel& l = ui::label(e, box, name, kCentre, {kLabelX, y}, {470, 80}, text, 38, style::kText,
-                                eng::TextAlign::Left, true);
-    l.gameObject().getComponent<eng::UiRect>()->pivot = {0.0f, 0.5f};
-    return l;
-}
-
 void percentRow(eng::Engine& e, eng::GameObject* box, SettingsView& view, size_t slot, float y, const char* name,
                 const char* text, const char* control, int game::GameSettings::*field) {
-    caption(e, box, name, y, text);
+    ui::rowCaption(e, box, name, kCentre, {kLabelX, y}, {470, 80}, text, 38);
     eng::Ref<SettingsView> v = &view;
     auto step = [v, field](int by) {
         store().edit([&](game::GameSettings& s) { s.*field = std::clamp(s.*field + by, 0, 100); });
@@ -61,7 +54,7 @@ void percentRow(eng::Engine& e, eng::GameObject* box, SettingsView& view, size_t
 
 void toggleRow(eng::Engine& e, eng::GameObject* box, SettingsView& view, size_t slot, float y, const char* name,
                const char* text, const char* control, bool game::GameSettings::*field) {
-    caption(e, box, name, y, text);
+    ui::rowCaption(e, box, name, kCentre, {kLabelX, y}, {470, 80}, text, 38);
     eng::Ref<SettingsView> v = &view;
     eng::UiButton& b = ui::button(e, box, std::string(name) + "Switch", kCentre, {150, y}, {300, 90}, control, "Off",
                                   [v, field] {
@@ -81,9 +74,7 @@ const char* const kTouchLines[] = {
 };
 
 void buildControlsPage(eng::Engine& e, eng::GameObject& back, SettingsView& view) {
-    eng::GameObject& page = ui::stretch(e, &back, "ControlsPage");
-    page.addComponent<eng::UiImage>().color = {0, 0, 0, 0.35f};
-    page.getComponent<eng::UiImage>()->blocksTouches = true;
+    eng::GameObject& page = ui::backdrop(e, &back, "ControlsPage", {0, 0, 0, 0.35f});
     eng::GameObject& box = ui::panel(e, &page, "Box", kCentre, {0, 0}, {1380, 1040});
     ui::label(e, &box, "Title", kCentre, {0, 465}, {1200, 80}, "CONTROLS", 60, style::kText, eng::TextAlign::Center,
               true);
@@ -175,10 +166,7 @@ void SettingsView::resetKeys() {
 }
 
 eng::GameObject& buildSettingsPanel(eng::Engine& e, eng::GameObject* parent) {
-    eng::GameObject& back = ui::stretch(e, parent, "SettingsPanel");
-    auto& dim = back.addComponent<eng::UiImage>();
-    dim.color = style::kDim;
-    dim.blocksTouches = true;  // nothing under an open panel takes a touch
+    eng::GameObject& back = ui::backdrop(e, parent, "SettingsPanel");
     auto& view = back.addComponent<SettingsView>();
     eng::GameObject& box = ui::panel(e, &back, "Box", kCentre, {0, 0}, kPanelSize);
     ui::label(e, &box, "Title", kCentre, {0, 395}, {1100, 110}, "SETTINGS", style::kTitleSize * 0.8f, style::kText,

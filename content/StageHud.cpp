@@ -11,114 +11,6 @@
 
 namespace content {
 
-namespace ui {
-
-eng::GameObject& rect(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                      eng::Vec2 size, eng::Vec2 pivot) {
-    eng::GameObject& obj = e.createObject(std::move(name), parent);
-    auto& r = obj.addComponent<eng::UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = pivot;
-    r.size = size;
-    r.anchoredPosition = pos;
-    return obj;
-}
-
-eng::GameObject& stretch(eng::Engine& e, eng::GameObject* parent, std::string name) {
-    eng::GameObject& obj = e.createObject(std::move(name), parent);
-    auto& r = obj.addComponent<eng::UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.size = {0, 0};
-    return obj;
-}
-
-eng::GameObject& panel(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                       eng::Vec2 size, eng::Color color, bool edge) {
-    eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
-    if (edge) {
-        // A thin lit rim under the body gives the panel its edge.
-        eng::GameObject& rim = stretch(e, &obj, "Rim");
-        rim.getComponent<eng::UiRect>()->size = {6, 6};
-        auto& ri = rim.addComponent<eng::UiImage>();
-        ri.color = style::kPanelEdge;
-        ri.shape.kind = eng::ShapeKind::RoundedRect;
-        ri.shape.cornerRadius = 34.0f;
-    }
-    eng::GameObject& body = stretch(e, &obj, "Body");
-    auto& img = body.addComponent<eng::UiImage>();
-    img.color = color;
-    img.shape.kind = eng::ShapeKind::RoundedRect;
-    img.shape.cornerRadius = edge ? 30.0f : 0.2f;
-    return obj;
-}
-
-eng::UiLabel& label(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                    eng::Vec2 size, std::string text, float fontSize, eng::Color color, eng::TextAlign align, bool bold) {
-    eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
-    auto& l = obj.addComponent<eng::UiLabel>();
-    l.setText(text);
-    l.setColor(color);
-    l.fontSize = fontSize;
-    l.align = align;
-    l.bold = bold;
-    return l;
-}
-
-eng::UiButton& button(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                      eng::Vec2 size, std::string control, std::string text, std::function<void()> onPress,
-                      eng::Color color, float fontSize) {
-    eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
-    auto& img = obj.addComponent<eng::UiImage>();
-    img.color = color;
-    img.shape.kind = eng::ShapeKind::RoundedRect;
-    img.shape.cornerRadius = 0.25f;
-    auto& b = obj.addComponent<eng::UiButton>();
-    b.control = std::move(control);
-    b.onPress = std::move(onPress);
-    if (!text.empty()) {
-        eng::GameObject& t = stretch(e, &obj, "Text");
-        auto& l = t.addComponent<eng::UiLabel>();
-        l.setText(text);
-        l.fontSize = fontSize;
-        l.bold = true;
-    }
-    return b;
-}
-
-MuteButton muteButton(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                      std::string control, std::string glyph, std::function<void()> onPress) {
-    MuteButton m;
-    const eng::Vec2 size{kIconButtonSize, kIconButtonSize};
-    m.button = &button(e, parent, std::move(name), anchor, pos, size, std::move(control), "", std::move(onPress),
-                       style::kIconButton);
-    eng::GameObject& host = m.button->gameObject();
-    eng::UiLabel& on = label(e, &host, "On", {0.5f, 0.5f}, {0, 0}, size, glyph, 68, style::kText,
-                             eng::TextAlign::Center, true);
-    eng::UiLabel& off = label(e, &host, "Off", {0.5f, 0.5f}, {0, 0}, size, glyph, 68, style::kTextSoft,
-                              eng::TextAlign::Center, true);
-    // The off icon: the same glyph greyed, crossed out in red.
-    label(e, &off.gameObject(), "Cross", {0.5f, 0.5f}, {0, 0}, size, "\u2715", 96, style::kOff,
-          eng::TextAlign::Center, true);
-    m.onIcon = &on.gameObject();
-    m.offIcon = &off.gameObject();
-    m.offIcon->setActive(false);
-    return m;
-}
-
-eng::GameObject& canvas(eng::Engine& e, std::string name, int sortOrder) {
-    eng::GameObject& root = e.createObject(std::move(name));
-    auto& c = root.addComponent<eng::Canvas>();
-    c.sortOrder = sortOrder;
-    auto& r = root.addComponent<eng::UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.size = {0, 0};
-    return root;
-}
-
-}  // namespace ui
-
 namespace {
 // On the canvas or on its controls layer.
 eng::GameObject* findCaption(const eng::GameObject& canvas, const std::string& name) {
@@ -237,25 +129,23 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
         img.shape.kind = eng::ShapeKind::RoundedRect;
         img.shape.cornerRadius = 0.3f;
     }
-    ui::MuteButton music = ui::muteButton(e, canvas, "MusicButton", kTopLeft, {iconSlot(1), -kIconRowY}, "music", "\u266B", [g] {
-        if (!g) return;
-        g->_BgmOnOff();
-        g->SoundCheck();
-    });
-    ui::MuteButton effects = ui::muteButton(e, canvas, "EffectsButton", kTopLeft, {iconSlot(2), -kIconRowY}, "effects", "FX", [g] {
-        if (!g) return;
-        g->_EffectOnOff();
-        g->SoundCheck();
-    });
-    gm.SoundButtons = {music.onIcon, music.offIcon, effects.onIcon, effects.offIcon};
+    gm.SoundButtons = ui::muteRow(
+        e, canvas, kTopLeft, {iconSlot(1), -kIconRowY}, {iconSlot(2), -kIconRowY},
+        [g] {
+            if (!g) return;
+            g->_BgmOnOff();
+            g->SoundCheck();
+        },
+        [g] {
+            if (!g) return;
+            g->_EffectOnOff();
+            g->SoundCheck();
+        });
 }
 
 void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
-    eng::GameObject& pause = ui::stretch(e, canvas, "PausePanel");
     // The open panel takes every touch: one beside its buttons must not jump.
-    auto& pauseBack = pause.addComponent<eng::UiImage>();
-    pauseBack.color = style::kDim;
-    pauseBack.blocksTouches = true;
+    eng::GameObject& pause = ui::backdrop(e, canvas, "PausePanel");
     eng::GameObject& box = ui::panel(e, &pause, "Box", kCentre, {0, 40}, {760, 680});
     ui::label(e, &box, "Title", kCentre, {0, 240}, {440, 110}, "PAUSED", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
@@ -281,10 +171,7 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
 }
 
 void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
-    eng::GameObject& over = ui::stretch(e, canvas, "GameOverPanel");
-    auto& overBack = over.addComponent<eng::UiImage>();
-    overBack.color = style::kDim;
-    overBack.blocksTouches = true;
+    eng::GameObject& over = ui::backdrop(e, canvas, "GameOverPanel");
     // A box that fits the narrowest landscape canvas (a square window: 1080 units wide).
     eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -30}, {1040, 800});
     ui::label(e, &box, "Title", kCentre, {0, 320}, {1000, 100}, "GAME OVER", style::kTitleSize, style::kText,
