@@ -171,6 +171,7 @@ void buildObstacleRig(StageContext& stage) {
                                                 ob.obs = &O::obstacleCatalog(scene);
                                                 ob.curvPos = O::curvePoints(scene);
                                                 ob.bulletPrefab = O::projectileTemplate();
+                                                ob.cameraRest = L::kCameraPosition;
                                             }};
     om.hItemPrefab = O::heartItemTemplate();
     om.sdItemPrefab = O::superDashItemTemplate();

@@ -19,7 +19,6 @@ constexpr int kHoleType = 4;
 constexpr float kBulletImpulse = 15.0f;
 constexpr float kBulletCool = 1.7f;
 constexpr float kDiagonalLift = 5.0f;
-const eng::Vec3 kCameraHome{0.0f, 3.0f, -8.5f};
 const eng::Vec3 kTopLaneStart{11.0f, 6.5f, 0.0f};
 }  // namespace
 
@@ -489,7 +488,7 @@ eng::Routine Obstacle::Earthquake() {
     if (eng::Camera* cam = mainCam.get()) {
         eng::GameObject& co = cam->gameObject();
         co.setParent(nullptr, true);
-        co.setPosition(kCameraHome);
+        co.setPosition(cameraRest);
         co.setLocalEuler({0.0f, 0.0f, 0.0f});
     }
     mainCam.reset();

@@ -41,6 +41,8 @@ public:
     eng::Ref<ObstacleManager> obsM;
     eng::Ref<eng::GameObject> platform;
     eng::Ref<eng::Camera> mainCam;
+    // Where the stage's camera rests: the earthquake's end puts it back there.
+    eng::Vec3 cameraRest{0.0f, 3.0f, -8.5f};
     eng::ObjectTemplate bulletPrefab;
 
     // ---- pass state -----------------------------------------------------------------------

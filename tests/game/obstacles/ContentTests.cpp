@@ -414,6 +414,8 @@ TEST_F(RigTest, EveryStageRunsAllItsTypesCleanly) {
             quakeSeen = quakeSeen || g.earthquakeActive;
             if (!g.earthquakeActive) {
                 ASSERT_EQ(cam.parent(), nullptr) << "the camera is home outside earthquakes";
+                ASSERT_TRUE(cam.position() == content::layout::kCameraPosition)
+                    << "the camera is back at its rest, y " << cam.position().y;
             }
         }
         EXPECT_EQ(static_cast<int>(seen.size()), scene == 7 ? 17 : 6);

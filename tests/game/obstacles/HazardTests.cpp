@@ -99,17 +99,20 @@ TEST_F(HazardTest, ASecondHoleGroupTakesTheSegmentAndOnlyItsCarrierPutsItBack) {
 
 TEST_F(HazardTest, EarthquakeHoldsTheCameraForFiveSecondsAndAwaitsTheEndOfALevelUp) {
     gm->sceneIndex = 2;
+    // A camera resting somewhere of its own: the earthquake's end brings it back there.
+    const eng::Vec3 rest{0.0f, 2.5f, -8.5f};
     eng::GameObject& camObj = engine.createObject("Main Camera");
-    camObj.setPosition({0.0f, 3.0f, -8.5f});
+    camObj.setPosition(rest);
     camObj.addComponent<eng::Camera>();
     step();
     game::Obstacle& ob = makeGroup();
+    ob.cameraRest = rest;
     gm->nowLevelUp = true;  // frozen from the start: the five seconds begin after it
     startPass(ob, 5);
     eng::GameObject* model = ob.currentModel();
     EXPECT_TRUE(gm->earthquakeActive);
     EXPECT_EQ(camObj.parent(), model);
-    EXPECT_TRUE(camObj.position() == (eng::Vec3{0.0f, 3.0f, -8.5f})) << "kept its world position";
+    EXPECT_TRUE(camObj.position() == rest) << "kept its world position";
     // The model shakes: the camera rides along.
     model->setLocalPosition({0.2f, -0.1f, 0.0f});
     EXPECT_NEAR(camObj.position().x, 0.2f, 1e-5f);
@@ -127,7 +130,7 @@ TEST_F(HazardTest, EarthquakeHoldsTheCameraForFiveSecondsAndAwaitsTheEndOfALevel
     step(4);
     EXPECT_FALSE(gm->earthquakeActive);
     EXPECT_EQ(camObj.parent(), nullptr);
-    EXPECT_TRUE(camObj.position() == (eng::Vec3{0.0f, 3.0f, -8.5f}));
+    EXPECT_TRUE(camObj.position() == rest);
     EXPECT_TRUE(camObj.localEuler() == eng::Vec3{});
     EXPECT_TRUE(camObj.activeInHierarchy());
     EXPECT_FALSE(ob.mainCam);
