@@ -78,13 +78,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(polyrun_web_icons ALL DEPENDS ${POLYRUN_WEB_ICONS})
 
-# The files that sit beside the page.
-set(POLYRUN_PAGE_STATIC manifest.webmanifest sw.js)
-foreach(f ${POLYRUN_PAGE_STATIC})
-  add_custom_command(TARGET polyrun POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
-    VERBATIM)
-endforeach()
+# ---- the site ----------------------------------------------------------------------------
+# build/web/site holds only what a browser fetches, with precompressed copies: publish that
+# folder. It is rebuilt whenever the page, its data, the music or the site's own files change.
+find_program(POLYRUN_BROTLI brotli REQUIRED)
+find_program(POLYRUN_GZIP gzip REQUIRED)
+set(POLYRUN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+string(REPLACE ";" "|" site_music "${POLYRUN_SITE_MUSIC}")  # one word on the command line
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/site-build.txt
+  COMMAND ${CMAKE_COMMAND} -DBIN=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_SOURCE_DIR} -DSITE=${POLYRUN_SITE_DIR}
+          -DSTAMP=${CMAKE_BINARY_DIR}/site-build.txt
+          -DBROTLI=${POLYRUN_BROTLI} -DGZIP=${POLYRUN_GZIP} -DMUSIC=${site_music}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+  DEPENDS polyrun ${POLYRUN_WEB_ICONS} ${POLYRUN_SITE_MUSIC} ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+          ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+  COMMENT "Assembling the site in ${POLYRUN_SITE_DIR}"
+  VERBATIM)
+add_custom_target(polyrun_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site-build.txt)
 
 # ---- the headless runner for node --------------------------------------------------------
 add_executable(polyrun_node ${APP_SOURCES})

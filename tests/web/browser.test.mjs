@@ -7,8 +7,10 @@
 //
 //   node --test tests/web/browser.test.mjs      (after scripts/build-web)
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import {createRequire} from 'node:module';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
@@ -16,7 +18,7 @@ import {fileURLToPath} from 'node:url';
 import {serveFolder} from './serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const webDir = process.env.POLYRUN_WEB_DIR || path.join(root, 'build/web');
+const webDir = process.env.POLYRUN_WEB_DIR || path.join(root, 'build/web/site');
 const shots = process.env.POLYRUN_WEB_SHOTS || path.join(root, 'build/web-test/shots');
 const require = createRequire(path.join(root, 'build/web-test/package.json'));
 const {chromium} = require('playwright-core');
@@ -93,6 +95,7 @@ test('the page plays the whole journey', async (t) => {
       page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
       page.on('console', (msg) => { if (msg.type() === 'error') problems.push(`console error: ${msg.text()}`); });
 
+      server.requests.clear();
       await page.goto(`${server.url}/polyrun.html`);
       let s = await waitFor(page, 'the menu', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
       assert.equal(s.Screen.width, Math.round(device.viewport.width * (device.deviceScaleFactor || 1)),
@@ -149,6 +152,13 @@ test('the page plays the whole journey', async (t) => {
         await page.evaluate(() => { delete document.hidden; });
       }
 
+      // A first visit downloads each of the game's files once: the service worker takes no
+      // second copy, and the music comes after the menu.
+      await page.waitForFunction(() => Module.polyrunArrived.length === music.length, null, {timeout: 30000});
+      const downloads = await page.evaluate(() => Object.keys(sizes));
+      assert.ok(downloads.includes('polyrun.wasm') && downloads.includes('polyrun.data'));
+      for (const f of downloads) assert.equal(server.requests.get('/' + f), 1, `${f} was fetched once`);
+
       // The record survives a reload: it was copied to IndexedDB after the save.
       await page.waitForFunction(() => Module.polyrunStored > 0);
       await page.reload();
@@ -168,4 +178,92 @@ test('the page plays the whole journey', async (t) => {
       assert.deepEqual(problems, [], 'no page or console errors');
     });
   }
+});
+
+// A player who visited before gets the new build on the next visit after it is published,
+// and the old build's files are deleted from the browser.
+test('a new build reaches the player on the next visit', async (t) => {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'polyrun-site-'));
+  const served = path.join(tmp, 'site');
+  const bin = path.dirname(webDir);
+  // Publishes a site built from this build with `manifest` as its manifest.
+  const publish = (manifest) => {
+    const src = path.join(tmp, 'src');
+    fs.mkdirSync(path.join(src, 'web'), {recursive: true});
+    fs.copyFileSync(path.join(root, 'web/sw.js'), path.join(src, 'web/sw.js'));
+    fs.writeFileSync(path.join(src, 'web/manifest.webmanifest'), manifest);
+    const music = fs.existsSync(path.join(webDir, 'audio'))
+      ? fs.readdirSync(path.join(webDir, 'audio')).filter((f) => f.endsWith('.ogg')).map((f) => path.join(webDir, 'audio', f))
+      : [];
+    execFileSync('cmake', [`-DBIN=${bin}`, `-DSRC=${src}`, `-DSITE=${served}`, `-DSTAMP=${path.join(tmp, 'build.txt')}`,
+                           '-DBROTLI=brotli', '-DGZIP=gzip', `-DMUSIC=${music.join('|')}`,
+                           '-P', path.join(root, 'cmake/WebSite.cmake')], {stdio: 'ignore'});
+    return fs.readFileSync(path.join(tmp, 'build.txt'), 'utf8').trim();
+  };
+  const manifest = fs.readFileSync(path.join(root, 'web/manifest.webmanifest'), 'utf8');
+  const first = publish(manifest);
+  const server = await serveFolder(served);
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: true, args: chromiumFlags});
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(tmp, {recursive: true, force: true});
+  });
+  const context = await browser.newContext({viewport: sizes[0].viewport});
+  const page = await context.newPage();
+  await page.goto(`${server.url}/polyrun.html`);
+  await waitFor(page, 'the menu', (x) => x.scene === 0);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.equal(await page.evaluate(() => build), first);
+  // The page is kept for offline visits before the new build is published.
+  await page.waitForFunction(() => caches.open('polyrun-' + build).then((c) => c.match('polyrun.html')).then(Boolean));
+
+  const second = publish(manifest.replace('seven stages', 'seven stages and a random one'));
+  assert.notEqual(second, first, 'a changed file changes the build name');
+  await page.reload();
+  await waitFor(page, 'the menu of the new build', (x) => x.scene === 0);
+  assert.equal(await page.evaluate(() => build), second, 'the next visit runs the new build');
+  await page.waitForFunction((name) => caches.keys().then((k) => k.length === 1 && k[0] === name), `polyrun-${second}`,
+                             {timeout: 20000});
+  await context.close();
+});
+
+// The loading screen: a bar with the share of the bytes, and a plain message with a way to
+// try again when the download breaks off.
+test('the loading screen counts the bytes and says when the download failed', async (t) => {
+  const server = await serveFolder(webDir, {downBitsPerSecond: 40e6});
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: true, args: chromiumFlags});
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  const page = await browser.newPage({viewport: sizes[0].viewport});
+  const seen = [];
+  page.on('console', (msg) => { if (msg.text().startsWith('bar ')) seen.push(msg.text()); });
+  await page.addInitScript(() => {
+    const log = () => {
+      const s = document.getElementById('status');
+      if (s) console.log('bar ' + s.textContent + ' ' + document.getElementById('bar-fill').style.width);
+    };
+    setInterval(log, 20);
+  });
+  await page.goto(`${server.url}/polyrun.html`);
+  await waitFor(page, 'the menu', (x) => x.scene === 0);
+  const percents = seen.map((l) => l.match(/Loading… (\d+) % (\d+)%/)).filter(Boolean).map((m) => {
+    assert.equal(m[1], m[2], 'the bar and the text agree');
+    return Number(m[1]);
+  });
+  assert.ok(percents.some((p) => p > 0 && p < 100), `the bar moved through the download (${[...new Set(percents)]})`);
+  assert.deepEqual(percents, [...percents].sort((a, b) => a - b), 'the bar only grows');
+  await page.close();
+
+  const broken = await browser.newPage({viewport: sizes[0].viewport});
+  await broken.route('**/polyrun.wasm', (route) => route.abort('internetdisconnected'));
+  await broken.goto(`${server.url}/polyrun.html`);
+  await broken.waitForFunction(() => !document.getElementById('retry').hidden);
+  const text = await broken.evaluate(() => document.getElementById('status').textContent);
+  assert.match(text, /could not be downloaded.*offline/);
+  await broken.close();
 });
