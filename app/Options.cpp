@@ -11,6 +11,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
+#include "engine/platform/Storage.h"
 #include "game/extras/SettingsStore.h"
 
 namespace app {
@@ -28,6 +29,9 @@ bool parseDouble(std::string_view s, double& out) {
 // no screen the game runs on is beyond 8K.
 constexpr int kMaxWidth = 7680;
 constexpr int kMaxHeight = 4320;
+
+// A trace bound beyond a tebibyte is no bound.
+constexpr uint64_t kMaxTraceMb = 1024u * 1024u;
 
 bool parseSize(std::string_view s, int& w, int& h) {
     size_t x = s.find('x');
@@ -65,6 +69,7 @@ std::string helpText() {
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
            "  --trace FILE           write the game state as one JSON line after every frame\n"
            "  --trace-every N        with --trace: only after every N-th frame (default 1)\n"
+           "  --trace-max-mb N       with --trace: stop tracing before the file passes N MiB (default 256)\n"
            "  --setting NAME=VALUE   override a setting for this run, not saved (see docs/controls.md);\n"
            "                         may be given several times\n"
            "  --replay FILE          play a recorded run back (see docs/replays.md); it brings its own\n"
@@ -73,7 +78,7 @@ std::string helpText() {
            "  --autopilot            the built-in player plays the stage (jumps, dashes, pickups); when a\n"
            "                         run ends it takes the free continue once, then retries\n"
            "\n"
-           "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments or input file,\n"
+           "Exit codes: 0 done, 1 no display, font or output file, 2 bad arguments, input file, trace or log,\n"
            "3 a run rule broke (--check-invariants).\n";
 }
 
@@ -115,7 +120,13 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             o.autopilot = true;
         } else if (arg == "--trace") {
             if (!value(v)) return ParseResult::Error;
+            if (v.empty()) return bad(v, "a file name");
             o.traceFile = v;
+        } else if (arg == "--trace-max-mb") {
+            if (!value(v)) return ParseResult::Error;
+            uint64_t n = 0;
+            if (!parseUnsigned(v, n) || n == 0 || n > kMaxTraceMb) return bad(v, "MiB, from 1 to 1048576");
+            o.traceMaxMb = n;
         } else if (arg == "--trace-every") {
             if (!value(v)) return ParseResult::Error;
             uint64_t n = 0;
@@ -162,6 +173,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             o.dataDir = v;
         } else if (arg == "--log") {
             if (!value(v)) return ParseResult::Error;
+            if (v.empty()) return bad(v, "a file name");
             o.logFile = v;
         } else if (arg == "--size") {
             if (!value(v)) return ParseResult::Error;
@@ -195,6 +207,53 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         return ParseResult::Error;
     }
     return ParseResult::Run;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when `path` names `folder` or something inside it (both made absolute, links and
+// ".." resolved as far as they exist).
+bool isInside(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+bool checkOutputFile(std::string_view option, const std::string& path, const std::string& dataDir,
+                     std::string& error) {
+    const std::string what = std::string(option) + " \"" + path + "\"";
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "Refused " + what + ": not a regular file (a named pipe, a device or a folder).";
+        return false;
+    }
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    for (const char* sub : {"SaveData", "Replays"}) {
+        const fs::path guarded = fs::weakly_canonical(fs::absolute(fs::path(dataDir) / sub, ec), ec);
+        bool inside = isInside(target, guarded);
+        // A hard link elsewhere to one of the record's files is the file itself.
+        if (!inside && fs::exists(status)) {
+            for (const auto& entry : fs::directory_iterator(guarded, ec))
+                if (fs::equivalent(entry.path(), path, ec)) inside = true;
+        }
+        if (inside) {
+            error = "Refused " + what + ": it lies in the data folder's " + sub +
+                    "/, where it would overwrite the player's record.";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool checkOutputFiles(const Options& o, std::string& error) {
+    if (o.traceFile.empty() && o.logFile.empty()) return true;
+    // A replay plays in a scratch folder, but the folder to keep safe is the player's own.
+    const std::string dataDir = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
+    return (o.traceFile.empty() || checkOutputFile("--trace", o.traceFile, dataDir, error)) &&
+           (o.logFile.empty() || checkOutputFile("--log", o.logFile, dataDir, error));
 }
 
 namespace {

@@ -29,6 +29,7 @@ struct Options {
     std::string adFill = "fill";
     std::string traceFile;          // one state line per traced frame
     uint64_t traceEvery = 1;        // trace every N-th frame
+    uint64_t traceMaxMb = 256;      // the trace stops before it grows past this many MiB
     std::vector<std::string> settings;  // --setting NAME=VALUE, for this run only
     std::string replayFile;             // --replay: play this recorded run back
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
@@ -40,6 +41,13 @@ enum class ParseResult { Run, Help, Error };
 // Parses argv. On Error, `error` holds one line saying what is wrong.
 ParseResult parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 std::string helpText();
+
+// Checks the files the run writes as it goes (--trace, --log) before anything is written:
+// each is refused when something other than a regular file is there (a named pipe with no
+// reader would hang the start, a device or a folder cannot hold it), and when it lies in
+// the data folder's SaveData/ or Replays/, where it would overwrite the player's record.
+// False with one line in `error`.
+bool checkOutputFiles(const Options& o, std::string& error);
 
 // One scripted press: at the start of frame `frame` (counted from 0), press `control`;
 // or a touch at a pixel of the window or headless surface (x to the right, y down from

@@ -196,6 +196,10 @@ private:
 };
 
 int Session::start() {
+    if (std::string error; !checkOutputFiles(o_, error)) {
+        std::cerr << "polyrun: " << error << '\n';
+        return 2;
+    }
     if (!o_.replayFile.empty()) {
         std::string error;
         if (!playback_.prepare(o_, script_, error)) {
@@ -244,9 +248,9 @@ int Session::start() {
 
     if (!o_.traceFile.empty()) {
         std::string error;
-        if (!trace_.open(o_.traceFile, o_.traceEvery, seed_, error)) {
+        if (!trace_.open(o_.traceFile, o_.traceEvery, o_.traceMaxMb << 20, seed_, error)) {
             std::cerr << "polyrun: " << error << '\n';
-            return 1;
+            return 2;
         }
     }
 

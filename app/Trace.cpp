@@ -10,7 +10,7 @@ Trace::~Trace() {
     if (open_) eng::Log::removeSink(this);
 }
 
-bool Trace::open(const std::string& path, uint64_t every, uint64_t seed, std::string& error) {
+bool Trace::open(const std::string& path, uint64_t every, uint64_t maxBytes, uint64_t seed, std::string& error) {
     out_.open(path, std::ios::binary | std::ios::trunc);
     if (!out_) {
         error = "Cannot write the trace \"" + path + "\".";
@@ -18,6 +18,7 @@ bool Trace::open(const std::string& path, uint64_t every, uint64_t seed, std::st
     }
     path_ = path;
     every_ = every == 0 ? 1 : every;
+    maxBytes_ = maxBytes;
     seed_ = seed;
     open_ = true;
     eng::Log::addSink(this);
@@ -32,13 +33,25 @@ void Trace::write(eng::LogLevel level, std::string_view line) {
 }
 
 void Trace::afterFrame(const eng::Engine& engine) {
-    if (!open_ || engine.frameCount() % every_ != 0) return;
+    if (!open_ || full_ || engine.frameCount() % every_ != 0) return;
     nlohmann::ordered_json line = buildStateDump(engine, seed_, false);
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (std::string& l : pendingLog_) log.push_back(std::move(l));
     pendingLog_.clear();
     line["log"] = std::move(log);
-    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+    if (written_ + text.size() > maxBytes_) {
+        // Whole lines only, and nothing more gathered for lines that will not come.
+        full_ = true;
+        eng::Log::removeSink(this);
+        eng::Log::warn("The trace " + path_ + " stops at frame " + std::to_string(engine.frameCount()) +
+                       ": one more line would take it past " + std::to_string(maxBytes_ >> 20) +
+                       " MiB (--trace-max-mb).");
+        return;
+    }
+    out_ << text;
+    written_ += text.size();
 }
 
 bool Trace::close(std::string& error) {

@@ -25,8 +25,10 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     // False with one line in `error` when the file cannot be written.
-    bool open(const std::string& path, uint64_t every, uint64_t seed, std::string& error);
-    // After each frame: writes a line when the frame count is a multiple of `every`.
+    bool open(const std::string& path, uint64_t every, uint64_t maxBytes, uint64_t seed, std::string& error);
+    // After each frame: writes a line when the frame count is a multiple of `every`, until
+    // the next line would take the file past `maxBytes`; then the trace stops, with one
+    // log line saying so.
     void afterFrame(const eng::Engine& engine);
     // False with one line in `error` when a write failed (the disk filled up).
     bool close(std::string& error);
@@ -37,8 +39,11 @@ private:
     std::ofstream out_;
     std::string path_;
     uint64_t every_ = 1;
+    uint64_t maxBytes_ = 0;
+    uint64_t written_ = 0;
     uint64_t seed_ = 0;
     bool open_ = false;
+    bool full_ = false;  // reached maxBytes_: no more lines
     std::vector<std::string> pendingLog_;
 };
 

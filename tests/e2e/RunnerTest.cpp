@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,8 +25,10 @@ fs::path scratch(const std::string& name) {
     return dir;
 }
 
-int runPolyrun(const std::string& args, const fs::path& dir) {
-    std::string cmd = std::string("\"") + POLYRUN_EXE + "\" " + args + " >\"" + (dir / "stdout.txt").string() +
+// With `timeoutSeconds`, a run that hangs is stopped then (exit code 124).
+int runPolyrun(const std::string& args, const fs::path& dir, int timeoutSeconds = 0) {
+    std::string cmd = (timeoutSeconds ? "timeout " + std::to_string(timeoutSeconds) + " " : std::string()) + "\"" +
+                      POLYRUN_EXE + "\" " + args + " >\"" + (dir / "stdout.txt").string() +
                       "\" 2>\"" + (dir / "stderr.txt").string() + "\"";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -186,7 +189,7 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     for (const char* opt : {"--headless", "--scene", "--seed", "--frame-time", "--frames", "--seconds",
                             "--until-game-over", "--input", "--dump-state", "--screenshot", "--data-dir", "--log",
                             "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill", "--trace",
-                            "--trace-every", "--check-invariants", "--autopilot"})
+                            "--trace-every", "--trace-max-mb", "--check-invariants", "--autopilot"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 
@@ -250,8 +253,98 @@ TEST(Runner, TraceOptionsAreCheckedAndAnUnwritableTraceFails) {
         EXPECT_EQ(runPolyrun(std::string("--headless --frames 1 ") + bad, dir), 2) << bad;
         EXPECT_NE(readFile(dir / "stderr.txt").find("--trace"), std::string::npos) << bad;
     }
-    EXPECT_EQ(runPolyrun("--headless --frames 1 --trace \"" + (dir / "no" / "such" / "t.jsonl").string() + "\"", dir), 1);
+    EXPECT_EQ(runPolyrun("--headless --frames 1 --trace \"" + (dir / "no" / "such" / "t.jsonl").string() + "\"", dir), 2);
     EXPECT_NE(readFile(dir / "stderr.txt").find("trace"), std::string::npos);
+}
+
+// The trace and the log are written as the run goes: what cannot hold them, or what holds
+// the player's record, is refused before the first frame, and nothing of the record changes.
+TEST(Runner, TraceAndLogRefuseWhatIsNoFileAndTheRecordsFolders) {
+    fs::path dir = scratch("outputs");
+    fs::path data = dir / "data";
+    ASSERT_EQ(runPolyrun("--headless --scene 1 --seed 1 --frames 60 --data-dir \"" + data.string() + "\"", dir), 0);
+    const fs::path save = data / "SaveData" / "save.json";
+    const std::string saved = readFile(save);
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(fs::exists(data / "Replays" / "stage1-last.replay"));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(save, dir / "link-to-save");
+    fs::create_hard_link(save, dir / "hard-link-to-save");
+    struct Case {
+        std::string option;
+        fs::path path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--trace", dir / "fifo", "not a regular file"},  // no reader: opening it would wait forever
+        {"--log", dir / "fifo", "not a regular file"},
+        {"--trace", "/dev/null", "not a regular file"},
+        {"--log", "/dev/zero", "not a regular file"},
+        {"--trace", dir / "folder", "not a regular file"},
+        {"--log", dir / "folder", "not a regular file"},
+        {"--trace", save, "SaveData"},
+        {"--log", save, "SaveData"},
+        {"--trace", data / "SaveData" / "new.jsonl", "SaveData"},
+        {"--log", data / "Replays" / "stage1-last.replay", "Replays"},
+        {"--trace", data / "Replays" / ".." / "SaveData" / "save.json", "SaveData"},
+        {"--trace", dir / "link-to-save", "SaveData"},
+        {"--log", dir / "hard-link-to-save", "SaveData"},
+        {"--trace", "", "--trace"},
+        {"--log", "", "--log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.path.string());
+        EXPECT_EQ(runPolyrun("--headless --scene 1 --frames 30 --data-dir \"" + data.string() + "\" " + c.option +
+                                 " \"" + c.path.string() + "\"",
+                             dir, 20),
+                  2);
+        std::string err = readFile(dir / "stderr.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(readFile(save) == saved) << "the record was overwritten";
+    }
+    EXPECT_FALSE(fs::exists(data / "SaveData" / "new.jsonl"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    // Beside the record is fine, and so is an existing file, which is replaced.
+    writeFile(dir / "old.log", "old");
+    EXPECT_EQ(runPolyrun("--headless --frames 5 --data-dir \"" + data.string() + "\" --trace \"" +
+                             (data / "t.jsonl").string() + "\" --log \"" + (dir / "old.log").string() + "\"",
+                         dir),
+              0)
+        << readFile(dir / "stderr.txt");
+    EXPECT_EQ(readFile(dir / "old.log").find("old"), std::string::npos);
+}
+
+// A trace stops before it passes --trace-max-mb, with whole lines and one log line.
+TEST(Runner, TheTraceStopsAtItsSizeBound) {
+    fs::path dir = scratch("trace_max");
+    for (const char* bad : {"--trace-max-mb 0", "--trace-max-mb x", "--trace-max-mb 1048577", "--trace-max-mb"}) {
+        EXPECT_EQ(runPolyrun(std::string("--headless --frames 1 ") + bad, dir), 2) << bad;
+        EXPECT_NE(readFile(dir / "stderr.txt").find("--trace-max-mb"), std::string::npos) << bad;
+    }
+    const fs::path trace = dir / "t.jsonl";
+    ASSERT_EQ(runPolyrun("--headless --scene 1 --seed 4 --frames 1500 --data-dir \"" + (dir / "data").string() +
+                             "\" --trace \"" + trace.string() + "\" --trace-max-mb 1 --log \"" +
+                             (dir / "log.txt").string() + "\"",
+                         dir),
+              0)
+        << readFile(dir / "stderr.txt");
+    const std::string text = readFile(trace);
+    EXPECT_LE(text.size(), 1u << 20);
+    EXPECT_GT(text.size(), 1u << 19) << "it traced up to the bound";
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::istringstream lines(text);
+    std::string line;
+    int count = 0;
+    for (; std::getline(lines, line); ++count) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << count;
+    EXPECT_LT(count, 1500) << "the run went on past the trace";
+    const std::string log = readFile(dir / "log.txt");
+    size_t said = 0;
+    for (size_t at = log.find("--trace-max-mb"); at != std::string::npos; at = log.find("--trace-max-mb", at + 1)) ++said;
+    EXPECT_EQ(said, 1u) << log;
+    EXPECT_NE(log.find("Run ended after 1500 frames"), std::string::npos);
 }
 
 TEST(Runner, CheckedRunSaysWhetherARuleBroke) {
