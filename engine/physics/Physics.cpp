@@ -1,6 +1,8 @@
 // Box2D world, pose syncing and contact bookkeeping.
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/Box2DWorld.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,12 +27,14 @@ b2BodyType toBox2D(BodyType t) {
     return b2_staticBody;
 }
 
+static_assert(ColliderShape::kMaxPoints == b2_maxPolygonVertices);
+
 // Box2D asserts on degenerate outlines; check the points first (no three in a line,
 // one turning direction).
-bool isConvexOutline(const b2Vec2* pts, int n) {
+bool isConvexOutline(const Vec2* pts, int n) {
     int sign = 0;
     for (int i = 0; i < n; ++i) {
-        b2Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[(i + 2) % n];
+        Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[(i + 2) % n];
         float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
         if (std::fabs(cross) < 1e-6f) return false;
         int s = cross > 0 ? 1 : -1;
@@ -56,26 +60,29 @@ void PhysicsBody::applyMass() {
     body->SetMassData(&md);
 }
 
-Physics::Physics(Engine& engine) : engine_(engine), world_(b2Vec2(0.0f, -9.81f)) {
-    world_.SetContactListener(this);
+Physics::World::World(Physics& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)) {
+    world.SetContactListener(this);
     // Bodies moved through their transform must wake what they touch; simplest is to
     // never let anything sleep (the game has a few dozen bodies at most).
-    world_.SetAllowSleeping(false);
-    pairs_.reserve(64);
+    world.SetAllowSleeping(false);
 }
 
+Physics::World::~World() { world.SetContactListener(nullptr); }
+
+Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>(*this)) { pairs_.reserve(64); }
+
 Physics::~Physics() {
-    world_.SetContactListener(nullptr);
+    world_->world.SetContactListener(nullptr);
     for (auto& b : bodies_)
-        if (b->body) world_.DestroyBody(b->body);
+        if (b->body) world_->world.DestroyBody(b->body);
 }
 
 Vec2 Physics::gravity() const {
-    b2Vec2 g = world_.GetGravity();
+    b2Vec2 g = world_->world.GetGravity();
     return {g.x, g.y};
 }
 
-void Physics::setGravity(Vec2 g) { world_.SetGravity(b2Vec2(g.x, g.y)); }
+void Physics::setGravity(Vec2 g) { world_->world.SetGravity(b2Vec2(g.x, g.y)); }
 
 bool Physics::solidOverlaps(Vec2 min, Vec2 max, std::string_view tag) {
     struct Query : b2QueryCallback {
@@ -93,7 +100,7 @@ bool Physics::solidOverlaps(Vec2 min, Vec2 max, std::string_view tag) {
     query.box.lowerBound = b2Vec2(min.x, min.y);
     query.box.upperBound = b2Vec2(max.x, max.y);
     query.tag = tag;
-    world_.QueryAABB(&query, query.box);
+    world_->world.QueryAABB(&query, query.box);
     return query.found;
 }
 
@@ -107,7 +114,7 @@ PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
     def.angle = obj.worldRotationZ() * kDegToRad;
     def.fixedRotation = true;
     def.bullet = false;
-    pb->body = world_.CreateBody(&def);
+    pb->body = world_->world.CreateBody(&def);
     pb->syncedPosition = p;
     pb->syncedRotation = obj.worldRotationZ();
     pb->builtScale = obj.lossyScale();
@@ -120,7 +127,7 @@ void Physics::destroyBody(PhysicsBody* body) {
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == body; });
     if (it == bodies_.end()) return;
     GameObject* obj = body->object;
-    if (body->body) world_.DestroyBody(body->body);  // EndContact runs for its touching contacts
+    if (body->body) world_->world.DestroyBody(body->body);  // EndContact runs for its touching contacts
     bodies_.erase(it);
     if (obj) endContactsOf(obj);
 }
@@ -172,13 +179,13 @@ void Physics::step(float dt) {
         float rot = pb.object->worldRotationZ();
         if (!(p == pb.syncedPosition) || rot != pb.syncedRotation) pushPose(pb);
     }
-    world_.Step(dt, kVelocityIterations, kPositionIterations);
+    world_->world.Step(dt, kVelocityIterations, kPositionIterations);
     // Box2D decides which pairs touch at the start of a step, before it moves anything, so
     // its verdict after the step describes the world one step ago: a figure that has just
     // jumped clear of the floor would still be reported standing on it. A step of zero
     // length runs that test again on the new positions and moves nothing, so the contacts
     // delivered below are those of the world as it now is.
-    world_.Step(0.0f, kVelocityIterations, kPositionIterations);
+    world_->world.Step(0.0f, kVelocityIterations, kPositionIterations);
     for (auto& pbp : bodies_) {
         PhysicsBody& pb = *pbp;
         if (!pb.enabled || !pb.body || pb.body->GetType() != b2_dynamicBody) continue;
@@ -209,9 +216,16 @@ Physics::Pair* Physics::findPair(const GameObject* a, const GameObject* b) {
     return nullptr;
 }
 
-void Physics::BeginContact(b2Contact* contact) {
-    GameObject* a = objectOf(contact->GetFixtureA());
-    GameObject* b = objectOf(contact->GetFixtureB());
+void Physics::World::BeginContact(b2Contact* contact) {
+    owner.beginContact(objectOf(contact->GetFixtureA()), objectOf(contact->GetFixtureB()),
+                       contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
+}
+
+void Physics::World::EndContact(b2Contact* contact) {
+    owner.endContact(objectOf(contact->GetFixtureA()), objectOf(contact->GetFixtureB()));
+}
+
+void Physics::beginContact(GameObject* a, GameObject* b, bool sensor) {
     if (!a || !b || a == b) return;
     if (pairOrder(b, a)) std::swap(a, b);
     Pair* p = findPair(a, b);
@@ -226,14 +240,10 @@ void Physics::BeginContact(b2Contact* contact) {
     }
     ++p->count;
     p->touched = true;
-    p->trigger = p->trigger || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    p->trigger = p->trigger || sensor;
 }
 
-void Physics::EndContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    GameObject* a = objectOf(fa);
-    GameObject* b = objectOf(fb);
+void Physics::endContact(GameObject* a, GameObject* b) {
     if (!a || !b || a == b) return;
     if (Pair* p = findPair(a, b)) --p->count;
 }
@@ -395,7 +405,8 @@ void Collider2D::attach() {
 }
 
 bool Collider2D::worldBounds(Vec2& min, Vec2& max) const {
-    if (!fixture_) return false;
+    // A switched-off body has no broad-phase proxy, so no box: it is not in the world.
+    if (!fixture_ || !fixture_->GetBody()->IsEnabled()) return false;
     const b2AABB& box = fixture_->GetAABB(0);
     min = {box.lowerBound.x, box.lowerBound.y};
     max = {box.upperBound.x, box.upperBound.y};
@@ -408,10 +419,28 @@ void Collider2D::rebuild() {
         body_->body->DestroyFixture(fixture_);
         fixture_ = nullptr;
     }
+    const ColliderShape shape = makeShape(gameObject().lossyScale());
     b2FixtureDef def;
     b2PolygonShape poly;
     b2CircleShape circle;
-    makeShape(gameObject().lossyScale(), def, poly, circle);
+    switch (shape.kind) {
+        case ColliderShape::Kind::Box:
+            poly.SetAsBox(shape.halfSize.x, shape.halfSize.y, b2Vec2(shape.centre.x, shape.centre.y), 0.0f);
+            def.shape = &poly;
+            break;
+        case ColliderShape::Kind::Circle:
+            circle.m_radius = shape.radius;
+            circle.m_p.Set(shape.centre.x, shape.centre.y);
+            def.shape = &circle;
+            break;
+        case ColliderShape::Kind::Polygon: {
+            b2Vec2 pts[b2_maxPolygonVertices];
+            for (int i = 0; i < shape.pointCount; ++i) pts[i].Set(shape.points[i].x, shape.points[i].y);
+            poly.Set(pts, shape.pointCount);
+            def.shape = &poly;
+            break;
+        }
+    }
     def.isSensor = isTrigger;
     def.friction = friction;
     def.restitution = restitution;
@@ -458,31 +487,37 @@ void Collider2D::onDisable() {
 
 void Collider2D::onDestroy() { detach(); }
 
-void BoxCollider2D::makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape&) const {
-    float hx = std::max(0.001f, std::fabs(size.x * scale.x) * 0.5f);
-    float hy = std::max(0.001f, std::fabs(size.y * scale.y) * 0.5f);
-    poly.SetAsBox(hx, hy, b2Vec2(offset.x * scale.x, offset.y * scale.y), 0.0f);
-    def.shape = &poly;
+ColliderShape BoxCollider2D::makeShape(Vec3 scale) const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.halfSize = {std::max(0.001f, std::fabs(size.x * scale.x) * 0.5f), std::max(0.001f, std::fabs(size.y * scale.y) * 0.5f)};
+    s.centre = {offset.x * scale.x, offset.y * scale.y};
+    return s;
 }
 
-void CircleCollider2D::makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape&, b2CircleShape& circle) const {
-    circle.m_radius = std::max(0.001f, radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
-    circle.m_p.Set(offset.x * scale.x, offset.y * scale.y);
-    def.shape = &circle;
+ColliderShape CircleCollider2D::makeShape(Vec3 scale) const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Circle;
+    s.radius = std::max(0.001f, radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    s.centre = {offset.x * scale.x, offset.y * scale.y};
+    return s;
 }
 
-void PolygonCollider2D::makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const {
-    b2Vec2 pts[b2_maxPolygonVertices];
-    int n = static_cast<int>(std::min<size_t>(points.size(), b2_maxPolygonVertices));
-    for (int i = 0; i < n; ++i) pts[i].Set((points[i].x + offset.x) * scale.x, (points[i].y + offset.y) * scale.y);
-    if (n < 3 || !isConvexOutline(pts, n)) {
+ColliderShape PolygonCollider2D::makeShape(Vec3 scale) const {
+    ColliderShape s;
+    int n = static_cast<int>(std::min<size_t>(points.size(), ColliderShape::kMaxPoints));
+    for (int i = 0; i < n; ++i)
+        s.points[i] = {(points[i].x + offset.x) * scale.x, (points[i].y + offset.y) * scale.y};
+    if (n < 3 || !isConvexOutline(s.points.data(), n)) {
         Log::warn("PolygonCollider2D on \"" + gameObject().name + "\" has no valid convex outline; using a small circle.");
-        circle.m_radius = 0.1f;
-        def.shape = &circle;
-        return;
+        s.kind = ColliderShape::Kind::Circle;
+        s.radius = 0.1f;
+        s.centre = {};
+        return s;
     }
-    poly.Set(pts, n);
-    def.shape = &poly;
+    s.kind = ColliderShape::Kind::Polygon;
+    s.pointCount = n;
+    return s;
 }
 
 }  // namespace eng

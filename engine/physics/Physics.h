@@ -7,15 +7,16 @@
 // are teleported before the step; dynamic bodies write their pose back after it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include <box2d/box2d.h>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+class b2Fixture;
 
 namespace eng {
 
@@ -23,29 +24,18 @@ class Engine;
 class GameObject;
 class Collider2D;
 class Rigidbody2D;
+// A body of the world, defined with the world in the physics module's own header.
+struct PhysicsBody;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-// One Box2D body and the colliders on it; owned by a Rigidbody2D or by a lone collider.
-struct PhysicsBody {
-    GameObject* object = nullptr;
-    Rigidbody2D* rigidbody = nullptr;  // null for a lone collider's static body
-    b2Body* body = nullptr;
-    std::vector<Collider2D*> colliders;
-    Vec3 syncedPosition{};
-    float syncedRotation = 0.0f;
-    Vec3 builtScale{1, 1, 1};
-    float mass = 1.0f;   // <= 0: from the fixtures' density
-    bool enabled = true;
-    void applyMass();
-};
-
-class Physics : public b2ContactListener {
+class Physics {
 public:
     explicit Physics(Engine& engine);
-    ~Physics() override;
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
 
-    b2World& world() { return world_; }
     Vec2 gravity() const;
     void setGravity(Vec2 g);
 
@@ -62,8 +52,9 @@ public:
     void deliverContacts();
     size_t contactPairCount() const { return pairs_.size(); }
 
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
+    // The Box2D world and its listener (engine/physics/Box2DWorld.h).
+    struct World;
+    World& world() { return *world_; }
 
 private:
     struct Pair {
@@ -78,6 +69,9 @@ private:
         bool remove = false;
     };
     enum class Kind { TriggerBegin, TriggerEnd, CollisionBegin, CollisionContinue, CollisionEnd };
+    friend struct World;
+    void beginContact(GameObject* a, GameObject* b, bool sensor);
+    void endContact(GameObject* a, GameObject* b);
     static bool pairOrder(const GameObject* a, const GameObject* b);
     Pair* findPair(const GameObject* a, const GameObject* b);
     void endContactsOf(GameObject* obj);
@@ -85,7 +79,7 @@ private:
     void pushPose(PhysicsBody& pb);
 
     Engine& engine_;
-    b2World world_;
+    std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<Pair> pairs_;
 };
@@ -122,6 +116,18 @@ private:
     Vec2 velocity_{};
 };
 
+// A collider's outline in its body's frame, scaled: what the physics module makes a
+// Box2D shape of.
+struct ColliderShape {
+    static constexpr int kMaxPoints = 8;
+    enum class Kind { Box, Circle, Polygon } kind = Kind::Box;
+    Vec2 centre{};      // box and circle
+    Vec2 halfSize{};    // box
+    float radius = 0.0f;  // circle
+    std::array<Vec2, kMaxPoints> points{};  // polygon, counter-clockwise
+    int pointCount = 0;
+};
+
 class Collider2D : public Component {
 public:
     bool isTrigger = false;
@@ -135,15 +141,16 @@ public:
     void onDestroy() override;
     // Rebuilds the fixture (after a change of size or of the object's scale).
     void rebuild();
-    // The box around the collider as it stood at the last physics step; false before the
-    // collider has a fixture.
+    // The box around the collider as the physics world holds it (after the last step or
+    // teleport); false while the collider is out of the world: before it has a fixture,
+    // and while its body is switched off (its object or its rigid body disabled).
     bool worldBounds(Vec2& min, Vec2& max) const;
-    b2Fixture* fixture() const { return fixture_; }
+    bool hasFixture() const { return fixture_ != nullptr; }
     // True when a field was changed since the fixture was built (the step rebuilds it then).
     bool changedSinceBuild() const;
 
 protected:
-    virtual void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const = 0;
+    virtual ColliderShape makeShape(Vec3 scale) const = 0;
     // The shape fields of the subclass, compared with and copied to their built values.
     virtual bool shapeChanged() const = 0;
     virtual void rememberShape() = 0;
@@ -155,7 +162,7 @@ private:
     void detach();
     PhysicsBody* body_ = nullptr;
     bool ownsBody_ = false;
-    b2Fixture* fixture_ = nullptr;
+    b2Fixture* fixture_ = nullptr;  // opaque here: only the physics module looks inside
     struct Built {
         bool isTrigger = false;
         Vec2 offset{};
@@ -169,7 +176,7 @@ public:
     Vec2 size{1, 1};
 
 protected:
-    void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const override;
+    ColliderShape makeShape(Vec3 scale) const override;
     bool shapeChanged() const override { return !(size == builtSize_); }
     void rememberShape() override { builtSize_ = size; }
 
@@ -183,7 +190,7 @@ public:
     float radius = 0.5f;
 
 protected:
-    void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const override;
+    ColliderShape makeShape(Vec3 scale) const override;
     bool shapeChanged() const override { return !(radius == builtRadius_); }
     void rememberShape() override { builtRadius_ = radius; }
 
@@ -198,7 +205,7 @@ public:
     std::vector<Vec2> points;
 
 protected:
-    void makeShape(Vec3 scale, b2FixtureDef& def, b2PolygonShape& poly, b2CircleShape& circle) const override;
+    ColliderShape makeShape(Vec3 scale) const override;
     bool shapeChanged() const override { return !(points == builtPoints_); }
     void rememberShape() override { builtPoints_ = points; }
 

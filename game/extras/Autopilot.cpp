@@ -1,8 +1,6 @@
 // Autopilot: a short look-ahead over the parts coming at the figure, then one press.
 #include "game/extras/Autopilot.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -27,14 +25,11 @@ constexpr float kLastMoment = 2.5f / 60.0f;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int kHoleType = 4;  // the hole group's type index, in every stage
 
-// The world box of an object's collider as the last physics step left it.
+// The world box of an object's collider as the physics world holds it; none while the
+// collider is out of the world.
 bool colliderBox(const eng::GameObject& obj, eng::Vec2& lo, eng::Vec2& hi) {
     const eng::Collider2D* c = obj.getComponent<eng::Collider2D>();
-    if (!c || !c->fixture()) return false;
-    const b2AABB& box = c->fixture()->GetAABB(0);
-    lo = {box.lowerBound.x, box.lowerBound.y};
-    hi = {box.upperBound.x, box.upperBound.y};
-    return true;
+    return c && c->worldBounds(lo, hi);
 }
 
 bool overlaps(eng::Vec2 alo, eng::Vec2 ahi, eng::Vec2 blo, eng::Vec2 bhi) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,4 +258,58 @@ TEST(Contacts, SolidOverlapQueryFindsTaggedSolidsOnly) {
     ASSERT_TRUE(wall.getComponent<BoxCollider2D>()->worldBounds(lo, hi));
     EXPECT_NEAR(lo.x, -30.5f, 0.02f);  // a polygon keeps a thin skin around it
     EXPECT_NEAR(hi.y, 5.5f, 0.02f);
+}
+
+// A collider has world bounds only while it is in the world. A switched-off body has no
+// broad-phase entry: asking it for a box must say "none", not read a box it does not have
+// (the autopilot asked every part in view, switched-off ones too).
+TEST(Physics, WorldBoundsOnlyWhileTheColliderIsInTheWorld) {
+    struct Case {
+        const char* what;
+        bool rigid;
+        std::function<void(GameObject&)> change;  // between the first step and the question
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"lone collider, stepped", false, [](GameObject&) {}, true},
+        {"rigid body, stepped", true, [](GameObject&) {}, true},
+        {"rigid body switched off alone", true,
+         [](GameObject& o) { o.getComponent<Rigidbody2D>()->setEnabled(false); }, false},
+        {"object switched off", true, [](GameObject& o) { o.setActive(false); }, false},
+        {"lone collider's object switched off", false, [](GameObject& o) { o.setActive(false); }, false},
+        {"collider added to a switched-off rigid body", true,
+         [](GameObject& o) {
+             o.getComponent<Rigidbody2D>()->setEnabled(false);
+             o.addComponent<CircleCollider2D>();
+         },
+         false},
+        {"rigid body switched off and on again", true,
+         [](GameObject& o) {
+             o.getComponent<Rigidbody2D>()->setEnabled(false);
+             o.getComponent<Rigidbody2D>()->setEnabled(true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject& o = w.e.createObject("thing");
+        o.setPosition({3, 4, 0});
+        if (c.rigid) o.addComponent<Rigidbody2D>().setGravityScale(0.0f);
+        o.addComponent<BoxCollider2D>().size = {2, 2};
+        w.frames(1);
+        c.change(o);
+        w.e.flush();
+        Vec2 lo{-99, -99}, hi{-99, -99};
+        bool any = false;
+        for (auto& comp : o.components()) {
+            auto* col = dynamic_cast<Collider2D*>(comp.get());
+            if (col && col->worldBounds(lo, hi)) any = true;
+        }
+        EXPECT_EQ(any, c.expected);
+        if (c.expected) {
+            EXPECT_NEAR(lo.x, 2.0f, 0.02f);
+            EXPECT_NEAR(hi.y, 5.0f, 0.02f);
+        }
+    }
 }
