@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "game/run/Stages.h"
 
 namespace content {
 
@@ -11,7 +12,7 @@ struct MenuContext {
     eng::Engine& engine;
     eng::GameObject* camera = nullptr;
     eng::GameObject* canvas = nullptr;                  // the menu canvas root
-    std::array<eng::GameObject*, 7> stageButtons{};     // stage 1..7 buttons (index = stage - 1)
+    std::array<eng::GameObject*, game::kStageCount> stageButtons{};     // stage 1..7 buttons (index = stage - 1)
 };
 
 // Title caption, locks and unlock display, colour customisation, ranking board,

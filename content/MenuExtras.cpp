@@ -41,7 +41,7 @@ constexpr eng::Vec2 kDialogPos{0, 60};
 // The ranking button is not blue: blue marks a stage that can be played.
 constexpr eng::Color kRankingColour{0.50f, 0.30f, 0.78f, 1.0f};
 
-const char* const kRankNames[7] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
+const char* const kRankNames[game::kStageCount] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
 
 menu::TitleFollower& buildTitle(MenuContext& m) {
     eng::Engine& e = m.engine;
@@ -97,7 +97,7 @@ void buildRanking(MenuContext& m, const PanelSlot& slot) {
     ui::label(e, &panel, "Title", {0.5f, 1}, {0, -70}, {700, 80}, "Best scores", style::kLabelSize, style::kGold,
               eng::TextAlign::Center, true);
     auto& board = panel.addComponent<game::RankingBoard>();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < game::kStageCount; ++i) {
         const float y = -170.0f - 82.0f * i;
         ui::label(e, &panel, std::string("Name") + std::to_string(i), {0.5f, 1}, {-170, y}, {360, 70}, kRankNames[i],
                   style::kButtonTextSize, style::kTextSoft, eng::TextAlign::Left);

@@ -12,6 +12,7 @@
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
 #include "game/run/_SceneManage.h"
+#include "game/run/Stages.h"
 
 namespace content {
 
@@ -21,7 +22,7 @@ namespace {
 constexpr eng::Vec2 kStageButtonSize{300, 132};
 constexpr float kStageRowY[2] = {345.0f, 180.0f};
 constexpr float kStageSpacing = 340.0f;
-const char* const kStageLabels[7] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
+const char* const kStageLabels[game::kStageCount] = {"Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "Random"};
 
 }  // namespace
 
@@ -55,7 +56,7 @@ void buildMenuScene(eng::Engine& e) {
 
     ui::label(e, &canvas, "ChooseStage", {0.5f, 0}, {0, 470}, {620, 70}, "Choose a stage", style::kLabelSize,
               style::kText, eng::TextAlign::Center, true);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < game::kStageCount; ++i) {
         int row = i < 4 ? 0 : 1;
         int inRow = row == 0 ? 4 : 3;
         int col = row == 0 ? i : i - 4;
@@ -71,7 +72,7 @@ void buildMenuScene(eng::Engine& e) {
         }
         eng::UiButton& b = ui::button(e, &canvas, "Stage" + std::to_string(stage) + "Button", {0.5f, 0},
                                       {x, kStageRowY[row]}, kStageButtonSize, "stage" + std::to_string(stage),
-                                      kStageLabels[i], std::move(load), stage == 7 ? style::kButtonGo : style::kButton);
+                                      kStageLabels[i], std::move(load), stage == game::kRandomStage ? style::kButtonGo : style::kButton);
         ctx.stageButtons[static_cast<size_t>(i)] = &b.gameObject();
     }
 

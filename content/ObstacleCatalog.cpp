@@ -81,7 +81,7 @@ eng::GameObject& addDecor(eng::GameObject& parent, const char* name, eng::Vec2 p
 eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d) {
     eng::Engine& e = parent.engine();
     eng::GameObject& p = e.createObject(d.name, &parent);
-    p.tag = d.tag;
+    game::setTag(p, d.tag);
     p.setLocalPosition({d.pos.x, d.pos.y, 0.0f});
     p.setLocalEuler({0.0f, 0.0f, d.rotation});
     addSprite(p, d.kind, d.size, d.fill, layout::kSortObstacle);
@@ -92,8 +92,7 @@ eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d) {
     addSprite(shine, d.kind, {d.size.x * 0.5f, d.size.y * 0.5f}, d.accent.withAlpha(0.55f), layout::kSortObstacle + 1);
     addRim(p, d.kind, d.size, mix(d.accent, eng::Color::white(), 0.5f));
 
-    const std::string tag = d.tag;
-    const bool solid = tag == "HoleTrap" || tag == "Die";
+    const bool solid = d.tag == game::Tag::HoleTrap || d.tag == game::Tag::Die;
     if (isCircle(d.kind)) {
         auto& c = p.addComponent<eng::CircleCollider2D>();
         c.radius = std::min(d.size.x, d.size.y) * 0.5f * kColliderShrink;
@@ -109,7 +108,7 @@ eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d) {
         c.isTrigger = !solid;
     }
 
-    if (tag == "Obstacle" || tag == "HoleTrap") {
+    if (d.tag == game::Tag::Obstacle || d.tag == game::Tag::HoleTrap) {
         auto& fx = addBurst(parent, std::string(d.name) + "FX", d.pos, d.accent);
         auto& m = p.addComponent<game::ObstacleModel>();
         m.type = d.modelType;
@@ -120,7 +119,7 @@ eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d) {
 
 eng::GameObject& addPad(eng::GameObject& parent, float x) {
     eng::GameObject& pad = parent.engine().createObject("Pad", &parent);
-    pad.tag = "Up";
+    game::setTag(pad, game::Tag::Up);
     pad.setLocalPosition({x, groundY(0.3f), 0.0f});
     addSprite(pad, eng::ShapeKind::RoundedRect, {1.1f, 0.3f}, kPadColor, layout::kSortObstacle);
     auto& c = pad.addComponent<eng::BoxCollider2D>();
@@ -133,7 +132,7 @@ eng::GameObject& addPad(eng::GameObject& parent, float x) {
 
 eng::GameObject& addIce(eng::GameObject& parent, float x, float width) {
     eng::GameObject& ice = parent.engine().createObject("Ice", &parent);
-    ice.tag = "Ice";
+    game::setTag(ice, game::Tag::Ice);
     ice.setLocalPosition({x, groundY(0.28f), 0.0f});
     addSprite(ice, eng::ShapeKind::RoundedRect, {width, 0.28f}, kIceColor, layout::kSortObstacle);
     auto& c = ice.addComponent<eng::BoxCollider2D>();
@@ -208,7 +207,7 @@ eng::GameObject& addAlternative(eng::GameObject& parent, const char* name) {
 
 const eng::ObjectTemplate& projectileTemplate() {
     static const eng::ObjectTemplate tpl{"Bullet", [](eng::GameObject& root) {
-        root.tag = "Obstacle";
+        game::setTag(root, game::Tag::Obstacle);
         auto& rb = root.addComponent<eng::Rigidbody2D>();
         rb.bodyType = eng::BodyType::Dynamic;
         rb.mass = 1.0f;

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "game/obstacles/ObstacleData.h"
+#include "game/run/Tag.h"
 
 namespace content::obstacles {
 
@@ -29,7 +30,7 @@ struct PartDesc {
     eng::ShapeKind kind = eng::ShapeKind::RoundedRect;
     eng::Color fill{};
     eng::Color accent{};
-    const char* tag = "Obstacle";    // "Obstacle", "HoleTrap" or "Die"
+    game::Tag tag = game::Tag::Obstacle;  // Obstacle, HoleTrap or Die
     int modelType = 0;               // ObstacleModel type (1 gravity, 2 effect follows)
     float rotation = 0.0f;
 };

@@ -7,6 +7,7 @@
 namespace content::obstacles::models {
 
 using eng::ShapeKind;
+using game::Tag;
 namespace {
 const PartPalette& P = kStage1;
 }
@@ -33,7 +34,7 @@ void s1Dart(eng::GameObject& root) {
 // 3: a bounce pad, then a tall wall that vanishes when touched (solid "HoleTrap").
 void s1PadWall(eng::GameObject& root) {
     addPad(root, -1.2f);
-    addPart(root, {"Wall", {1.0f, groundY(2.6f)}, {0.7f, 2.6f}, ShapeKind::RoundedRect, kVanishColor, P.accent, "HoleTrap"});
+    addPart(root, {"Wall", {1.0f, groundY(2.6f)}, {0.7f, 2.6f}, ShapeKind::RoundedRect, kVanishColor, P.accent, Tag::HoleTrap});
 }
 
 // 4, the hole trap: a small crate rides ahead of the carried floor segment.

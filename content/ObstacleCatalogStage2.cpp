@@ -8,6 +8,7 @@
 namespace content::obstacles::models {
 
 using eng::ShapeKind;
+using game::Tag;
 namespace {
 const PartPalette& P = kStage2;
 }
@@ -26,14 +27,14 @@ void s2Rubble(eng::GameObject& root) {
 // 2, diagonal run: lifted 5 above the spawn point, it comes down to the running lane just
 // where the figure stands (the group passes x -3 at y 0.15; the rock hangs 1 below it).
 void s2FallingRock(eng::GameObject& root) {
-    addPart(root, {"Rock", {0.0f, -1.0f}, {0.9f, 0.9f}, ShapeKind::Polygon, P.main, P.accent, "Obstacle", 2, 15.0f});
+    addPart(root, {"Rock", {0.0f, -1.0f}, {0.9f, 0.9f}, ShapeKind::Polygon, P.main, P.accent, Tag::Obstacle, 2, 15.0f});
     addDecor(root, "Trail", {0.75f, -0.65f}, {0.9f, 0.18f}, ShapeKind::RoundedRect, P.accent.withAlpha(0.35f), -25.0f);
 }
 
 // 3: a pebble to jump, then a tall cracked wall that falls apart when touched.
 void s2CrumbleWall(eng::GameObject& root) {
     addPart(root, {"Pebble", {-1.0f, groundY(0.5f)}, {0.6f, 0.5f}, ShapeKind::Circle, P.second, P.accent});
-    addPart(root, {"Wall", {0.7f, groundY(2.4f)}, {0.8f, 2.4f}, ShapeKind::RoundedRect, P.decor.withAlpha(0.7f), P.accent, "HoleTrap"});
+    addPart(root, {"Wall", {0.7f, groundY(2.4f)}, {0.8f, 2.4f}, ShapeKind::RoundedRect, P.decor.withAlpha(0.7f), P.accent, Tag::HoleTrap});
     addDecor(root, "Crack", {0.7f, groundY(2.4f) + 0.3f}, {0.08f, 1.2f}, ShapeKind::Rect, P.accent.withAlpha(0.6f), 12.0f, 1);
 }
 

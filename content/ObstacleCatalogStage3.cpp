@@ -9,6 +9,7 @@
 namespace content::obstacles::models {
 
 using eng::ShapeKind;
+using game::Tag;
 namespace {
 const PartPalette& P = kStage3;
 constexpr float kArm = 3.6f;  // hub (y 3) to tip: the low tip sweeps the running lane
@@ -29,7 +30,7 @@ void s3Windmill(eng::GameObject& root) {
 
 // 1, speeds up to 15 past x 6: a low rocket.
 void s3Rocket(eng::GameObject& root) {
-    addPart(root, {"Nose", {-0.55f, groundY(0.7f)}, {0.45f, 0.7f}, ShapeKind::Triangle, P.accent, P.main, "Obstacle", 0, 90.0f});
+    addPart(root, {"Nose", {-0.55f, groundY(0.7f)}, {0.45f, 0.7f}, ShapeKind::Triangle, P.accent, P.main, Tag::Obstacle, 0, 90.0f});
     addPart(root, {"Body", {0.15f, groundY(0.7f)}, {0.9f, 0.7f}, ShapeKind::RoundedRect, P.main, P.accent});
     addDecor(root, "Flame", {0.85f, groundY(0.7f)}, {0.5f, 0.45f}, ShapeKind::Triangle, P.second.withAlpha(0.8f), -90.0f);
 }
@@ -37,7 +38,7 @@ void s3Rocket(eng::GameObject& root) {
 // 2, curve run along the stage's waypoints: a comet with a tail.
 void s3Comet(eng::GameObject& root) {
     addDecor(root, "Tail", {0.7f, 0.0f}, {1.2f, 0.35f}, ShapeKind::RoundedRect, P.accent.withAlpha(0.4f));
-    addPart(root, {"Comet", {0.0f, 0.0f}, {0.8f, 0.8f}, ShapeKind::Circle, P.accent, P.second, "Obstacle", 2});
+    addPart(root, {"Comet", {0.0f, 0.0f}, {0.8f, 0.8f}, ShapeKind::Circle, P.accent, P.second, Tag::Obstacle, 2});
 }
 
 // 3, gravity: a slow turning orb high over the lane. Its two satellites are gravity parts and
@@ -49,7 +50,7 @@ void s3GravityOrb(eng::GameObject& root) {
     for (int side = -1; side <= 1; side += 2) {
         const float x = 0.95f * static_cast<float>(side);
         eng::GameObject& sat = addPart(root, {side < 0 ? "SatelliteL" : "SatelliteR", {x, 0.0f}, {0.55f, 0.55f},
-                                              ShapeKind::RoundedRect, kGravityColor, P.accent, "Obstacle", 1});
+                                              ShapeKind::RoundedRect, kGravityColor, P.accent, Tag::Obstacle, 1});
         // Arrows pointing down: the pull is doubled.
         addDecor(sat, "Arrow", {0.0f, -0.05f}, {0.3f, 0.25f}, ShapeKind::Triangle, eng::Color{1, 1, 1, 0.9f}, 180.0f, 2);
     }

@@ -8,6 +8,7 @@
 namespace content::obstacles::models {
 
 using eng::ShapeKind;
+using game::Tag;
 namespace {
 const PartPalette& P = kStage4;
 constexpr float kGearArm = 3.7f;
@@ -16,7 +17,7 @@ constexpr float kGearArm = 3.7f;
 
 // 0, drop run: a press rides ahead of the group and slams onto the lane past x -2.
 void s4Press(eng::GameObject& root) {
-    addFallingPart(root, {"Press", {kDropLead, groundY(1.0f)}, {1.0f, 1.0f}, ShapeKind::RoundedRect, P.second, P.accent, "Obstacle", 2},
+    addFallingPart(root, {"Press", {kDropLead, groundY(1.0f)}, {1.0f, 1.0f}, ShapeKind::RoundedRect, P.second, P.accent, Tag::Obstacle, 2},
                    eng::Color{0, 0, 0, 0.35f});
 }
 
@@ -26,7 +27,7 @@ void s4Crates(eng::GameObject& root) {
     addPart(root, {"CrateLow", {0.0f, groundY(0.65f)}, {1.0f, 0.65f}, ShapeKind::RoundedRect, P.main, P.accent});
     addPart(root, {"CrateTop", {0.0f, groundY(0.65f) + 0.62f}, {0.75f, 0.6f}, ShapeKind::RoundedRect, P.main, P.accent});
     addDecor(root, "Chain", {0.0f, localY(7.2f)}, {0.08f, 2.6f}, ShapeKind::Rect, P.decor, 0.0f, -2);
-    eng::GameObject& w = addPart(root, {"Weight", {0.0f, localY(5.3f)}, {0.9f, 0.9f}, ShapeKind::Polygon, kDeadlyColor, P.accent, "Die"});
+    eng::GameObject& w = addPart(root, {"Weight", {0.0f, localY(5.3f)}, {0.9f, 0.9f}, ShapeKind::Polygon, kDeadlyColor, P.accent, Tag::Die});
     w.getComponent<eng::SpriteRenderer>()->sprite.sides = 8;
 }
 
@@ -39,7 +40,7 @@ void s4Barrel(eng::GameObject& root) {
 // 3, launcher: a drone at y 3 fires at the figure every 1.7 s. Its pass end clears every
 // child of the model, so the drone is drawn on the model root itself.
 void s4Drone(eng::GameObject& root) {
-    root.tag = "Obstacle";
+    game::setTag(root, Tag::Obstacle);
     addLayer(root, ShapeKind::RoundedRect, {1.3f, 0.6f}, P.main);
     addLayerRim(root, ShapeKind::RoundedRect, {1.3f, 0.6f}, P.accent);
     addLayer(root, ShapeKind::Rect, {1.7f, 0.08f}, P.decor, -1);     // rotor
@@ -63,7 +64,7 @@ void s4Gear(eng::GameObject& root) {
         const float deg = -90.0f + kGearPhase + 120.0f * static_cast<float>(i);
         const eng::Vec2 dir = direction(deg);
         addDecor(root, "Arm", dir * (kGearArm * 0.5f), {0.2f, kGearArm}, ShapeKind::Rect, P.decor, deg + 90.0f, -2);
-        addPart(root, {tips[i], dir * kGearArm, {0.7f, 0.7f}, ShapeKind::Polygon, P.second, P.accent, "Obstacle", 0, deg});
+        addPart(root, {tips[i], dir * kGearArm, {0.7f, 0.7f}, ShapeKind::Polygon, P.second, P.accent, Tag::Obstacle, 0, deg});
     }
 }
 

@@ -7,13 +7,14 @@
 namespace content::obstacles::models {
 
 using eng::ShapeKind;
+using game::Tag;
 namespace {
 const PartPalette& P = kStage5;
 }
 
 // 0, diagonal run: an icicle pointing the way it flies, hanging 1 below the group origin.
 void s5Icicle(eng::GameObject& root) {
-    addPart(root, {"Icicle", {0.0f, -1.0f}, {0.55f, 1.1f}, ShapeKind::Triangle, P.main, P.accent, "Obstacle", 2, 115.0f});
+    addPart(root, {"Icicle", {0.0f, -1.0f}, {0.55f, 1.1f}, ShapeKind::Triangle, P.main, P.accent, Tag::Obstacle, 2, 115.0f});
     addDecor(root, "Sparkle", {0.6f, -0.7f}, {0.5f, 0.12f}, ShapeKind::RoundedRect, P.accent.withAlpha(0.5f), -25.0f);
 }
 
@@ -25,7 +26,7 @@ void s5IcePatch(eng::GameObject& root) {
 
 // 2, drop run: an ice block rides ahead and drops onto the lane past x -2.
 void s5FallingBlock(eng::GameObject& root) {
-    addFallingPart(root, {"IceBlock", {kDropLead, groundY(0.9f)}, {0.9f, 0.9f}, ShapeKind::RoundedRect, P.second, P.accent, "Obstacle", 2},
+    addFallingPart(root, {"IceBlock", {kDropLead, groundY(0.9f)}, {0.9f, 0.9f}, ShapeKind::RoundedRect, P.second, P.accent, Tag::Obstacle, 2},
                    eng::Color{0.1f, 0.2f, 0.35f, 0.35f});
 }
 

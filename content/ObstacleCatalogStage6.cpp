@@ -9,6 +9,7 @@
 namespace content::obstacles::models {
 
 using eng::ShapeKind;
+using game::Tag;
 namespace {
 const PartPalette& P = kStage6;
 }
@@ -17,7 +18,7 @@ const PartPalette& P = kStage6;
 void s6ShootingStar(eng::GameObject& root) {
     addDecor(root, "Tail", {0.75f, 0.0f}, {1.3f, 0.3f}, ShapeKind::RoundedRect, P.accent.withAlpha(0.4f));
     eng::GameObject& star =
-        addPart(root, {"Star", {0.0f, 0.0f}, {0.8f, 0.8f}, ShapeKind::Polygon, P.main, P.accent, "Obstacle", 2});
+        addPart(root, {"Star", {0.0f, 0.0f}, {0.8f, 0.8f}, ShapeKind::Polygon, P.main, P.accent, Tag::Obstacle, 2});
     star.getComponent<eng::SpriteRenderer>()->sprite.sides = 5;
 }
 
@@ -25,7 +26,7 @@ void s6ShootingStar(eng::GameObject& root) {
 // any plain jump (its underside is at y 4.2, a jump's head peaks near 3.4).
 void s6CrystalUnderStar(eng::GameObject& root) {
     addPart(root, {"Crystal", {0.0f, groundY(1.2f)}, {0.7f, 1.2f}, ShapeKind::Triangle, P.second, P.accent});
-    eng::GameObject& die = addPart(root, {"RedStar", {0.0f, localY(4.6f)}, {0.8f, 0.8f}, ShapeKind::Polygon, kDeadlyColor, P.accent, "Die"});
+    eng::GameObject& die = addPart(root, {"RedStar", {0.0f, localY(4.6f)}, {0.8f, 0.8f}, ShapeKind::Polygon, kDeadlyColor, P.accent, Tag::Die});
     die.getComponent<eng::SpriteRenderer>()->sprite.sides = 5;
 }
 
@@ -42,7 +43,7 @@ void s6LowOrHigh(eng::GameObject& root) {
 // 3, speed 5: a bounce pad, then a cloud wall that vanishes when touched (solid "HoleTrap").
 void s6CloudWall(eng::GameObject& root) {
     addPad(root, -1.3f);
-    addPart(root, {"Cloud", {1.0f, groundY(2.8f)}, {0.9f, 2.8f}, ShapeKind::RoundedRect, kVanishColor, P.accent, "HoleTrap"});
+    addPart(root, {"Cloud", {1.0f, groundY(2.8f)}, {0.9f, 2.8f}, ShapeKind::RoundedRect, kVanishColor, P.accent, Tag::HoleTrap});
 }
 
 // 4, the hole trap: a fallen star rides ahead of the carried floor segment.
@@ -55,7 +56,7 @@ void s6HoleComet(eng::GameObject& root) {
 // 5, launcher on the top lane (it starts at (11, 6.5)): a moon drone that fires down at the
 // figure. Its pass end clears every child of the model, so it is drawn on the model root.
 void s6MoonDrone(eng::GameObject& root) {
-    root.tag = "Obstacle";
+    game::setTag(root, Tag::Obstacle);
     addLayer(root, ShapeKind::Circle, {1.6f, 1.6f}, P.accent.withAlpha(0.25f), -1);  // glow
     addLayer(root, ShapeKind::Circle, {1.0f, 1.0f}, P.accent);                        // moon
     addLayerRim(root, ShapeKind::Circle, {1.0f, 1.0f}, eng::Color::white());

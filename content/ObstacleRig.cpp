@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/run/GameManager.h"
+#include "game/run/Tag.h"
 #include "game/extras/GravityCue.h"
 #include "game/run/LevelSystem.h"
 #include "game/obstacles/Obstacle.h"
@@ -56,7 +57,7 @@ eng::TextureId warningStripes() {
 eng::GameObject& buildFloorSegment(StageContext& stage) {
     eng::Engine& e = stage.engine;
     eng::GameObject& seg = e.createObject("HoleFloor");
-    seg.tag = "Ground";
+    game::setTag(seg, game::Tag::Ground);
     seg.setPosition({O::kSegmentCentreX, L::kFloorCentreY, 0.0f});
     auto& box = seg.addComponent<eng::BoxCollider2D>();
     box.size = {O::kSegmentWidth, L::kFloorThickness};
@@ -85,7 +86,7 @@ eng::GameObject& buildFloorSegment(StageContext& stage) {
 eng::GameObject& buildHoleZone(StageContext& stage) {
     eng::Engine& e = stage.engine;
     eng::GameObject& hole = e.createObject("Hole");
-    hole.tag = "Hole";
+    game::setTag(hole, game::Tag::Hole);
     const float centreY = (O::kHoleBottom + O::kHoleTop) * 0.5f;
     hole.setPosition({O::kSegmentCentreX, centreY, 0.0f});
     auto& zone = hole.addComponent<eng::BoxCollider2D>();
@@ -124,7 +125,7 @@ eng::GameObject& buildHoleZone(StageContext& stage) {
 // when the segment comes home must meet it too), out of reach of anything but a fall.
 void buildPitFloor(StageContext& stage) {
     eng::GameObject& floor = stage.engine.createObject("PitFloor");
-    floor.tag = "Die";
+    game::setTag(floor, game::Tag::Die);
     floor.setPosition({(L::kFloorLeft + L::kFloorRight) * 0.5f, O::kPitFloorY, 0.0f});
     floor.addComponent<eng::BoxCollider2D>().size = {O::kPitFloorWidth, O::kPitFloorHeight};
 }

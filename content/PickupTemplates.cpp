@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "game/obstacles/Item.h"
+#include "game/run/Tag.h"
 
 namespace content::obstacles {
 
@@ -27,8 +28,8 @@ void sprite(eng::GameObject& parent, const char* name, eng::Vec2 pos, eng::Vec2 
 
 // The root carries tag, collider and Item; the visuals sit on an "Icon" child whose scale
 // pulses (scaling the root would rebuild its collider every frame).
-eng::GameObject& pickupBase(eng::GameObject& root, const char* tag) {
-    root.tag = tag;
+eng::GameObject& pickupBase(eng::GameObject& root, game::Tag tag) {
+    game::setTag(root, tag);
     auto& c = root.addComponent<eng::CircleCollider2D>();
     c.radius = kItemRadius;
     c.isTrigger = true;
@@ -49,7 +50,7 @@ eng::GameObject& pickupBase(eng::GameObject& root, const char* tag) {
 
 const eng::ObjectTemplate& heartItemTemplate() {
     static const eng::ObjectTemplate tpl{"HItem", [](eng::GameObject& root) {
-        eng::GameObject& icon = pickupBase(root, "HItem");
+        eng::GameObject& icon = pickupBase(root, game::Tag::HItem);
         sprite(icon, "Halo", {0.0f, 0.0f}, {1.25f, 1.25f}, eng::ShapeKind::Circle, kHeartColor.withAlpha(0.22f), 0.0f, -3);
         // The same heart larger behind it, twice: a dark outline with a light line inside,
         // as the harmful parts wear, with no seams where the lobes meet.
@@ -70,7 +71,7 @@ const eng::ObjectTemplate& heartItemTemplate() {
 
 const eng::ObjectTemplate& superDashItemTemplate() {
     static const eng::ObjectTemplate tpl{"SDashItem", [](eng::GameObject& root) {
-        eng::GameObject& icon = pickupBase(root, "SDashItem");
+        eng::GameObject& icon = pickupBase(root, game::Tag::SDashItem);
         // A square badge with a lightning bolt: nothing round with points around it, so it
         // never reads as one of the spinning blades.
         sprite(icon, "Badge", {0.0f, 0.0f}, {1.0f, 1.0f}, eng::ShapeKind::RoundedRect, kPartRim, 0.0f, -3);

@@ -22,6 +22,7 @@
 #include "game/look/DrawColor.h"
 #include "game/look/DrawPooling.h"
 #include "game/run/GameManager.h"
+#include "game/run/Tag.h"
 #include "game/player/SquareM.h"
 #include "game/player/SwitchModel.h"
 #include "game/player/TriangleM.h"
@@ -113,7 +114,7 @@ Figure buildFigure(StageContext& stage, int i, eng::GameObject* parent, eng::Gam
     eng::Engine& e = stage.engine;
     Figure f;
     eng::GameObject& obj = e.createObject(kFigureNames[i], parent);
-    obj.tag = "Player";
+    game::setTag(obj, game::Tag::Player);
     obj.setPosition({kParkX[static_cast<size_t>(i)], kParkY, 0.0f});
     obj.setLocalScale({kFigureScale, kFigureScale, kFigureScale});
     f.obj = &obj;

@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/run/Stages.h"
+#include "game/sound/Sfx.h"
 
 namespace content {
 
@@ -22,16 +24,18 @@ eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 #endif
 
 // Clip file names under the generated assets, in the sound manager's index order.
-inline constexpr const char* kMusicClips[8] = {
+inline constexpr const char* kMusicClips[game::kRandomStage + 1] = {
     "audio/music_menu" POLYRUN_MUSIC_EXT,   "audio/music_stage1" POLYRUN_MUSIC_EXT,
     "audio/music_stage2" POLYRUN_MUSIC_EXT, "audio/music_stage3" POLYRUN_MUSIC_EXT,
     "audio/music_stage4" POLYRUN_MUSIC_EXT, "audio/music_stage5" POLYRUN_MUSIC_EXT,
     "audio/music_stage6" POLYRUN_MUSIC_EXT, "audio/music_random" POLYRUN_MUSIC_EXT,
 };
-inline constexpr const char* kPlayerEffectClips[5] = {
+// By Sfx: jump, pickup, dash, fall, switch.
+inline constexpr const char* kPlayerEffectClips[game::kSfxCount] = {
     "audio/sfx_jump.wav", "audio/sfx_pickup.wav", "audio/sfx_dash.wav", "audio/sfx_death.wav", "audio/sfx_switch.wav",
 };
-inline constexpr const char* kObjectEffectClips[3] = {
+// By ObjectSfx: smash, quake, hit.
+inline constexpr const char* kObjectEffectClips[game::kObjectSfxCount] = {
     "audio/obj_smash.wav", "audio/obj_quake.wav", "audio/obj_hit.wav",
 };
 

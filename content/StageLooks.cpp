@@ -1,6 +1,7 @@
 // Background painting: gradients, hills, stars, bands and a horizon grid, all tileable
 // sideways so a scrolling material shows no seam.
 #include "content/StageLooks.h"
+#include "game/run/Stages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,7 +235,7 @@ eng::TextureId landLayerOf(eng::TextureId sky) {
 const std::vector<LookLayers>& allLookLayers() { return madeLooks(); }
 
 const StagePalette& stagePalette(int sceneIndex) {
-    return kPalettes[sceneIndex >= 1 && sceneIndex <= 7 ? sceneIndex : 0];
+    return kPalettes[game::isStage(sceneIndex) ? sceneIndex : game::kMenuScene];
 }
 
 std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex) {
@@ -251,7 +252,6 @@ std::vector<eng::TextureId> randomStageTextures() {
     const int kinds[8][2] = {{1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {7, 2}, {7, 1}};
     for (int i = 0; i < 8; ++i) {
         StagePalette p = stagePalette(kinds[i][0]);
-        if (kinds[i][0] == 7) p = stagePalette(7);
         out.push_back(makeLook(70 + i, kinds[i][1], p, static_cast<uint32_t>(977 + i * 13)));
     }
     return out;

@@ -11,9 +11,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "game/run/GameManager.h"
+#include "game/run/Tag.h"
 #include "game/extras/HandedLayout.h"
 #include "game/run/LevelSystem.h"
 #include "game/screen/SD_scripts.h"
+#include "game/run/Stages.h"
 
 namespace content {
 
@@ -23,12 +25,12 @@ namespace L = layout;
 
 void buildFloor(eng::Engine& e, StageContext& ctx, const StagePalette& pal) {
     eng::GameObject& floor = e.createObject("Floor");
-    floor.tag = "Ground";
+    game::setTag(floor, game::Tag::Ground);
     ctx.floor = &floor;
     for (int i = 0; i < 2; ++i) {
         float left = kFloorPieces[i][0], right = kFloorPieces[i][1];
         eng::GameObject& piece = e.createObject(i == 0 ? "FloorLeft" : "FloorRight", &floor);
-        piece.tag = "Ground";
+        game::setTag(piece, game::Tag::Ground);
         piece.setPosition({(left + right) * 0.5f, L::kFloorCentreY, 0});
         auto& box = piece.addComponent<eng::BoxCollider2D>();
         box.size = {right - left, L::kFloorThickness};
@@ -87,7 +89,7 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     eng::GameObject& lsObj = e.createObject("LevelSystem");
     auto& ls = lsObj.addComponent<game::LevelSystem>();
     ls.bg = &bg;
-    if (sceneIndex == 7) {
+    if (sceneIndex == game::kRandomStage) {
         ls.randomTex = randomStageTextures();
         ls.levelTextures = {ls.randomTex[0], ls.randomTex[1], ls.randomTex[2]};
         bgr.material.mainTexture = ls.randomTex[0];

@@ -17,11 +17,11 @@
 #include "game/extras/ReplayRecorder.h"
 #include "game/save/SaveFile.h"
 #include "game/extras/SettingsStore.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
 namespace {
-constexpr int kMenuScene = 0;
 constexpr int kCaptionCanvasOrder = 90;  // over the HUD and its panels
 }  // namespace
 
@@ -98,7 +98,7 @@ void AttractMode::Begin() {
     if (running_) return;
     Replay best;
     bool found = false;
-    for (int stage = 1; stage <= 7; ++stage) {
+    for (int stage = kFirstStage; stage <= kRandomStage; ++stage) {
         Replay r;
         std::string error;
         const std::string path = bestReplayPath(stage);

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Controls.h"
 #include "game/run/GameManager.h"
+#include "game/run/Tag.h"
 #include "game/obstacles/Item.h"
 #include "game/obstacles/Obstacle.h"
 #include "game/obstacles/ObstacleManager.h"
@@ -77,11 +78,11 @@ void Autopilot::addPartsOf(const eng::GameObject& obj, const Motion& motion) {
             own = {c->position().xy(), rb->velocity(), 0.0f};  // a projectile flies on its own
             m = &own;
         }
-        const std::string& tag = c->tag;
+        const Tag tag = tagOf(*c);
         // Harmful: parts that hurt or kill, pads that throw the figure up, ice that freezes it.
-        if (tag == "Obstacle" || tag == "Ice") addBox(*c, *m, false, false);
-        else if (tag == "Up") addBox(*c, *m, false, false, true);
-        else if (tag == "Die") addBox(*c, *m, true, false);
+        if (tag == Tag::Obstacle || tag == Tag::Ice) addBox(*c, *m, false, false);
+        else if (tag == Tag::Up) addBox(*c, *m, false, false, true);
+        else if (tag == Tag::Die) addBox(*c, *m, true, false);
         addPartsOf(*c, *m);
     }
 }
@@ -123,11 +124,12 @@ void Autopilot::gather(eng::Engine& engine, const GameManager& gm) {
     for (const Item* it : Item::live()) {
         const eng::GameObject& o = it->gameObject();
         const Motion motion{o.position().xy(), {-gm.worldSpeed * it->speed, 0.0f}, 0.0f};
-        if (o.tag == "SDashItem") {
+        const Tag tag = tagOf(o);
+        if (tag == Tag::SDashItem) {
             // A super dash flies over the floor's gap: with the pit open it is a trap.
             if (gm.holeTrapActive) addBox(o, motion, true, false);
             else addBox(o, motion, false, true);
-        } else if (o.tag == "HItem" && gm.hp < 3) {
+        } else if (tag == Tag::HItem && gm.hp < 3) {
             addBox(o, motion, false, true);
         }
     }

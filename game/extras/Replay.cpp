@@ -11,6 +11,7 @@
 #include "game/extras/SettingsStore.h"
 #include "game/save/DataManager.h"
 #include "game/save/SaveFile.h"
+#include "game/run/Stages.h"
 
 #ifndef POLYRUN_VERSION
 #define POLYRUN_VERSION "dev"
@@ -125,7 +126,7 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
             out.version = std::string(rest);
             ok = !rest.empty() && rest.size() <= kMaxVersion && eng::isPrintableText(rest);
         } else if (key == "stage") {
-            ok = eng::parseWhole(rest, out.stage) && out.stage >= 1 && out.stage <= 7;
+            ok = eng::parseWhole(rest, out.stage) && isStage(out.stage);
         } else if (key == "seed") {
             ok = eng::parseWhole(rest, out.seed);
         } else if (key == "rng") {

@@ -16,6 +16,7 @@
 #include "game/extras/SettingsStore.h"
 #include "game/player/SquareM.h"
 #include "game/player/TriangleM.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ void ReplayRecorder::OnSceneLoaded(int sceneIndex) {
         return;
     }
     Finish();
-    if (enabled && sceneIndex >= 1 && sceneIndex <= 7) Begin(sceneIndex);
+    if (enabled && isStage(sceneIndex)) Begin(sceneIndex);
 }
 
 void ReplayRecorder::Begin(int stage) {

@@ -11,6 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
+#include "game/run/Stages.h"
+#include "game/run/Tag.h"
 #include "game/obstacles/Obstacle.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/player/PlayerController.h"
@@ -24,15 +26,14 @@ constexpr float kSmashPoints = 30.0f;
 constexpr float kScaleTolerance = 0.01f;
 constexpr float kSpeedTolerance = 1e-3f;
 constexpr float kLevelSpeedStep = 0.5f;
-constexpr int kRandomStage = 7;
 constexpr float kSolverPush = 0.2f;  // the physics' largest position correction in one step
 
 bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
-bool hasActiveTagNear(const eng::GameObject& obj, const char* tag, float x, float reach) {
+bool hasActiveTagNear(const eng::GameObject& obj, Tag tag, float x, float reach) {
     for (const eng::GameObject* c : obj.children()) {
         if (!c->activeSelf()) continue;
-        if (c->tag == tag && std::fabs(c->position().x - x) <= reach) return true;
+        if (tagOf(*c) == tag && std::fabs(c->position().x - x) <= reach) return true;
         if (hasActiveTagNear(*c, tag, x, reach)) return true;
     }
     return false;
@@ -113,7 +114,7 @@ bool RunInvariants::padNear(float x) const {
         const Obstacle* ob = group.get();
         if (!ob || !ob->gameObject().activeSelf()) continue;
         if (const eng::GameObject* model = ob->currentModel())
-            if (hasActiveTagNear(*model, "Up", x, rules_.padReach)) return true;
+            if (hasActiveTagNear(*model, Tag::Up, x, rules_.padReach)) return true;
     }
     return false;
 }
@@ -138,7 +139,7 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     const double now = engine.time();
     const float dt = static_cast<float>(now - lastTime_);
     lastTime_ = now;
-    if (!gm || gm->sceneIndex < 1 || gm->sceneIndex > 7) return;
+    if (!gm || !isStage(gm->sceneIndex)) return;
 
     const uint64_t frame = engine.frameCount() - 1;
     const bool overShown = gm->gameOverUi && gm->gameOverUi->activeSelf();

@@ -10,11 +10,11 @@
 #include "game/obstacles/ObstacleData.h"
 #include "game/extras/SettingsStore.h"
 #include "game/sound/SoundManger.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
 namespace {
-constexpr int kRandomStage = 7;
 constexpr int kHoleType = 4;
 constexpr float kBulletImpulse = 15.0f;
 constexpr float kBulletCool = 1.7f;
@@ -133,7 +133,7 @@ void Obstacle::EarthquakeBegin() {
         // The camera rides the model's shaking motion until the sequence puts it back.
         cam->gameObject().setParent(model, true);
     }
-    if (SoundManger* sm = SoundManger::instance.get()) sm->PlayObjectEffect(1, true);
+    if (SoundManger* sm = SoundManger::instance.get()) sm->PlayObjectEffect(ObjectSfx::Quake, true);
     g->earthquakeActive = true;
 }
 

@@ -11,11 +11,11 @@
 #include "game/obstacles/Obstacle.h"
 #include "game/obstacles/ObstacleModel.h"
 #include "engine/physics/Physics.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
 namespace {
-constexpr int kRandomStage = 7;
 constexpr int kStartPool = 10;
 // Room for a pool that grew a little; growing further is allowed, just not expected.
 constexpr size_t kPoolReserve = 24;

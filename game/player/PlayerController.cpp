@@ -51,10 +51,10 @@ void PlayerController::SetRun(bool on) {
 }
 
 void PlayerController::SetDie(bool on) {
-    if (anim) anim->setBool(die, on);
+    if (anim) anim->setBool(dieFlag, on);
 }
 
-void PlayerController::SetTrigger(const std::string& name) {
+void PlayerController::SetTrigger(const char* name) {
     if (anim) anim->setTrigger(name);
 }
 
@@ -280,7 +280,7 @@ void PlayerController::Damage() {
     gm->directDie = false;
     if (sm) {
         sm->StopSound();
-        sm->PlayEffect(3);
+        sm->PlayEffect(Sfx::Fall);
         sm->GameOverSound(true);
     }
     SetRun(false);
@@ -394,7 +394,7 @@ void PlayerController::PlayerContinue() {
 // ---- contacts -----------------------------------------------------------------------------
 
 void PlayerController::onTriggerBegin(eng::GameObject& other) {
-    const std::string& tag = other.tag;
+    const Tag tag = tagOf(other);
     if (tag == sdashItem && !isDie) {
         if (isHole) return;
         SuperDashStart(other);
@@ -402,21 +402,21 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
     }
     if (tag == hItem) {
         if (isDie) return;
-        if (sm) sm->PlayEffect(1);
+        if (sm) sm->PlayEffect(Sfx::Pickup);
         engine().destroy(&other);
         Heal();
         return;
     }
     if (tag == obs && !isDie) {
         if (isDash || isSDash) {
-            if (sm) sm->PlayObjectEffect(0, false);
+            if (sm) sm->PlayObjectEffect(ObjectSfx::Smash, false);
             other.setActive(false);
             ++smashesMade;
             if (gm) gm->gameScore += kSmashScore;
         } else if (dashReset || isInvincible) {
             return;
         } else {
-            if (sm) sm->PlayObjectEffect(2, false);
+            if (sm) sm->PlayObjectEffect(ObjectSfx::Hit, false);
             Damage();
         }
         return;
@@ -441,7 +441,7 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
 }
 
 void PlayerController::onTriggerEnd(eng::GameObject& other) {
-    if (other.tag == hole && holeZone.get() == &other) holeZone.reset();
+    if (tagOf(other) == hole && holeZone.get() == &other) holeZone.reset();
 }
 
 // The hole zone stands over the whole slot of the floor, a little narrower, and a figure
@@ -460,7 +460,7 @@ void PlayerController::TryHoleDrop() {
 bool PlayerController::OverFloor() const {
     eng::Vec2 lo, hi;
     if (!bodyCollider || !bodyCollider->worldBounds(lo, hi)) return true;
-    return engine().physics().solidOverlaps({lo.x, lo.y - kFloorProbeDepth}, {hi.x, lo.y}, ground);
+    return engine().physics().solidOverlaps({lo.x, lo.y - kFloorProbeDepth}, {hi.x, lo.y}, tagName(ground));
 }
 
 void PlayerController::HoleDrop() {
@@ -475,7 +475,7 @@ void PlayerController::HoleDrop() {
     if (rb) rb->setGravityScale(originRigid);
     if (sm) {
         sm->StopSound();
-        sm->PlayEffect(3);
+        sm->PlayEffect(Sfx::Fall);
     }
     if (rb) rb->addImpulse({0.0f, -jumpforce});
     NoLand();
@@ -491,7 +491,7 @@ void PlayerController::CaughtByFloor() {
 }
 
 void PlayerController::onCollisionBegin(eng::GameObject& other) {
-    const std::string& tag = other.tag;
+    const Tag tag = tagOf(other);
     if (tag == ground && isHole && !isDie) {
         CaughtByFloor();
         return;
@@ -524,11 +524,12 @@ void PlayerController::onCollisionBegin(eng::GameObject& other) {
 }
 
 void PlayerController::onCollisionContinue(eng::GameObject& other) {
-    if (other.tag == ground && isHole && !isDie) {
+    const Tag tag = tagOf(other);
+    if (tag == ground && isHole && !isDie) {
         CaughtByFloor();
         return;
     }
-    if (other.tag != ground || !CanAction()) return;
+    if (tag != ground || !CanAction()) return;
     isGround = true;
     if (gm && gm->isDraw) return;
     SetDrawTrail();
@@ -536,7 +537,7 @@ void PlayerController::onCollisionContinue(eng::GameObject& other) {
 }
 
 void PlayerController::onCollisionEnd(eng::GameObject& other) {
-    if (other.tag == ground) NoLand();
+    if (tagOf(other) == ground) NoLand();
 }
 
 // ---- the return home shared by the three shapes, the flight of two of them ---------------
@@ -609,7 +610,7 @@ eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::Wa
 
 void PlayerController::SuperDashStart(eng::GameObject& item) {
     stopAllRoutines();
-    if (sm) sm->PlayEffect(1);
+    if (sm) sm->PlayEffect(Sfx::Pickup);
     if (isSDash && gm) gm->worldSpeed -= kSuperDashBoost;  // the replaced super dash's share
     isSDash = false;
     dashReset = false;

@@ -16,6 +16,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
+#include "game/run/Tag.h"
+#include "game/sound/Sfx.h"
 
 namespace game {
 
@@ -120,7 +122,7 @@ protected:
     void ShowHitOutline(bool on);
     void SetRun(bool on);
     void SetDie(bool on);
-    void SetTrigger(const std::string& name);
+    void SetTrigger(const char* name);
     void StopGhost();
     void PlayGhost();
     void SetDrawTrail();
@@ -132,24 +134,27 @@ protected:
     eng::WaitSeconds indivildelay{0.1f};
     eng::WaitSeconds dindivildelay{1.0f};
     eng::WaitSeconds icedelay{2.5f};
-    const std::string ground = "Ground";
-    const std::string run = "Run";
-    const std::string jump = "Jump";
-    const std::string dash = "Dash";
-    const std::string sdash = "SDash";
-    const std::string sdashItem = "SDashItem";
-    const std::string hItem = "HItem";
-    const std::string obs = "Obstacle";
-    const std::string die = "Die";
-    const std::string up = "Up";
-    const std::string hole = "Hole";
-    const std::string holetrap = "HoleTrap";
-    const std::string ice = "Ice";
+    // The contact tags the figure reacts to, and its animator's parameters. "Die" is both
+    // the tag of deadly parts and the flag of the hurt, frozen and dead poses.
+    static constexpr Tag ground = Tag::Ground;
+    static constexpr const char* run = "Run";
+    static constexpr const char* jump = "Jump";
+    static constexpr const char* dash = "Dash";
+    static constexpr const char* sdash = "SDash";
+    static constexpr Tag sdashItem = Tag::SDashItem;
+    static constexpr Tag hItem = Tag::HItem;
+    static constexpr Tag obs = Tag::Obstacle;
+    static constexpr Tag die = Tag::Die;
+    static constexpr const char* dieFlag = "Die";
+    static constexpr Tag up = Tag::Up;
+    static constexpr Tag hole = Tag::Hole;
+    static constexpr Tag holetrap = Tag::HoleTrap;
+    static constexpr Tag ice = Tag::Ice;
     eng::Ref<DrawPooling> drawPooling;
     eng::Ref<GameManager> gm;
     eng::Ref<SoundManger> sm;
-    int jumpindex = 0;
-    int dashindex = 2;
+    int jumpindex = static_cast<int>(Sfx::Jump);
+    int dashindex = static_cast<int>(Sfx::Dash);
 
 private:
     eng::Routine SuperDash();

@@ -56,7 +56,7 @@ void SwitchModel::SwitchSquare() { Switch(2); }
 
 void SwitchModel::Switch(int k) {
     if (!gm || gm->nowDash || !canSwitch || gm->isPause || gm->playerDie) return;
-    if (sm) sm->PlayEffect(4);
+    if (sm) sm->PlayEffect(Sfx::Switch);
     startRoutine(SwitchDelay());
     eng::Log::info(kSwitchLines[k]);
     // The button of the shape being left takes the slot of the button just pressed.

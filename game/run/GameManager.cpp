@@ -15,6 +15,7 @@
 #include "game/screen/RewardsAdManager.h"
 #include "game/sound/SoundIcons.h"
 #include "game/sound/SoundManger.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ void GameManager::onStart() {
     }
     sceneIndex = engine().activeSceneIndex();
     SoundCheck();
-    worldSpeed = sceneIndex == 7 ? 1.5f : 1.0f;
+    worldSpeed = sceneIndex == kRandomStage ? 1.5f : 1.0f;
 }
 
 void GameManager::GameOver() {
@@ -84,7 +85,7 @@ void GameManager::GameOver() {
     setActive(gameOverUi, true);
 
     DataManager* data = DataManager::instance.get();
-    bool stage = sceneIndex >= 1 && sceneIndex <= 7;
+    bool stage = isStage(sceneIndex);
     if (data && stage && gameScore >= data->saveData.bestScore[static_cast<size_t>(sceneIndex - 1)])
         setActive(bestImage, true);
 
@@ -141,7 +142,7 @@ void GameManager::ReTry() {
 
 void GameManager::LoadMain() {
     engine().setTimeScale(1.0f);
-    engine().loadScene(0);
+    engine().loadScene(kMenuScene);
 }
 
 void GameManager::PauseGame() {

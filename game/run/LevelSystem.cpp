@@ -14,6 +14,7 @@
 #include "game/save/DataManager.h"
 #include "game/run/GameManager.h"
 #include "game/sound/SoundManger.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void LevelSystem::onStart() {
     if (!gm) eng::Log::warn("LevelSystem: no run manager in this stage; the level system stays idle.");
     DataManager* data = DataManager::instance.get();
     int idx = gm ? gm->sceneIndex - 1 : -1;
-    if (data && idx >= 0 && idx < 7) bestScore = data->saveData.bestScore[static_cast<size_t>(idx)];
+    if (data && idx >= 0 && idx < kStageCount) bestScore = data->saveData.bestScore[static_cast<size_t>(idx)];
     setLabel(bestscoreTextM.get(), bscoreText, truncated(bestScore), bestShown_);
     if (eng::GameObject* b = bg.get()) bgRenderer_ = b->getComponent<eng::SpriteRenderer>();
 }
@@ -74,13 +75,13 @@ void LevelSystem::LevelUp() {
     if (level <= 4) level += 1;
     if (g->worldSpeed < 2.5f) {
         if (level == 4) {
-            if (g->sceneIndex == 7) startRoutine(StageRandom());
+            if (g->sceneIndex == kRandomStage) startRoutine(StageRandom());
             levelup.raise();
             return;
         }
         g->worldSpeed += 0.5f;
     }
-    if (g->sceneIndex == 7) {
+    if (g->sceneIndex == kRandomStage) {
         if (level == 2 || level == 3)
             if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
         startRoutine(StageRandom());

@@ -9,6 +9,7 @@
 #include "game/save/DataManager.h"
 #include "game/sound/SoundIcons.h"
 #include "game/sound/SoundManger.h"
+#include "game/run/Stages.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void _SceneManage::LoadStage3() { LoadStage(3); }
 void _SceneManage::LoadStage4() { LoadStage(4); }
 
 void _SceneManage::LoadStage(int index) {
-    if (index < 1 || index > 7) {
+    if (!isStage(index)) {
         eng::Log::warn("_SceneManage: " + std::to_string(index) + " is not a stage; nothing loaded.");
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/sound/Sfx.h"
 
 namespace game {
 
@@ -33,7 +34,9 @@ public:
     void onDisable() override;
     void PlayBgm(int index, bool loop);
     void PlayEffect(int index);
+    void PlayEffect(Sfx effect) { PlayEffect(static_cast<int>(effect)); }
     void PlayObjectEffect(int index, bool loop);
+    void PlayObjectEffect(ObjectSfx effect, bool loop) { PlayObjectEffect(static_cast<int>(effect), loop); }
     void StopSound();
     void StopEffect();
     void BgmPitchUp();
