@@ -70,12 +70,16 @@ void AdWaitNotice::onFrame() {
     if (ads->failedLoads() > failuresAtRequest_) t->setText(kAdUnavailableText);
 }
 
+bool HudGate::pauseOpen(const game::GameManager& gm) {
+    const eng::GameObject* over = gm.gameOverUi.get();
+    const eng::GameObject* paused = gm.pauseUi.get();
+    return !(over && over->activeSelf()) && !(paused && paused->activeSelf());
+}
+
 void HudGate::onFrame() {
     eng::UiButton* b = pauseButton.get();
-    if (!b) return;
-    eng::GameObject* over = gameOverUi.get();
-    eng::GameObject* paused = pauseUi.get();
-    b->interactable = !(over && over->activeSelf()) && !(paused && paused->activeSelf());
+    const game::GameManager* g = gm.get();
+    if (b && g) b->interactable = pauseOpen(*g);
 }
 
 namespace {
@@ -120,7 +124,7 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     // behind the figure, while the top right is where high parts come in.
     eng::Ref<game::GameManager> g = &gm;
     pauseButton = &ui::button(e, canvas, "PauseButton", kTopLeft, {iconSlot(0), -kIconRowY},
-                              {kIconButtonSize, kIconButtonSize}, "pause", "", [g] { if (g) g->PauseGame(); },
+                              {kIconButtonSize, kIconButtonSize}, "pause", "", [g] { if (g && HudGate::pauseOpen(*g)) g->PauseGame(); },
                               style::kIconButton);
     for (int i = 0; i < 2; ++i) {
         eng::GameObject& bar = ui::rect(e, &pauseButton->gameObject(), "Bar", kCentre, {-18.0f + 36.0f * i, 0}, {22, 64});
@@ -254,8 +258,7 @@ void buildStageHud(StageContext& stage) {
 
     auto& gate = canvas->addComponent<HudGate>();
     gate.pauseButton = pauseButton;
-    gate.gameOverUi = gm.gameOverUi;
-    gate.pauseUi = gm.pauseUi;
+    gate.gm = &gm;
 }
 
 }  // namespace content

@@ -52,9 +52,11 @@ class HudGate : public eng::Component {
 public:
     const char* className() const override { return "HudGate"; }
     eng::Ref<eng::UiButton> pauseButton;
-    eng::Ref<eng::GameObject> gameOverUi;
-    eng::Ref<eng::GameObject> pauseUi;
+    eng::Ref<game::GameManager> gm;
     void onFrame() override;
+    // Asked again at the press itself: the panel that closes the gate may have come up
+    // after this frame's look at it (a game over from the death clip's last frame).
+    static bool pauseOpen(const game::GameManager& gm);
 };
 
 // Builds the HUD on `stage.canvas` and wires it into the run manager and the level

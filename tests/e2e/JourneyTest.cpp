@@ -478,6 +478,21 @@ TEST(Journey, PauseFreezesScoreObstaclesAndCountdownsUntilResumed) {
     EXPECT_TRUE(moved) << "the obstacles stay still after the resume";
 }
 
+TEST(Journey, APausePressedAsTheGameOverPanelComesUpKeepsTheTimeStopped) {
+    // The death clip's last frame shows the panel after the pause gate's own look at it in
+    // that frame, so the press right after must be refused by the press itself.
+    Journey j;
+    ASSERT_TRUE(j.press("stage1"));
+    ASSERT_TRUE(j.waitForLanding());
+    ASSERT_TRUE(j.loseByHearts());
+    ASSERT_FLOAT_EQ(j.e().timeScale(), 0.0f);
+    j.press("pause");
+    EXPECT_FLOAT_EQ(j.e().timeScale(), 0.0f) << "the pause set the time going under the game-over panel";
+    EXPECT_FALSE(j.gm()->isPause);
+    EXPECT_FALSE(Journey::shown(j.gm()->pauseUi));
+    EXPECT_FALSE(j.available("pause"));
+}
+
 TEST(Journey, LosingFocusWhileRunningPausesAndResumeGoesOn) {
     Journey j;
     ASSERT_TRUE(j.press("stage1"));
