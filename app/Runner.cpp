@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/ReplayPlayback.h"
 #include "app/StateDump.h"
+#include "app/StopSignals.h"
 #include "app/Trace.h"
 #include "content/Assets.h"
 #include "content/AutopilotSetup.h"
@@ -149,7 +151,7 @@ struct StopRules {
     }
     bool afterFrame() const {
         if (o.untilGameOver && game::GameManager::gameOverCount > gameOversAtStart) return true;
-        return eng::Application::quitRequested();
+        return eng::Application::quitRequested() || stopSignal() != 0;
     }
 };
 
@@ -245,6 +247,7 @@ int Session::start() {
         eng::Screen::setSize(o_.width, o_.height);
     }
     setUpAudio(o_.headless);
+    if (o_.headless) catchStopSignals();
 
     if (!o_.traceFile.empty()) {
         std::string error;
@@ -310,6 +313,7 @@ int Session::finish() {
     eng::Engine& engine = *engine_;
     // Quitting: the last save reaches the disk before anything else happens.
     if (game::DataManager* store = game::DataManager::instance.get()) store->flushSaves();
+    if (int signo = stopSignal()) eng::Log::info(std::string("Stopped by ") + (signo == SIGINT ? "SIGINT" : "SIGTERM"));
     eng::Log::info("Run ended after " + std::to_string(framesRun_) + " frames");
 
     int rc = 0;
