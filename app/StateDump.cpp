@@ -1,11 +1,13 @@
 // State dump: a stable member order so that equal runs give byte-identical files.
 #include "app/StateDump.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "content/ScreenSnapshot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "game/extras/SettingsStore.h"
 
@@ -15,6 +17,22 @@ namespace {
 void dumpTree(const eng::GameObject& obj, nlohmann::ordered_json& root) {
     for (const auto& c : obj.components()) c->dumpState(root);
     for (const eng::GameObject* child : obj.children()) dumpTree(*child, root);
+}
+// The last drawn frame's textures: enough to tell how many texels each one spends on a
+// pixel. Present only when a frame was drawn (a window, or a headless screenshot).
+nlohmann::ordered_json renderJson(const eng::Renderer::FrameDraws& drawn) {
+    auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+    nlohmann::ordered_json textures = nlohmann::ordered_json::array();
+    for (const eng::TextureDraw& d : *drawn.textures) {
+        const eng::TextureData* data = eng::TextureLibrary::get(d.texture);
+        textures.push_back({{"name", data ? data->name : std::string()},
+                            {"texels", {d.texelsW, d.texelsH}},
+                            {"rect", {d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0}},
+                            {"quads", d.quads},
+                            {"largestQuad", {hundredths(d.quadW), hundredths(d.quadH)}},
+                            {"span", {hundredths(d.spanU), hundredths(d.spanV)}}});
+    }
+    return {{"width", drawn.width}, {"height", drawn.height}, {"textures", std::move(textures)}};
 }
 }  // namespace
 
@@ -37,6 +55,8 @@ nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed, 
     }
     game::SettingsStore::current().dumpState(root);
     root["Screen"] = content::screenSnapshotJson(content::takeScreenSnapshot(engine));
+    if (const eng::Renderer::FrameDraws drawn = eng::Renderer::lastFrameDraws(); drawn.textures)
+        root["Render"] = renderJson(drawn);
     if (!withRecentLog) return root;
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const std::string& line : eng::Log::recent()) log.push_back(line);

@@ -73,12 +73,25 @@ struct Renderer::Impl {
     void drawParticles(const ParticleEffect& fx, const View& v);
 };
 
+namespace {
+const Renderer::Impl* gLastDrawn = nullptr;  // the renderer whose frame lastFrameDraws reports
+}  // namespace
+
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) { impl_->items.reserve(2048); }
 Renderer::~Renderer() { close(); }
+
+Renderer::FrameDraws Renderer::lastFrameDraws() {
+    FrameDraws f;
+    if (!gLastDrawn) return f;
+    SDL_GetRendererOutputSize(gLastDrawn->renderer, &f.width, &f.height);
+    f.textures = &gLastDrawn->batch.textureDraws();
+    return f;
+}
 
 uint64_t Renderer::labelRenderCount() { return UiPainter::labelRenderCount(); }
 
 void Renderer::setTexelByTexel(bool on) { impl_->batch.setTexelByTexel(on); }
+void Renderer::setAntiAlias(bool on) { impl_->batch.setAntiAlias(on); }
 
 bool Renderer::isOpen() const { return impl_->open; }
 bool Renderer::isHeadless() const { return impl_->headless; }
@@ -203,6 +216,7 @@ bool Renderer::open(const RendererOptions& options, std::string* error) {
 
 void Renderer::close() {
     Impl& m = *impl_;
+    if (gLastDrawn == &m) gLastDrawn = nullptr;
     m.destroyTarget();
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m.videoStarted = false;
@@ -220,6 +234,7 @@ void Renderer::drawFrame(Engine& engine) {
     m.drawScene();
     SDL_RenderPresent(m.renderer);
     m.drewFrame = true;
+    gLastDrawn = &m;
 }
 
 void Renderer::Impl::collectItems() {

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -49,6 +52,17 @@ public:
     // Headless: draw textures texel by texel instead of through their row runs. The
     // pixels are the same; the plain rule stays so that tests can hold the fast one to it.
     void setTexelByTexel(bool on);
+    // Smooth edges on filled shapes and outlines, in both renderers (on by default).
+    void setAntiAlias(bool on);
+
+    // What the last frame drawn by an open renderer drew from the texture library: each
+    // texture once, in the order first drawn, over a target of width x height pixels.
+    // `textures` is null while no open renderer has drawn a frame.
+    struct FrameDraws {
+        int width = 0, height = 0;
+        const std::vector<TextureDraw>* textures = nullptr;
+    };
+    static FrameDraws lastFrameDraws();
 
     // Label texts rendered into textures so far (an unchanged label is drawn from its
     // cached texture and does not count).

@@ -56,7 +56,8 @@ TexRef TextureCache::get(TextureId id) {
                 // Linear keeps the code-made gradients smooth when a background is stretched.
                 SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
             }
-            SDL_UpdateTexture(e.texture, nullptr, data->pixels.data(), data->width * 4);
+            padClearTexels(data->pixels.data(), data->width, data->height, padded_);
+            SDL_UpdateTexture(e.texture, nullptr, padded_.data(), data->width * 4);
         }
         e.data = data;
         e.version = data->version;
@@ -65,6 +66,7 @@ TexRef TextureCache::get(TextureId id) {
         ++uploads_;
     }
     TexRef r;
+    r.id = id;
     r.w = e.width;
     r.h = e.height;
     if (soft_) {
@@ -78,6 +80,27 @@ TexRef TextureCache::get(TextureId id) {
 }
 
 
+void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& out) {
+    out.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if ((rgba[static_cast<size_t>(y) * w + x] & 255u) != 0) continue;
+            uint32_t r = 0, g = 0, b = 0, weight = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                    const uint32_t t = rgba[static_cast<size_t>(ny) * w + nx], a = t & 255u;
+                    r += (t >> 24) * a;
+                    g += ((t >> 16) & 255u) * a;
+                    b += ((t >> 8) & 255u) * a;
+                    weight += a;
+                }
+            if (weight == 0) continue;  // nothing visible near: never mixed into a seen texel
+            const uint32_t half = weight / 2;
+            out[static_cast<size_t>(y) * w + x] =
+                ((r + half) / weight) << 24 | ((g + half) / weight) << 16 | ((b + half) / weight) << 8;
+        }
+}
+
 void TextureCache::clear() {
     for (Entry& e : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -89,11 +112,15 @@ void TextureCache::clear() {
 ShapeBatch::ShapeBatch() {
     verts_.reserve(16384);
     indices_.reserve(32768);
+    draws_.reserve(64);
 }
 
 void ShapeBatch::begin(SDL_Renderer* r) {
     renderer_ = r;
     raster_.setRenderer(r);
+    draws_.clear();
+    targetW_ = targetH_ = 0;
+    if (r) SDL_GetRendererOutputSize(r, &targetW_, &targetH_);
     verts_.clear();
     indices_.clear();
 }
@@ -183,20 +210,21 @@ void ShapeBatch::addShape(const SpriteShape& shape, float w, float h, float outl
     if (outline > 0.0f && thickness < std::min(w, h) * 0.5f)
         ring(n, thickness, xf, color);
     else
-        fill(n, xf, color);
+        fill(n, std::min(axisLength(xf.ax) * w, axisLength(xf.ay) * h), xf, color);
 }
 
-void ShapeBatch::fill(int n, const PixelXform& xf, SDL_Color color) {
+void ShapeBatch::fill(int n, float pixelSize, const PixelXform& xf, SDL_Color color) {
+    for (int i = 0; i < n; ++i) abs_[i] = xf.apply(pts_[i].x, pts_[i].y);
     if (soft()) {
-        for (int i = 0; i < n; ++i) abs_[i] = xf.apply(pts_[i].x, pts_[i].y);
         raster_.fill(abs_, n, color);
         return;
     }
-    int base = static_cast<int>(verts_.size());
-    for (int i = 0; i < n; ++i) {
-        Vec2 p = xf.apply(pts_[i].x, pts_[i].y);
-        verts_.push_back(SDL_Vertex{{p.x, p.y}, color, {0, 0}});
+    if (antiAlias()) {
+        featheredFill(n, pixelSize, color);
+        return;
     }
+    int base = static_cast<int>(verts_.size());
+    for (int i = 0; i < n; ++i) verts_.push_back(SDL_Vertex{{abs_[i].x, abs_[i].y}, color, {0, 0}});
     for (int i = 1; i + 1 < n; ++i) {
         indices_.push_back(base);
         indices_.push_back(base + i);
@@ -215,26 +243,107 @@ void ShapeBatch::ring(int n, float t, const PixelXform& xf, SDL_Color color) {
         float denom = std::max(1.0f + n1.x * n2.x + n1.y * n2.y, 0.05f);
         inner_[i] = {cur.x + (n1.x + n2.x) / denom * t, cur.y + (n1.y + n2.y) / denom * t};
     }
+    for (int i = 0; i < n; ++i) {
+        abs_[i] = xf.apply(pts_[i].x, pts_[i].y);
+        absInner_[i] = xf.apply(inner_[i].x, inner_[i].y);
+    }
     if (soft()) {
-        for (int i = 0; i < n; ++i) {
-            abs_[i] = xf.apply(pts_[i].x, pts_[i].y);
-            absInner_[i] = xf.apply(inner_[i].x, inner_[i].y);
-        }
         raster_.ring(abs_, absInner_, n, color);
+        return;
+    }
+    if (antiAlias()) {
+        featheredRing(n, t * std::min(axisLength(xf.ax), axisLength(xf.ay)), color);
         return;
     }
     int base = static_cast<int>(verts_.size());
     for (int i = 0; i < n; ++i) {
-        Vec2 o = xf.apply(pts_[i].x, pts_[i].y);
-        Vec2 in = xf.apply(inner_[i].x, inner_[i].y);
-        verts_.push_back(SDL_Vertex{{o.x, o.y}, color, {0, 0}});
-        verts_.push_back(SDL_Vertex{{in.x, in.y}, color, {0, 0}});
+        verts_.push_back(SDL_Vertex{{abs_[i].x, abs_[i].y}, color, {0, 0}});
+        verts_.push_back(SDL_Vertex{{absInner_[i].x, absInner_[i].y}, color, {0, 0}});
     }
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         int o0 = base + 2 * i, i0 = o0 + 1, o1 = base + 2 * j, i1 = o1 + 1;
         indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
     }
+}
+
+// ---- the window's smooth edges -------------------------------------------------------------
+// SDL interpolates vertex colours across a triangle, so a band of triangles from the
+// colour half a pixel inside an edge to alpha 0 half a pixel outside it is the coverage
+// ramp clamp(0.5 + d) of the headless rasteriser. A shape thinner than two pixels keeps
+// its inside at a quarter of its size, so that the inset outline does not turn over.
+
+namespace {
+// As the rasteriser cuts a sharp corner's mitre (at four pixels for half a pixel).
+constexpr float kMaxMitre = 8.0f;
+}  // namespace
+
+void ShapeBatch::pushOffset(const Vec2* p, int n, float by, SDL_Color color) {
+    // The corners' average lies inside a convex outline; it tells inward from outward
+    // whichever way the outline is wound once it is on the target (a mirror turns it).
+    Vec2 mid{0, 0};
+    for (int i = 0; i < n; ++i) mid = mid + p[i];
+    mid = mid * (1.0f / static_cast<float>(n));
+    auto inward = [&](Vec2 a, Vec2 b) {
+        Vec2 e = b - a;
+        float len = e.length();
+        if (!(len > 1e-6f)) return Vec2{0, 0};
+        Vec2 nrm{-e.y / len, e.x / len};
+        if (nrm.x * (mid.x - a.x) + nrm.y * (mid.y - a.y) < 0.0f) nrm = nrm * -1.0f;
+        return nrm;
+    };
+    for (int i = 0; i < n; ++i) {
+        Vec2 n1 = inward(p[(i + n - 1) % n], p[i]), n2 = inward(p[i], p[(i + 1) % n]);
+        Vec2 m = n1 + n2;
+        float denom = 1.0f + n1.x * n2.x + n1.y * n2.y;
+        m = denom > 1e-3f ? m * (1.0f / denom) : Vec2{0, 0};
+        float len = m.length();
+        if (len > kMaxMitre) m = m * (kMaxMitre / len);
+        Vec2 q = p[i] + m * by;
+        verts_.push_back(SDL_Vertex{{q.x, q.y}, color, {0, 0}});
+    }
+}
+
+void ShapeBatch::pushBand(int from, int to, int n) {
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        int a0 = from + i, a1 = from + j, b0 = to + i, b1 = to + j;
+        indices_.insert(indices_.end(), {a0, a1, b1, a0, b1, b0});
+    }
+}
+
+void ShapeBatch::featheredFill(int n, float pixelSize, SDL_Color color) {
+    const float in = std::min(0.5f, 0.25f * pixelSize);
+    SDL_Color clear = color;
+    clear.a = 0;
+    if (pixelSize < 1.0f) color.a = static_cast<Uint8>(static_cast<float>(color.a) * std::max(pixelSize, 0.0f) + 0.5f);
+    const int core = static_cast<int>(verts_.size());
+    pushOffset(abs_, n, in, color);
+    const int edge = static_cast<int>(verts_.size());
+    pushOffset(abs_, n, -0.5f, clear);
+    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {core, core + i, core + i + 1});
+    pushBand(core, edge, n);
+}
+
+void ShapeBatch::featheredRing(int n, float pixelThickness, SDL_Color color) {
+    const float in = std::min(0.5f, 0.25f * pixelThickness);
+    SDL_Color clear = color;
+    clear.a = 0;
+    if (pixelThickness < 1.0f)
+        color.a = static_cast<Uint8>(static_cast<float>(color.a) * std::max(pixelThickness, 0.0f) + 0.5f);
+    // Out to in: nothing outside the outline, the band's colour inside it, the colour
+    // again before the hole, nothing inside the hole.
+    const int outerEdge = static_cast<int>(verts_.size());
+    pushOffset(abs_, n, -0.5f, clear);
+    const int outerCore = static_cast<int>(verts_.size());
+    pushOffset(abs_, n, in, color);
+    const int innerCore = static_cast<int>(verts_.size());
+    pushOffset(absInner_, n, -in, color);
+    const int innerEdge = static_cast<int>(verts_.size());
+    pushOffset(absInner_, n, 0.5f, clear);
+    pushBand(outerEdge, outerCore, n);
+    pushBand(outerCore, innerCore, n);
+    pushBand(innerCore, innerEdge, n);
 }
 
 void ShapeBatch::flush() {
@@ -247,10 +356,49 @@ void ShapeBatch::flush() {
     indices_.clear();
 }
 
+void ShapeBatch::noteDraw(const TexRef& tex, const Vec2 p[4], float spanU, float spanV) {
+    float lx = p[0].x, hx = p[0].x, ly = p[0].y, hy = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        lx = std::min(lx, p[i].x);
+        hx = std::max(hx, p[i].x);
+        ly = std::min(ly, p[i].y);
+        hy = std::max(hy, p[i].y);
+    }
+    const SDL_Rect clip{std::max(viewport_.x, 0), std::max(viewport_.y, 0),
+                        std::min(viewport_.x + viewport_.w, targetW_), std::min(viewport_.y + viewport_.h, targetH_)};
+    auto px = [](float v, int lo, int hi) { return std::clamp(static_cast<int>(std::lround(v)), lo, hi); };
+    const int x0 = px(lx + static_cast<float>(viewport_.x), clip.x, clip.w);
+    const int x1 = px(hx + static_cast<float>(viewport_.x), x0, clip.w);
+    const int y0 = px(ly + static_cast<float>(viewport_.y), clip.y, clip.h);
+    const int y1 = px(hy + static_cast<float>(viewport_.y), y0, clip.h);
+    if (x1 <= x0 || y1 <= y0) return;  // nothing of it on the target
+    const float qw = (p[1] - p[0]).length(), qh = (p[3] - p[0]).length();
+    auto largest = [&](TextureDraw& d) {
+        if (qw * qh <= d.quadW * d.quadH) return;
+        d.quadW = qw;
+        d.quadH = qh;
+        d.spanU = spanU;
+        d.spanV = spanV;
+    };
+    for (TextureDraw& d : draws_)
+        if (d.texture == tex.id) {
+            d.x0 = std::min(d.x0, x0);
+            d.y0 = std::min(d.y0, y0);
+            d.x1 = std::max(d.x1, x1);
+            d.y1 = std::max(d.y1, y1);
+            ++d.quads;
+            largest(d);
+            return;
+        }
+    draws_.push_back(TextureDraw{tex.id, tex.w, tex.h, x0, y0, x1, y1, 1});
+    largest(draws_.back());
+}
+
 void ShapeBatch::texturedQuad(const TexRef& tex, float x0, float y0, float x1, float y1, float u0, float v0,
                               float u1, float v1, const PixelXform& xf, SDL_Color color) {
     if (!tex || color.a == 0) return;
     Vec2 p[4] = {xf.apply(x0, y0), xf.apply(x1, y0), xf.apply(x1, y1), xf.apply(x0, y1)};
+    noteDraw(tex, p, std::fabs(u1 - u0), std::fabs(v1 - v0));
     if (soft()) {
         raster_.textured(p, tex, u0, v0, u1, v1, false, color);
         return;
@@ -273,9 +421,10 @@ void ShapeBatch::repeatingQuad(const TexRef& tex, float x0, float y0, float x1, 
     // keeps the precision once the offset has grown large over a long run.
     const float a0 = offset.x - std::floor(offset.x), c0 = offset.y - std::floor(offset.y);
     const float a1 = a0 + spanU, c1 = c0 + spanV;
+    const Vec2 p[4] = {xf.apply(x0, y0), xf.apply(x1, y0), xf.apply(x1, y1), xf.apply(x0, y1)};
+    noteDraw(tex, p, spanU, spanV);
     if (soft()) {
         // The rasteriser wraps by itself: one quad, no seams.
-        Vec2 p[4] = {xf.apply(x0, y0), xf.apply(x1, y0), xf.apply(x1, y1), xf.apply(x0, y1)};
         raster_.textured(p, tex, a0, 1.0f - c0, a1, 1.0f - c1, true, color);
         return;
     }

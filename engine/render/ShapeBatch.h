@@ -32,6 +32,13 @@ SDL_Color drawColor(Color c);
 // Channel-wise product (a pressed button's tint).
 inline Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
 
+// A copy of RGBA8888 texels for a filtering GPU: every clear texel next to a visible one
+// takes the alpha-weighted colour of its visible neighbours (its alpha stays 0). Linear
+// filtering mixes a texel with its neighbours' colours as well as their alphas, so a
+// clear texel's own colour (black, mostly) would show as a dark fringe along every
+// outline; with its neighbours' colour the fringe only fades.
+void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& out);
+
 // Uploads each library texture once and again whenever its version moves on.
 class TextureCache {
 public:
@@ -60,6 +67,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool soft_ = false;
     std::vector<Entry> entries_;  // indexed by TextureId
+    std::vector<uint32_t> padded_;  // the texels of the upload under way
     uint64_t uploads_ = 0;
 };
 
@@ -71,13 +79,22 @@ public:
     void setSoftTarget(SDL_Surface* surface);
     bool soft() const { return raster_.active(); }
     // The viewport the coordinates are relative to (target pixels, rows from the top).
-    void setViewport(SDL_Rect vp) { raster_.setViewport(vp); }
+    void setViewport(SDL_Rect vp) {
+        viewport_ = vp;
+        raster_.setViewport(vp);
+    }
     // SDL drew something (a clear, a copy) that must land before the next direct pixel.
     void sdlDrew() { raster_.sdlDrew(); }
     // Headless: draw textures texel by texel, without their row runs or the four-pixel
     // blends. The pixels are the same either way; this is the plain rule the fast path
     // is checked against.
     void setTexelByTexel(bool on) { raster_.setTexelByTexel(on); }
+    // Smooth edges on filled shapes and outlines (on unless turned off): headless through
+    // the rasteriser's coverage, on a window through a one-pixel fringe of triangles
+    // that fades from the shape's colour half a pixel inside its outline to nothing half
+    // a pixel outside, the same ramp.
+    void setAntiAlias(bool on) { raster_.setAntiAlias(on); }
+    bool antiAlias() const { return raster_.antiAlias(); }
     // Headless: an opaque colour over a rectangle of the target, and over the whole target
     // except `keep` (which is filled later anyway, so writing it twice is wasted).
     void softFillRect(SDL_Rect r, SDL_Color color) { raster_.fillRect(r, color); }
@@ -109,14 +126,30 @@ public:
     void flush();
 
     uint64_t geometryCalls() const { return calls_; }
+    // The textures drawn since begin, one entry each in the order first drawn. The list
+    // keeps its room from frame to frame.
+    const std::vector<TextureDraw>& textureDraws() const { return draws_; }
 
 private:
     static constexpr int kMaxPoints = 160;
     int buildOutline(const SpriteShape& shape, float w, float h, float cornerRadius, const PixelXform& xf);
-    void fill(int n, const PixelXform& xf, SDL_Color color);
+    void fill(int n, float pixelSize, const PixelXform& xf, SDL_Color color);
     void ring(int n, float thickness, const PixelXform& xf, SDL_Color color);
+    // The window's feathered fill and ring of the outlines in abs_ (and absInner_).
+    void featheredFill(int n, float pixelSize, SDL_Color color);
+    void featheredRing(int n, float pixelThickness, SDL_Color color);
+    // Pushes the n points of `p` moved by `by` pixels along their inward mitres.
+    void pushOffset(const Vec2* p, int n, float by, SDL_Color color);
+    void pushBand(int from, int to, int n);  // the quads between two pushed rings
+
+    // Notes a textured quad (corners in viewport pixels) spanning spanU x spanV texture
+    // sizes in draws_.
+    void noteDraw(const TexRef& tex, const Vec2 corners[4], float spanU, float spanV);
 
     SoftRaster raster_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    int targetW_ = 0, targetH_ = 0;
+    std::vector<TextureDraw> draws_;
     Vec2 abs_[kMaxPoints];
     Vec2 absInner_[kMaxPoints];
 

@@ -280,6 +280,10 @@ void SoftRaster::clearAround(SDL_Rect keep, SDL_Color color) {
 }
 
 void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
+    if (antiAlias_) {
+        coverFill(p, n, color);
+        return;
+    }
     begin();
     const Clip c = clipOf(viewport_, target_);
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
@@ -295,6 +299,10 @@ void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
 }
 
 void SoftRaster::ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
+    if (antiAlias_) {
+        coverRing(outer, inner, n, color);
+        return;
+    }
     begin();
     const Clip c = clipOf(viewport_, target_);
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
@@ -316,6 +324,236 @@ void SoftRaster::ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color col
         } else {
             blendSpan(row, a0, a1, color);
         }
+    }
+}
+
+// ---- smooth edges ----
+// A pixel's coverage is clamp(0.5 + d) for the least distance d of its centre to the
+// outline's edge lines (inside positive): a one-pixel ramp across each edge, the ramp the
+// window's feathered fringe draws. On a row, the pixels whose centres lie at least half a
+// pixel inside every line are covered whole and go through the flat span; only those
+// between that range and the one where coverage ends are weighed one by one, so a
+// shape's inside costs what it cost before. A pixel-aligned rectangle gets exactly its
+// pixels, as without smoothing.
+
+namespace {
+// The most a corner's half-pixel mitre may reach past the corner; a sharper corner is
+// cut there (its tip's coverage is a guess within a few pixels anyway).
+constexpr float kMaxReach = 4.0f;
+
+// The active lines of a row, found as EdgeSweep finds edges.
+class LineSweep {
+public:
+    LineSweep(SoftRaster::Line* lines, int m, int* active) : l_(lines), m_(m), active_(active) {
+        std::sort(l_, l_ + m_, [](const SoftRaster::Line& a, const SoftRaster::Line& b) { return a.yLo < b.yLo; });
+    }
+    // The row's lines into `lines` with their offset `k` = b * yc + c; returns their count.
+    int row(float yc, const SoftRaster::Line** lines, float* k) {
+        while (next_ < m_ && l_[next_].yLo <= yc) active_[count_++] = next_++;
+        int kept = 0;
+        for (int i = 0; i < count_; ++i) {
+            const SoftRaster::Line& l = l_[active_[i]];
+            if (yc > l.yHi) continue;  // past it, and so is every row below
+            active_[kept] = active_[i];
+            lines[kept] = &l;
+            k[kept] = l.b * yc + l.c;
+            ++kept;
+        }
+        count_ = kept;
+        return kept;
+    }
+
+private:
+    SoftRaster::Line* l_;
+    int m_;
+    int* active_;
+    int next_ = 0;
+    int count_ = 0;
+};
+
+// Where a row's coverage ends and where it is whole, in pixel columns [from, to): the
+// centres strictly inside every line moved out by half a pixel, and those at least half
+// a pixel inside every line.
+struct RowRanges {
+    int any0, any1, full0, full1;
+};
+
+inline int toColumn(float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); }
+
+RowRanges rowRanges(const SoftRaster::Line* const* lines, const float* k, int m, float ox) {
+    float anyL = -1e30f, anyR = 1e30f, fullL = -1e30f, fullR = 1e30f;
+    bool any = true, full = true;
+    for (int i = 0; i < m; ++i) {
+        const float a = lines[i]->a;
+        if (a > 0.0f) {
+            anyL = std::max(anyL, (-0.5f - k[i]) / a);
+            fullL = std::max(fullL, (0.5f - k[i]) / a);
+        } else if (a < 0.0f) {
+            anyR = std::min(anyR, (-0.5f - k[i]) / a);
+            fullR = std::min(fullR, (0.5f - k[i]) / a);
+        } else {
+            any = any && k[i] > -0.5f;
+            full = full && k[i] >= 0.5f;
+        }
+    }
+    RowRanges r{0, 0, 0, 0};
+    if (any && anyL < anyR) {
+        // centre x + 0.5 - ox > anyL, and < anyR
+        r.any0 = toColumn(std::floor(anyL + ox - 0.5f)) + 1;
+        r.any1 = toColumn(std::ceil(anyR + ox - 0.5f));
+    }
+    if (full && fullL <= fullR) {
+        r.full0 = toColumn(std::ceil(fullL + ox - 0.5f));
+        r.full1 = toColumn(std::floor(fullR + ox - 0.5f)) + 1;
+    }
+    if (r.full1 <= r.full0) r.full0 = r.full1 = r.any1;
+    return r;
+}
+
+// The coverage of a pixel centre, 0..255.
+inline uint32_t coverage(const SoftRaster::Line* const* lines, const float* k, int m, float xc) {
+    float d = 1.0f;
+    for (int i = 0; i < m; ++i) d = std::min(d, 0.5f + lines[i]->a * xc + k[i]);
+    return d <= 0.0f ? 0u : static_cast<uint32_t>(std::min(d, 1.0f) * 255.0f + 0.5f);
+}
+
+// A pixel at `cover` 0..255 of the colour.
+inline void coverPixel(uint32_t& dst, uint32_t rgb, uint32_t alpha, uint32_t cover) {
+    const uint32_t a = (alpha * cover + 127) / 255;
+    if (a == 255)
+        dst = 0xFF000000u | rgb;
+    else if (a != 0)
+        dst = blendPixel(dst, rgb, a);
+}
+}  // namespace
+
+int SoftRaster::prepareLines(const Vec2* p, int n, Line* out, float& reach) {
+    // The corners' average lies inside a convex outline: it decides which side is in.
+    Vec2 mid{0, 0};
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return 0;
+        mid = mid + p[i];
+    }
+    mid = mid * (1.0f / static_cast<float>(n));
+    // A corner of inside angle phi moves its half-pixel offset 0.5 / sin(phi / 2) away.
+    float leastSin = 1.0f;
+    int m = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2 e = p[i] - p[j];
+        const float len = e.length();
+        if (!(len > 1e-6f)) continue;
+        Line l{-e.y / len, e.x / len, 0, std::min(p[i].y, p[j].y), std::max(p[i].y, p[j].y)};
+        l.c = -(l.a * p[j].x + l.b * p[j].y);
+        if (l.a * mid.x + l.b * mid.y + l.c < 0.0f) {
+            l.a = -l.a;
+            l.b = -l.b;
+            l.c = -l.c;
+        }
+        const Vec2 f = p[(i + 1) % n] - p[i];
+        const float flen = f.length();
+        if (flen > 1e-6f) {
+            // cos of the inside angle between this edge reversed and the next one
+            const float cosPhi = -(e.x * f.x + e.y * f.y) / (len * flen);
+            leastSin = std::min(leastSin, std::sqrt(std::max(0.0f, 0.5f * (1.0f - cosPhi))));
+        }
+        out[m++] = l;
+    }
+    reach = std::min(kMaxReach, 0.5f / std::max(leastSin, 0.125f));
+    for (int i = 0; i < m; ++i) {
+        out[i].yLo -= reach;
+        out[i].yHi += reach;
+    }
+    return m;
+}
+
+void SoftRaster::coverFill(const Vec2* p, int n, SDL_Color color) {
+    begin();
+    const Clip c = clipOf(viewport_, target_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    float reach = 0;
+    const int m = prepareLines(p, n, lines_, reach);
+    if (m < 3) return;
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    // The rows whose centres lie within the mitres' reach: every line that bounds such a
+    // row is active on it.
+    const int y0 = std::max(c.y0, toColumn(std::ceil(ymin - reach + oy - 0.5f)));
+    const int y1 = std::min(c.y1, toColumn(std::floor(ymax + reach + oy - 0.5f)) + 1);
+    LineSweep sweep(lines_, m, active_);
+    const Line* rowLines[kMaxPoints];
+    float k[kMaxPoints];
+    const uint32_t rgb = packRgb(color);
+    for (int y = y0; y < y1; ++y) {
+        const int a = sweep.row(static_cast<float>(y) + 0.5f - oy, rowLines, k);
+        RowRanges r = rowRanges(rowLines, k, a, ox);
+        const int s0 = std::max(c.x0, r.any0), s1 = std::min(c.x1, r.any1);
+        if (s1 <= s0) continue;
+        const int f0 = std::clamp(r.full0, s0, s1), f1 = std::clamp(r.full1, f0, s1);
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        for (int x = s0; x < f0; ++x)
+            coverPixel(row[x], rgb, color.a, coverage(rowLines, k, a, static_cast<float>(x) + 0.5f - ox));
+        blendSpan(row, f0, f1, color);
+        for (int x = f1; x < s1; ++x)
+            coverPixel(row[x], rgb, color.a, coverage(rowLines, k, a, static_cast<float>(x) + 0.5f - ox));
+    }
+}
+
+void SoftRaster::coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
+    begin();
+    const Clip c = clipOf(viewport_, target_);
+    const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
+    float reach = 0, innerReach = 0;
+    const int m = prepareLines(outer, n, lines_, reach);
+    if (m < 3) return;
+    const int mi = prepareLines(inner, n, innerLines_, innerReach);
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, outer[i].y);
+        ymax = std::max(ymax, outer[i].y);
+    }
+    // The rows whose centres lie within the mitres' reach: every line that bounds such a
+    // row is active on it.
+    const int y0 = std::max(c.y0, toColumn(std::ceil(ymin - reach + oy - 0.5f)));
+    const int y1 = std::min(c.y1, toColumn(std::floor(ymax + reach + oy - 0.5f)) + 1);
+    LineSweep outerSweep(lines_, m, active_);
+    LineSweep innerSweep(innerLines_, mi, innerActive_);
+    const Line* rowLines[kMaxPoints];
+    const Line* innerRowLines[kMaxPoints];
+    float k[kMaxPoints], innerK[kMaxPoints];
+    const uint32_t rgb = packRgb(color);
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f - oy;
+        const int a = outerSweep.row(yc, rowLines, k);
+        const int ai = mi >= 3 ? innerSweep.row(yc, innerRowLines, innerK) : 0;
+        const RowRanges o = rowRanges(rowLines, k, a, ox);
+        RowRanges h = ai > 0 ? rowRanges(innerRowLines, innerK, ai, ox) : RowRanges{0, 0, 0, 0};
+        if (h.any1 <= h.any0) h.any0 = h.any1 = o.any1;
+        // The hole's whole range is left alone; with none, the cut falls inside its ramp.
+        if (h.full1 <= h.full0) h.full0 = h.full1 = h.any0;
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        auto part = [&](int s0, int s1, int f0, int f1) {
+            s0 = std::max(s0, c.x0);
+            s1 = std::min(s1, c.x1);
+            if (s1 <= s0) return;
+            f0 = std::clamp(f0, s0, s1);
+            f1 = std::clamp(f1, f0, s1);
+            auto weigh = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    const float xc = static_cast<float>(x) + 0.5f - ox;
+                    const uint32_t out = coverage(rowLines, k, a, xc);
+                    const uint32_t in = ai > 0 ? coverage(innerRowLines, innerK, ai, xc) : 0u;
+                    if (out > in) coverPixel(row[x], rgb, color.a, out - in);
+                }
+            };
+            weigh(s0, f0);
+            blendSpan(row, f0, f1, color);
+            weigh(f1, s1);
+        };
+        part(o.any0, h.full0, o.full0, std::min(o.full1, h.any0));
+        part(h.full1, o.any1, std::max(o.full0, h.any1), o.full1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace eng::render {
 
@@ -36,6 +37,7 @@ bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs,
 // A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
 // and their row runs for the headless rasteriser.
 struct TexRef {
+    TextureId id = 0;  // its library id, for the frame's record of draws
     SDL_Texture* gpu = nullptr;
     const uint32_t* argb = nullptr;
     const TexRun* runs = nullptr;
@@ -69,6 +71,12 @@ public:
     // pixels are the same either way; this is the plain rule the fast path is checked
     // against.
     void setTexelByTexel(bool on) { texelByTexel_ = on; }
+    // Smooth edges on fills and rings: a pixel along an outline takes the shape's colour
+    // at the share of it that lies within half a pixel of the inside, clamp(0.5 + d) for
+    // its centre's distance d in pixels to the nearest edge line (the same ramp the window
+    // draws with its feathered fringe). Off: a pixel is covered when its centre is.
+    void setAntiAlias(bool on) { antiAlias_ = on; }
+    bool antiAlias() const { return antiAlias_; }
 
     // An opaque colour over a rectangle of the target, and over the whole target except
     // `keep` (which is filled later anyway, so writing it twice is wasted).
@@ -95,6 +103,12 @@ public:
     struct Edge {
         float y0, y1, x0, slope;  // y0 < y1; x at y0 and dx/dy
     };
+    // One edge as a line: a * x + b * y + c is a point's distance from it in pixels,
+    // positive inside. The rows yLo .. yHi are those on which it may bound the shape's
+    // coverage: its own span, widened by the reach of the corners' half-pixel mitres.
+    struct Line {
+        float a, b, c, yLo, yHi;
+    };
 
 private:
     static constexpr int kMaxPoints = 160;
@@ -109,6 +123,10 @@ private:
     bool texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu, int64_t dfu, int64_t W,
                      bool wrap, bool plain, SDL_Color color);
     int prepareEdges(const Vec2* p, int n, Edge* out) const;
+    // The lines of a convex outline (either winding) and the mitres' reach in pixels.
+    static int prepareLines(const Vec2* p, int n, Line* out, float& reach);
+    void coverFill(const Vec2* p, int n, SDL_Color color);
+    void coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color);
     void blendSpan(uint32_t* row, int x0, int x1, SDL_Color c);
 
     SoftTarget target_;
@@ -116,6 +134,7 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};
     bool sdlPending_ = false;
     bool texelByTexel_ = false;
+    bool antiAlias_ = true;
     bool clearPending_ = false;
     SDL_Rect clearRect_{0, 0, 0, 0};
     uint32_t clearArgb_ = 0;
@@ -123,6 +142,8 @@ private:
     Edge innerEdges_[kMaxPoints];
     int active_[kMaxPoints];  // the edges a row crosses (see EdgeSweep)
     int innerActive_[kMaxPoints];
+    Line lines_[kMaxPoints];
+    Line innerLines_[kMaxPoints];
 };
 
 }  // namespace eng::render

@@ -21,6 +21,19 @@ struct TextureData {
     uint32_t version = 1;          // bumped when the pixels change (re-upload)
 };
 
+// What one texture covered in a drawn frame: its size in texels and the bounds of the
+// target pixels its quads reached (clipped to the target), so that texel density can be
+// read off: texels across per pixel across.
+struct TextureDraw {
+    TextureId texture = 0;
+    int texelsW = 0, texelsH = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // target pixels [x0, x1) x [y0, y1), rows from the top
+    int quads = 0;
+    // Its largest quad: its size in pixels (along its own sides) and how many texture
+    // widths and heights it spans (a repeating one spans its tiling).
+    float quadW = 0, quadH = 0, spanU = 0, spanV = 0;
+};
+
 class TextureLibrary {
 public:
     // Adds a texture and returns its id (ids start at 1 and are never reused).

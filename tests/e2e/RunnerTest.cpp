@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -103,6 +104,45 @@ TEST(Runner, AStageRunsForTheFramesAskedAndDumpsItsState) {
     std::string text = readFile(dir / "out.json");
     EXPECT_LT(text.find("\"sceneName\""), text.find("\"seed\""));
     EXPECT_GT(text.rfind("\"log\""), text.find("\"seed\""));
+}
+
+TEST(Runner, ADrawnRunDumpsItsLastFramesTexturesWithTheirTexelsAndRectangles) {
+    fs::path dir = scratch("render");
+    const std::string common = "--headless --scene 1 --frames 120 --seed 5 --size 1280x720 --data-dir \"" +
+                               (dir / "data").string() + "\"";
+    ASSERT_EQ(runPolyrun(common + " --screenshot \"" + (dir / "shot.png").string() + "\" --dump-state \"" +
+                             (dir / "drawn.json").string() + "\"",
+                         dir),
+              0)
+        << readFile(dir / "stderr.txt");
+    auto j = nlohmann::json::parse(readFile(dir / "drawn.json"));
+    ASSERT_TRUE(j.contains("Render"));
+    const auto& render = j["Render"];
+    EXPECT_EQ(render["width"], 1280);
+    EXPECT_EQ(render["height"], 720);
+    ASSERT_FALSE(render["textures"].empty());
+    bool wholeView = false;
+    std::set<std::string> names;
+    for (const auto& t : render["textures"]) {
+        const std::string name = t["name"];
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(names.insert(name).second) << name << " listed twice";
+        EXPECT_GT(t["texels"][0].get<int>(), 0) << name;
+        EXPECT_GT(t["texels"][1].get<int>(), 0) << name;
+        const auto& r = t["rect"];
+        EXPECT_GE(r[0].get<int>(), 0) << name;
+        EXPECT_GE(r[1].get<int>(), 0) << name;
+        EXPECT_GT(r[2].get<int>(), 0) << name;
+        EXPECT_LE(r[0].get<int>() + r[2].get<int>(), 1280) << name;
+        EXPECT_LE(r[1].get<int>() + r[3].get<int>(), 720) << name;
+        EXPECT_GE(t["quads"].get<int>(), 1) << name;
+        wholeView = wholeView || (r[2] == 1280 && r[3] == 720);
+    }
+    EXPECT_TRUE(wholeView) << "the backdrop covers the view";
+
+    // Nothing drawn, nothing to say: the dump is as it always was.
+    ASSERT_EQ(runPolyrun(common + " --dump-state \"" + (dir / "undrawn.json").string() + "\"", dir), 0);
+    EXPECT_FALSE(nlohmann::json::parse(readFile(dir / "undrawn.json")).contains("Render"));
 }
 
 TEST(Runner, SecondsAndFrameTimeDecideTheFrameCount) {

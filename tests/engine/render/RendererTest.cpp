@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Engine.h"
@@ -214,6 +216,63 @@ TEST_F(HeadlessRenderer, TextureIsUploadedAgainWhenItsVersionMoves) {
     expectNear(draw(px(0, 0)), {255, 0, 0});  // same version: the upload is kept
     ++data->version;
     expectNear(draw(px(0, 0)), {0, 0, 255});
+}
+
+TEST_F(HeadlessRenderer, TheLastFrameNamesEachDrawnTextureOnceWithWhatItCovered) {
+    TextureData t;
+    t.name = "test.dots";
+    t.width = 8;
+    t.height = 4;
+    t.pixels.assign(32, TextureLibrary::pack({1, 1, 1, 1}));
+    const TextureId dots = TextureLibrary::add(t);
+    t.name = "test.stripes";
+    const TextureId stripes = TextureLibrary::add(t);
+    // Two sprites of one texture, 2 x 1 units (72 x 36 pixels) each.
+    for (float x : {-6.0f, -2.0f}) {
+        SpriteRenderer& sr = sprite({x, 2, 0}, ShapeKind::Texture, Color::white(), {2, 1});
+        sr.sprite.texture = dots;
+    }
+    // A repeating material, 10 x 2 units, its texture twice across it.
+    SpriteRenderer& band = sprite({0, -3, 0}, ShapeKind::Rect, Color::white(), {10, 2});
+    band.useMaterial = true;
+    band.material.mainTexture = stripes;
+    band.material.tiling = {2, 1};
+    // Off the view: not listed.
+    sprite({40, 0, 0}, ShapeKind::Texture, Color::white()).sprite.texture = stripes;
+    renderer.drawFrame(engine);
+
+    const Renderer::FrameDraws drawn = Renderer::lastFrameDraws();
+    ASSERT_NE(drawn.textures, nullptr);
+    EXPECT_EQ(drawn.width, kW);
+    EXPECT_EQ(drawn.height, kH);
+    ASSERT_EQ(drawn.textures->size(), 2u);
+    const TextureDraw& a = (*drawn.textures)[0];
+    const TextureDraw& b = (*drawn.textures)[1];
+    EXPECT_EQ(a.texture, dots);
+    EXPECT_EQ(a.quads, 2);
+    EXPECT_EQ(a.texelsW, 8);
+    EXPECT_EQ(a.texelsH, 4);
+    // From the left end of the first to the right end of the second.
+    SDL_Point lo = px(-7, 2.5f), hi = px(-1, 1.5f);
+    EXPECT_EQ(a.x0, lo.x);
+    EXPECT_EQ(a.y0, lo.y);
+    EXPECT_EQ(a.x1, hi.x);
+    EXPECT_EQ(a.y1, hi.y);
+    EXPECT_NEAR(a.quadW, 72, 0.01);
+    EXPECT_NEAR(a.quadH, 36, 0.01);
+    EXPECT_NEAR(a.spanU, 1, 1e-6);
+    EXPECT_EQ(b.texture, stripes);
+    EXPECT_EQ(b.quads, 1);
+    EXPECT_NEAR(b.quadW, 360, 0.01);
+    EXPECT_NEAR(b.spanU, 2, 1e-6);
+    EXPECT_NEAR(b.spanV, 1, 1e-6);
+
+    // The next frame starts its own list; a closed renderer reports none.
+    band.setEnabled(false);
+    renderer.drawFrame(engine);
+    EXPECT_EQ(Renderer::lastFrameDraws().textures->size(), 1u);
+    renderer.close();
+    EXPECT_EQ(Renderer::lastFrameDraws().textures, nullptr);
 }
 
 TEST_F(HeadlessRenderer, ViewportLeavesBlackBarsAndCentresTheCamera) {
@@ -423,6 +482,94 @@ TEST_F(WindowRenderer, RepeatingMaterialIsSplitAtItsSeam) {
     sr.material.textureOffset = {0.5f, 0};  // the blue half now on the left
     expectNear(draw(px(-2, 0)), {0, 0, 255}, 40);
     expectNear(read(px(2, 0)), {255, 0, 0}, 40);
+}
+
+namespace {
+// A drawn frame read back as ARGB pixels (a window's through a screenshot, whose back
+// buffer is only defined while drawing).
+std::vector<uint32_t> shotOf(Renderer& r, const std::string& name) {
+    std::string err;
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    EXPECT_TRUE(r.saveScreenshot(path, &err)) << err;
+    std::vector<uint32_t> px;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return px;
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) px.push_back(static_cast<const Uint32*>(img->pixels)[y * (img->pitch / 4) + x]);
+    SDL_FreeSurface(img);
+    return px;
+}
+int channelGap(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int sh = 0; sh <= 16; sh += 8)
+        d = std::max(d, std::abs(static_cast<int>((a >> sh) & 255u) - static_cast<int>((b >> sh) & 255u)));
+    return d;
+}
+}  // namespace
+
+TEST_F(WindowRenderer, SmoothEdgesStayCloseToTheHeadlessPicture) {
+    // A circle, a turned square, a hexagon and an outline: every kind of edge, over the clear colour.
+    sprite({-5, 0, 0}, ShapeKind::Circle, {1, 0.8f, 0.2f, 1}, {3.3f, 3.3f});
+    sprite({-0.7f, 1.2f, 0}, ShapeKind::Rect, {0.2f, 1, 0.4f, 1}, {2.4f, 2.4f}).gameObject().setLocalEuler({0, 0, 23});
+    sprite({3, -1.5f, 0}, ShapeKind::Polygon, {1, 1, 1, 0.7f}, {3, 2.2f});
+    SpriteRenderer& ring = sprite({6, 2, 0}, ShapeKind::RoundedRect, {0.3f, 0.6f, 1, 1}, {3.1f, 2.3f});
+    ring.sprite.outline = 0.25f;
+    ring.sprite.cornerRadius = 0.6f;
+    renderer.drawFrame(engine);
+    const std::vector<uint32_t> window = shotOf(renderer, "polyrun_window_edges.png");
+
+    Renderer headless;
+    RendererOptions o;
+    o.headless = true;
+    o.width = kW;
+    o.height = kH;
+    std::string err;
+    ASSERT_TRUE(headless.open(o, &err)) << err;
+    headless.drawFrame(engine);
+    const std::vector<uint32_t> soft = shotOf(headless, "polyrun_headless_edges.png");
+    ASSERT_EQ(window.size(), soft.size());
+
+    const uint32_t clear = 0xFF000000u | kClear.r << 16 | kClear.g << 8 | kClear.b;
+    int edge = 0, blendedWindow = 0, blendedSoft = 0, outside = 0;
+    double gapSum = 0;
+    for (int y = 1; y + 1 < kH; ++y)
+        for (int x = 1; x + 1 < kW; ++x) {
+            const size_t i = static_cast<size_t>(y * kW + x);
+            // SDL's own triangle filler (the dummy driver's) puts corners on half pixels, so
+            // a window pixel may show its headless neighbour's share of an edge: it lies
+            // within the values the headless picture has within one pixel of it.
+            for (int sh = 0; sh <= 16; sh += 8) {
+                int lo = 255, hi = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int v = static_cast<int>((soft[i + static_cast<size_t>(dy * kW + dx)] >> sh) & 255u);
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                    }
+                const int w = static_cast<int>((window[i] >> sh) & 255u);
+                if (w < lo - 8 || w > hi + 8) ++outside;
+            }
+            // An edge pixel of the headless picture: a neighbour differs from it.
+            const uint32_t c = soft[i];
+            if (channelGap(soft[i - 1], c) < 24 && channelGap(soft[i + 1], c) < 24 &&
+                channelGap(soft[i - kW], c) < 24 && channelGap(soft[i + kW], c) < 24)
+                continue;
+            ++edge;
+            gapSum += channelGap(window[i], c);
+            // Neither the clear colour nor a shape's full colour: partly covered.
+            auto blended = [&](uint32_t p) {
+                return channelGap(p, clear) > 6 && channelGap(p, soft[i - 3]) > 6 && channelGap(p, soft[i + 3]) > 6;
+            };
+            blendedSoft += blended(c);
+            blendedWindow += blended(window[i]);
+        }
+    ASSERT_GT(edge, 400);
+    EXPECT_GT(blendedSoft, edge / 4) << "headless edges are smooth";
+    EXPECT_GT(blendedWindow, edge / 4) << "window edges are smooth";
+    EXPECT_EQ(outside, 0) << "window pixels unlike any headless one beside them";
+    EXPECT_LT(gapSum / edge, 48.0) << "the two pictures' edges agree within half a pixel's shift on average";
 }
 
 TEST(RendererOpen, MissingFontFailsWithThePathAndThePackage) {

@@ -433,6 +433,9 @@ void refFill(std::vector<uint32_t>& img, int w, int h, const std::vector<Vec2>& 
 }
 
 TEST_F(SoftRaster, ManySidedShapesCoverExactlyTheRowsOfEveryEdgeTest) {
+    // The hard-edged rule (a pixel is covered when its centre is), which the benchmarks
+    // keep beside the smooth one.
+    batch.setAntiAlias(false);
     // A turned 40-gon partly off the top and left of the target, so the sweep starts on
     // clipped rows, plus a turned triangle.
     struct Case {
@@ -480,6 +483,100 @@ TEST_F(SoftRaster, ManySidedShapesCoverExactlyTheRowsOfEveryEdgeTest) {
             const bool inside = x >= 10 && x < 30 && y >= 25 && y < 40;
             ASSERT_EQ(at(x, y), inside ? 0xFF090909u : old(x, y)) << "x " << x << " y " << y;
         }
+}
+
+// ---- smooth edges ----
+// The plain rule the coverage fast path stands in for: every pixel of the target against
+// every edge line, clamp(0.5 + d) for the least distance d of its centre (inside
+// positive), in 255ths; a ring is its outline's coverage less its hole's.
+uint32_t refCoverage(const std::vector<Vec2>& p, double x, double y) {
+    double mx = 0, my = 0;
+    for (const Vec2& q : p) {
+        mx += q.x;
+        my += q.y;
+    }
+    mx /= static_cast<double>(p.size());
+    my /= static_cast<double>(p.size());
+    double d = 1.0;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        const double ex = p[i].x - p[j].x, ey = p[i].y - p[j].y, len = std::sqrt(ex * ex + ey * ey);
+        double a = -ey / len, b = ex / len, c = -(a * p[j].x + b * p[j].y);
+        if (a * mx + b * my + c < 0) {
+            a = -a;
+            b = -b;
+            c = -c;
+        }
+        d = std::min(d, 0.5 + a * x + b * y + c);
+    }
+    return d <= 0 ? 0u : static_cast<uint32_t>(std::min(d, 1.0) * 255.0 + 0.5);
+}
+
+std::vector<Vec2> turnedRect(Vec2 centre, float w, float h, float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    std::vector<Vec2> p;
+    for (Vec2 q : {Vec2{-w / 2, -h / 2}, Vec2{w / 2, -h / 2}, Vec2{w / 2, h / 2}, Vec2{-w / 2, h / 2}})
+        p.push_back({centre.x + q.x * c - q.y * s, centre.y + q.x * s + q.y * c});
+    return p;
+}
+std::vector<Vec2> regular(Vec2 centre, float radius, int sides, float degrees, float squash = 1.0f) {
+    std::vector<Vec2> p;
+    for (int i = 0; i < sides; ++i) {
+        const float a = (degrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides)) * 3.14159265f / 180.0f;
+        p.push_back({centre.x + radius * std::cos(a), centre.y + radius * squash * std::sin(a)});
+    }
+    return p;
+}
+
+TEST_F(SoftRaster, SmoothEdgesWeighEveryPixelByItsDistanceToTheOutline) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> outline, hole;  // a hole makes it a ring
+        SDL_Color colour;
+        bool thin;  // no pixel is covered whole
+    } cases[] = {
+        {"turned rectangle", turnedRect({40, 30}, 50, 21, 17), {}, {250, 40, 10, 255}, false},
+        {"translucent 48-gon partly off the top and left", regular({8, 6}, 30, 48, 3), {}, {20, 200, 90, 140}, false},
+        {"sharp triangle", {{10, 60}, {80, 50}, {30, 5}}, {}, {255, 255, 255, 255}, false},
+        {"sliver thinner than a pixel", turnedRect({48, 32}, 70, 0.6f, 8), {}, {0, 0, 0, 255}, true},
+        {"squashed polygon, either winding", regular({60, 40}, 25, 7, 200, 0.4f), {}, {90, 90, 250, 200}, false},
+        {"rectangle ring", turnedRect({48, 32}, 60, 40, 5), turnedRect({48, 32}, 54.4f, 34.4f, 5), {240, 240, 0, 255},
+         false},
+        {"thin circle ring", regular({48, 32}, 25, 64, 0), regular({48, 32}, 24.2f, 64, 0), {255, 0, 255, 255}, true},
+    };
+    std::reverse(cases[4].outline.begin(), cases[4].outline.end());
+    eng::render::SoftRaster raster;
+    raster.setTarget(surface);
+    for (const Case& c : cases) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) at(x, y) = old(x, y);
+        if (c.hole.empty())
+            raster.fill(c.outline.data(), static_cast<int>(c.outline.size()), c.colour);
+        else
+            raster.ring(c.outline.data(), c.hole.data(), static_cast<int>(c.outline.size()), c.colour);
+        const uint32_t rgb = static_cast<uint32_t>(c.colour.r) << 16 | static_cast<uint32_t>(c.colour.g) << 8 | c.colour.b;
+        int partial = 0, whole = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                uint32_t cover = refCoverage(c.outline, cx, cy);
+                if (!c.hole.empty()) {
+                    const uint32_t in = refCoverage(c.hole, cx, cy);
+                    cover = cover > in ? cover - in : 0u;
+                }
+                const uint32_t a = (c.colour.a * cover + 127) / 255;
+                const uint32_t want = a == 0 ? old(x, y) : a == 255 ? 0xFF000000u | rgb : refBlend(old(x, y), rgb, a);
+                partial += cover > 0 && cover < 255;
+                whole += cover == 255;
+                // The reference works in doubles: a coverage on a rounding boundary may
+                // land one 255th away, which moves a channel by two at most (the blend's
+                // weight steps by two at alpha 128).
+                for (int sh = 0; sh <= 16; sh += 8)
+                    ASSERT_NEAR(static_cast<int>((at(x, y) >> sh) & 255u), static_cast<int>((want >> sh) & 255u), 2)
+                        << c.name << ": x " << x << " y " << y << " coverage " << cover;
+            }
+        EXPECT_GT(partial, 40) << c.name;  // the edges are there to weigh
+        if (!c.thin) EXPECT_GT(whole, 40) << c.name;
+    }
 }
 
 }  // namespace
