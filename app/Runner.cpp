@@ -355,6 +355,8 @@ void browserFrame(void* arg) {
     if (session->step()) return;
     emscripten_cancel_main_loop();
     session->finish();
+    // The last saves are written; the page waits for their copies before it lets go.
+    EM_ASM({ Module.polyrunFinished = true; });
 }
 #endif
 

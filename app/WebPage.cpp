@@ -1,6 +1,7 @@
 // What the web page and the game say to each other: the tab was hidden or the phone
 // turned to portrait (pause, as a desktop window losing focus does), the page is back,
-// and the game's state as the runner's dump shows it (what a page test looks at).
+// the phone's back button (when an app hosts the page), the scene on show, and the
+// game's state as the runner's dump shows it (what a page test looks at).
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -9,6 +10,7 @@
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Controls.h"
 
 extern "C" {
 
@@ -18,6 +20,22 @@ EMSCRIPTEN_KEEPALIVE void polyrun_page_pause() {
 
 EMSCRIPTEN_KEEPALIVE void polyrun_page_resume() {
     eng::Application::raise(eng::AppEvent::Foreground);
+}
+
+// Presses "back": 0 when it has nothing to do on this screen, 1 when it acted, 2 when
+// it quit the game (the save is written; the page still copies it to IndexedDB).
+EMSCRIPTEN_KEEPALIVE int polyrun_page_back() {
+    if (!eng::Engine::exists()) return 0;
+    eng::Controls& controls = eng::Engine::current().controls();
+    controls.noteInput();
+    if (!controls.available("back")) return 0;
+    controls.press("back");
+    return eng::Application::quitRequested() ? 2 : 1;
+}
+
+// The scene on show: 0 the main menu, 1 to 7 a stage; -1 before the game runs.
+EMSCRIPTEN_KEEPALIVE int polyrun_page_scene() {
+    return eng::Engine::exists() ? eng::Engine::current().activeSceneIndex() : -1;
 }
 
 // The state dump as JSON text, valid until the next call.

@@ -36,6 +36,8 @@ constexpr KeyRow kKeys[] = {
     {SDLK_5, "stage5"},
     {SDLK_6, "stage6"},
     {SDLK_7, "stage7"},
+    {SDLK_ESCAPE, "back"},  // where "back" has nothing to do, Escape goes on down this list
+    {SDLK_AC_BACK, "back"},
     {SDLK_ESCAPE, "pause"},
     {SDLK_ESCAPE, "resume"},
     {SDLK_ESCAPE, "ad-close"},
@@ -109,7 +111,7 @@ const std::vector<KeyAction>& remappableActions() {
         {"circle", "Circle", {"circle"}},
         {"triangle", "Triangle", {"triangle"}},
         {"square", "Square", {"square"}},
-        {"pause", "Pause / back", {"pause", "resume", "ad-close", "cancel"}},
+        {"pause", "Pause / back", {"back", "pause", "resume", "ad-close", "cancel"}},
         {"continue", "Continue / confirm", {"continue", "confirm"}},
         {"continue-ad", "Continue with ad", {"continue-ad"}},
         {"retry", "Retry", {"retry"}},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/BackControl.h"
 #include "content/MenuContext.h"
 #include "content/SettingsPanel.h"
 #include "content/SoundSetup.h"
@@ -107,6 +108,7 @@ void buildMenuScene(eng::Engine& e) {
 
     buildMenuExtras(ctx);
     *settingsPanel = &buildSettingsPanel(e, &canvas);
+    addMenuBackControl(e, canvas);
 }
 
 }  // namespace content

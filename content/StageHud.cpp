@@ -1,6 +1,7 @@
 // Building the stage HUD: top bar, pause panel, game-over panel with the continue offer.
 #include "content/StageHud.h"
 
+#include "content/BackControl.h"
 #include "content/SettingsPanel.h"
 
 #include "engine/core/Engine.h"
@@ -255,6 +256,7 @@ void buildStageHud(StageContext& stage) {
     stage.controlsLayer = &ui::stretch(e, canvas, "ControlsLayer");
     buildGameOverPanel(e, canvas, gm);
     buildPausePanel(e, canvas, gm);
+    addStageBackControl(e, *canvas);
 
     auto& gate = canvas->addComponent<HudGate>();
     gate.pauseButton = pauseButton;

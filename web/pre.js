@@ -21,6 +21,10 @@ Module.preRun.push(function () {
 (function () {
   var running = false, again = false;
   Module.polyrunStored = 0;  // completed copies, for whoever waits on a save
+  // No copy running or waiting: everything written so far is in IndexedDB.
+  Module.polyrunPersistIdle = function () {
+    return !running && !again;
+  };
   Module.polyrunPersist = function () {
     if (running) {
       again = true;

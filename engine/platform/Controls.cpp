@@ -39,6 +39,20 @@ bool Controls::press(std::string_view name) {
 
 bool Controls::available(std::string_view name) const { return findAvailable(name) != nullptr; }
 
+bool Controls::anyAvailable(const std::vector<std::string>& names) const {
+    return std::any_of(names.begin(), names.end(), [this](const std::string& n) { return findAvailable(n); });
+}
+
+bool Controls::runFirstAvailable(const std::vector<std::string>& names) {
+    for (const std::string& n : names)
+        if (const Entry* e = findAvailable(n)) {
+            Handler fn = e->fn;
+            fn();
+            return true;
+        }
+    return false;
+}
+
 std::vector<std::string> Controls::availableNames() const {
     std::vector<std::string> out;
     for (const Entry& e : entries_)

@@ -26,6 +26,12 @@ public:
     // available (absent, inactive or gated).
     bool press(std::string_view name);
     bool available(std::string_view name) const;
+    // For a control that stands for others (a "back" that closes, pauses or quits, as the
+    // screen asks): whether any of `names` is available, and running the first available
+    // one as its press would, without telling the press observer again (the standing-in
+    // control's own press was noted already, and plays it back).
+    bool anyAvailable(const std::vector<std::string>& names) const;
+    bool runFirstAvailable(const std::vector<std::string>& names);
     // Names of the controls that can be pressed right now, sorted (for --help and tests).
     std::vector<std::string> availableNames() const;
 

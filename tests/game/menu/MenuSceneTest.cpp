@@ -3,13 +3,19 @@
 // and each stage's backgrounds and ad service.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "MenuFixture.h"
+#include "content/Bindings.h"
 #include "content/DevOptions.h"
 #include "content/Scenes.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Controls.h"
+#include "engine/platform/Storage.h"
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
@@ -23,6 +29,7 @@
 #include "game/screen/RectSetting.h"
 #include "game/screen/RewardsAdManager.h"
 #include "game/screen/SD_scripts.h"
+#include "game/sound/SoundManger.h"
 
 using namespace menu_test;
 
@@ -43,6 +50,7 @@ struct Game {
         step(e, 2);
     }
     ~Game() { eng::AdNetwork::setCurrent(nullptr); }
+    static bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
     bool press(const char* control) {
         bool ok = e.controls().press(control);
         step(e, 2);
@@ -256,4 +264,100 @@ TEST(StageScene, EveryStageHasScrollingBackdropsFittingAndItsOwnAdService) {
         }
     }
     EXPECT_EQ(g.e.findComponents<game::RewardsAdManager>().size(), 1u) << "none left from earlier stages";
+}
+
+// "back" (the phone's back button, Escape on the desktop) on every screen of the menu and
+// a stage: the panel on top closes, a run pauses and resumes, the bare menu saves and
+// quits, and on the game-over panel and a pending continue it is not there to press.
+TEST(MenuScene, BackDoesWhatEachScreenAsks) {
+    using Check = std::function<void(Game&)>;
+    auto gm = [] { return game::GameManager::instance.get(); };
+    auto running = [gm](Game& g) {
+        return g.e.timeScale() == 1.0f && !gm()->isPause && !Game::shown(gm()->pauseUi);
+    };
+    auto pausedWithPanel = [gm](Game& g) {
+        return g.e.timeScale() == 0.0f && gm()->isPause && Game::shown(gm()->pauseUi);
+    };
+    // What the player does at its last heart, then the end of the run.
+    auto gameOver = [gm](Game&) {
+        gm()->playerDie = true;
+        game::SoundManger::instance->GameOverSound(true);
+        gm()->tempSpeed = gm()->worldSpeed;
+        gm()->worldSpeed = 0;
+        gm()->GameOver();
+    };
+    struct Case {
+        const char* screen;
+        int scene;
+        std::vector<const char*> open;  // controls pressed to reach the screen
+        Check extra;                    // anything else it takes
+        bool available;
+        Check after;
+    } cases[] = {
+        {"menu", 0, {}, nullptr, true,
+         [](Game& g) {
+             EXPECT_TRUE(eng::Application::quitRequested());
+             EXPECT_TRUE(eng::Storage::exists(g.dir.saveFile())) << "saved before it quits";
+         }},
+        {"menu settings", 0, {"settings"}, nullptr, true, [](Game& g) { EXPECT_FALSE(g.active("SettingsPanel")); }},
+        {"menu controls page", 0, {"settings", "controls"}, nullptr, true,
+         [](Game& g) {
+             EXPECT_FALSE(g.active("ControlsPage"));
+             EXPECT_TRUE(g.active("SettingsPanel")) << "one panel at a time";
+         }},
+        {"colour panel", 0, {"colours"}, nullptr, true, [](Game& g) { EXPECT_FALSE(g.active("ColourPanel")); }},
+        {"ranking", 0, {"ranking"}, nullptr, true, [](Game& g) { EXPECT_FALSE(g.active("RankingPanel")); }},
+        {"reset question", 0, {"reset"}, nullptr, true,
+         [](Game& g) {
+             EXPECT_FALSE(g.active("ResetConfirm"));
+             EXPECT_EQ(g.save().gameProgress, 7) << "nothing was reset";
+         }},
+        {"running stage", 1, {}, nullptr, true, [=](Game& g) { EXPECT_TRUE(pausedWithPanel(g)); }},
+        {"pause panel", 1, {"pause"}, nullptr, true,
+         [=](Game& g) {
+             EXPECT_TRUE(running(g));
+             EXPECT_FALSE(game::SoundManger::instance->bgm->isPaused());
+         }},
+        {"settings over the pause panel", 1, {"pause", "settings"}, nullptr, true,
+         [=](Game& g) {
+             EXPECT_FALSE(g.active("SettingsPanel"));
+             EXPECT_TRUE(pausedWithPanel(g)) << "still paused";
+         }},
+        {"game over", 1, {}, gameOver, false,
+         [gm](Game& g) {
+             EXPECT_EQ(g.e.timeScale(), 0.0f);
+             EXPECT_TRUE(Game::shown(gm()->gameOverUi));
+             EXPECT_FALSE(gm()->isPause);
+         }},
+        {"continue pending", 1, {}, [=](Game& g) { gameOver(g); ASSERT_TRUE(g.press("continue-ad")); }, false,
+         [gm](Game& g) {
+             EXPECT_EQ(g.e.timeScale(), 0.0f);
+             EXPECT_TRUE(Game::shown(gm()->tempImage));
+             EXPECT_TRUE(game::SoundManger::instance->bgm->isPaused()) << "the music stays stopped";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Game g(7, c.scene);
+        for (const char* control : c.open) ASSERT_TRUE(g.press(control)) << control;
+        if (c.extra) c.extra(g);
+        step(g.e, 2);
+        ASSERT_TRUE(eng::Storage::remove(g.dir.saveFile()));
+        eng::Application::clearQuitRequest();
+        EXPECT_EQ(g.e.controls().available("back"), c.available);
+        EXPECT_EQ(g.press("back"), c.available);
+        c.after(g);
+        if (c.scene == 0 && c.open.empty()) continue;
+        EXPECT_FALSE(eng::Application::quitRequested()) << "only the bare menu quits";
+    }
+    eng::Application::clearQuitRequest();
+
+    // Escape and the phone's back key press it first, everywhere.
+    eng::Engine e;
+    content::bindControls(e.controls());
+    for (int key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        const std::string* control = e.controls().controlForKey(key, 0);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(*control, "back");
+    }
 }

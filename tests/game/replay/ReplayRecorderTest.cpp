@@ -115,7 +115,7 @@ TEST(ReplayRecorder, AVisitRecordsItsInputAsNamedControlsAndEndsWhenTheStageIsLe
     g.frames(20);
     g.e.controls().press("no-such-control");      // refused, but played back it warns the same
     g.frames(30);
-    g.e.controls().pressKey(SDLK_ESCAPE, 0);      // pause
+    g.e.controls().pressKey(SDLK_ESCAPE, 0);      // back, which pauses
     g.frames(10);
     g.e.controls().press("retry");                // a retry goes on in the same visit
     g.frames(5);
@@ -133,7 +133,7 @@ TEST(ReplayRecorder, AVisitRecordsItsInputAsNamedControlsAndEndsWhenTheStageIsLe
     std::string error;
     ASSERT_TRUE(game::loadReplay(game::lastReplayPath(1), r, error)) << error;
     std::vector<game::ReplayPress> want = {
-        {100, "jump"}, {120, "no-such-control"}, {150, "pause"}, {160, "retry"}, {225, "pause"}, {227, "menu"}};
+        {100, "jump"}, {120, "no-such-control"}, {150, "back"}, {160, "retry"}, {225, "pause"}, {227, "menu"}};
     EXPECT_EQ(r.presses, want);
     EXPECT_EQ(r.frames, 228u);  // up to the frame whose end loaded the menu
     EXPECT_EQ(r.rngState, rng);
