@@ -50,7 +50,7 @@ public class PolyrunActivity extends Activity {
     private boolean resumed;
     private boolean quitting;
     private boolean screenKeptOn;
-    private long quitDeadline;
+    private long quitPollsLeft;
 
     private final AudioManager.OnAudioFocusChangeListener focus = new AudioManager.OnAudioFocusChangeListener() {
         @Override
@@ -88,7 +88,7 @@ public class PolyrunActivity extends Activity {
                 public void onReceiveValue(String done) {
                     if ("true".equals(done)) {
                         finish();
-                    } else if (System.currentTimeMillis() >= quitDeadline) {
+                    } else if (--quitPollsLeft <= 0) {
                         Log.w(TAG, "the save was not stored in time; leaving all the same");
                         finish();
                     } else {
@@ -177,7 +177,7 @@ public class PolyrunActivity extends Activity {
             public void onReceiveValue(String result) {
                 if (number(result) != 2 || quitting) return;
                 quitting = true;
-                quitDeadline = System.currentTimeMillis() + QUIT_LONGEST_WAIT_MS;
+                quitPollsLeft = QUIT_LONGEST_WAIT_MS / QUIT_POLL_MS;
                 handler.post(waitForSave);
             }
         });
