@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/DevOptions.h"
+#include "content/DialogueTable.h"
 #include "content/MenuColourPanel.h"
 #include "content/MenuContext.h"
 #include "content/MenuScreenFit.h"
@@ -156,7 +157,7 @@ void buildMenuExtras(MenuContext& m) {
     menu::TitleFollower& follow = buildTitle(m);
     eng::GameObject& dialogHolder = e.createObject("DialongManager", m.canvas);
     auto& dialog = dialogHolder.addComponent<game::DialongManager>();
-    dialog.dialogData = &game::SD_scripts::shared();
+    dialog.dialogData = &content::dialogueTable();
     eng::Ref<game::DialongManager> dref = &dialog;
     auto explain = [dref](int line) {
         if (dref) dref->DialogSet(line);

@@ -1,5 +1,6 @@
 // A stage's appearance, added last to its scene: the scrolling sky and land layers, the
 // row of silhouette tiles, screen fitting and the stage's rewarded ad service.
+#include "content/AdSettings.h"
 #include "content/MenuScreenFit.h"
 #include "content/StageBackdrops.h"
 #include "content/StageContext.h"
@@ -40,7 +41,8 @@ void buildStageAppearance(StageContext& stage) {
     tiles.backgroundWidth = backdrops::kTileWidth;
 
     // The continue with an advertisement asks this stage's own service.
-    e.createObject("RewardsAdManager").addComponent<game::RewardsAdManager>();
+    auto& ads = e.createObject("RewardsAdManager").addComponent<game::RewardsAdManager>(adUnitId());
+    ads.networkSource = &adNetwork;
 
     fitScreen(e, stage.camera);
 }

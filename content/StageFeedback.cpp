@@ -1,6 +1,7 @@
 // The stage's feedback layer: the caption under the score, the smash popup, the hit
 // flash over the figure, the dash gauge's name and its one-time hint, and RunFeedback,
 // which drives them from the run's state; on the first stage, the first-run guide.
+#include "content/DialogueTable.h"
 #include "content/PlayerTuning.h"
 #include "content/StageContext.h"
 #include "content/StageHud.h"
@@ -94,7 +95,7 @@ void buildStageFeedback(StageContext& stage) {
     lr->size = {-40, 104};
     guide.box = &guideBox;
     guide.under = box.getComponent<eng::UiRect>();
-    guide.dialog = &game::SD_scripts::shared();
+    guide.dialog = &content::dialogueTable();
     guide.spawner = e.findComponent<game::ObstacleManager>();
     guide.figures = fb.figures;
 }

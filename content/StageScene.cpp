@@ -2,6 +2,7 @@
 // level system with its fade and looks, and the HUD; then the other parts add theirs.
 #include "content/StageScene.h"
 
+#include "content/DialogueTable.h"
 #include "content/GhostRig.h"
 #include "content/SoundSetup.h"
 #include "content/StageContext.h"
@@ -83,7 +84,7 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     // The run manager and the level system.
     eng::GameObject& gmObj = e.createObject("GameManager");
     auto& gm = gmObj.addComponent<game::GameManager>();
-    gm.dialogTexts = &game::SD_scripts::shared();
+    gm.dialogTexts = &content::dialogueTable();
     ctx.gameManager = &gm;
 
     eng::GameObject& lsObj = e.createObject("LevelSystem");

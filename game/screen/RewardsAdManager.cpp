@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/AdSettings.h"
+#include <cstdlib>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdNetwork.h"
@@ -40,10 +42,18 @@ struct RewardsAdManager::LoadRequest {
     bool completed = false;  // the completion runs at most once per request
 };
 
-RewardsAdManager::RewardsAdManager() : _adUnitId(content::adUnitId()) {}
+RewardsAdManager::RewardsAdManager(std::string adUnitId) : _adUnitId(std::move(adUnitId)) {}
 
 eng::AdNetwork& RewardsAdManager::net() {
-    return network ? *network : content::adNetwork();
+    if (network) return *network;
+    if (networkSource) return networkSource();
+    eng::AdNetwork* current = eng::AdNetwork::current();
+    if (!current) {
+        // A builder that made the service without a network: there is no sound way on.
+        eng::Log::error("RewardsAdManager: built without an ad network; set network or networkSource");
+        std::abort();
+    }
+    return *current;
 }
 
 void RewardsAdManager::onCreate() {

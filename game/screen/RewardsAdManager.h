@@ -19,12 +19,15 @@ namespace game {
 
 class RewardsAdManager : public eng::Component {
 public:
-    RewardsAdManager();
+    // The ad unit comes from whoever builds the service (the scene's builder; a test).
+    explicit RewardsAdManager(std::string adUnitId = {});
     const char* className() const override { return "RewardsAdManager"; }
     inline static eng::Ref<RewardsAdManager> instance;
 
-    // The network to use; empty: content::adNetwork() (the scene or a test may set it).
+    // The network to use (a test's); empty: the one networkSource gives, asked at each use
+    // so that a network installed later is the one used (the scene's builder sets it).
     eng::AdNetwork* network = nullptr;
+    eng::AdNetwork& (*networkSource)() = nullptr;
 
     void onCreate() override;
     void onStart() override;

@@ -2,19 +2,11 @@
 #include "game/screen/SD_scripts.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 
-#include "content/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 
 namespace game {
-
-namespace {
-// Lines 4..18 are read by the run manager and the menu; a shorter table cannot serve them.
-constexpr size_t kLinesTheGameReads = 19;
-}  // namespace
 
 bool SD_scripts::loadTable(const std::string& path, std::string* error) {
     auto fail = [&](std::string why) {
@@ -59,29 +51,6 @@ bool SD_scripts::loadTable(const std::string& path, std::string* error) {
     if (header) return fail("the table is empty");
     Texts = std::move(lines);
     return true;
-}
-
-const SD_scripts& SD_scripts::shared() {
-    static const SD_scripts table = [] {
-        SD_scripts t;
-        std::string path = content::findAsset("dialog.tsv");
-        std::string error;
-        if (path.empty())
-            error = "dialog.tsv: not found among the game's assets";
-        else if (!t.loadTable(path, &error))
-            ;  // error says why
-        else if (t.Texts.size() < kLinesTheGameReads)
-            error = path + ": holds " + std::to_string(t.Texts.size()) + " lines, the game needs " +
-                    std::to_string(kLinesTheGameReads);
-        if (!error.empty()) {
-            // Without its texts the game cannot show its notices: stop with a clear message.
-            eng::Log::error("Dialogue table: " + error);
-            std::fprintf(stderr, "polyrun: cannot load the dialogue table (%s)\n", error.c_str());
-            std::exit(1);
-        }
-        return t;
-    }();
-    return table;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // position in Texts, never by its `index`.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ public:
     // Reads the authoring table (tab-separated "index<TAB>scripts" lines after a header
     // line). On failure returns false and says why in `error`.
     bool loadTable(const std::string& path, std::string* error);
-    // The game's own table, loaded once from assets/ (a missing table ends the game
-    // with a clear message before any scene is built).
-    static const SD_scripts& shared();
+    // Lines 4..18 are read by the run manager and the menu; a shorter table cannot serve
+    // them (content's loader refuses one).
+    static constexpr size_t kLinesTheGameReads = 19;
 };
 
 }  // namespace game

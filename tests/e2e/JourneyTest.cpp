@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "JourneyFixture.h"
+#include "content/DialogueTable.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprite.h"
 #include "game/look/CustomColor.h"
@@ -32,7 +33,7 @@ nlohmann::json savedFile(const Journey& j) {
 }
 
 const std::string& dialogueLine(int line) {
-    return game::SD_scripts::shared().Texts.at(static_cast<size_t>(line)).scripts;
+    return content::dialogueTable().Texts.at(static_cast<size_t>(line)).scripts;
 }
 
 // Where every obstacle group on the field stands.

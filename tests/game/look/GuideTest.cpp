@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AutopilotSetup.h"
+#include "content/DialogueTable.h"
 #include "content/ObstacleCatalog.h"
 #include "content/PickupTemplates.h"
 #include "engine/render/Sprite.h"
@@ -28,7 +29,7 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-const std::string& line(int i) { return game::SD_scripts::shared().Texts[static_cast<size_t>(i)].scripts; }
+const std::string& line(int i) { return content::dialogueTable().Texts[static_cast<size_t>(i)].scripts; }
 
 // Plays (with the built-in player, as someone learning the game would) until the guide
 // shows a line or the frames run out; the line's position or -1.

@@ -12,6 +12,7 @@
 #include "MenuFixture.h"
 #include "content/Bindings.h"
 #include "content/DevOptions.h"
+#include "content/DialogueTable.h"
 #include "content/Scenes.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Controls.h"
@@ -64,7 +65,7 @@ struct Game {
         eng::GameObject* o = e.find("DialogLine");
         return o && o->activeSelf() ? o->getComponent<eng::UiLabel>() : nullptr;
     }
-    const std::string& line(int i) { return game::SD_scripts::shared().Texts[static_cast<size_t>(i)].scripts; }
+    const std::string& line(int i) { return content::dialogueTable().Texts[static_cast<size_t>(i)].scripts; }
     game::SaveData& save() { return game::DataManager::instance->saveData; }
 };
 

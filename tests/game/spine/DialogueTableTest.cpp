@@ -5,11 +5,12 @@
 
 #include "SpineFixture.h"
 #include "content/Assets.h"
+#include "content/DialogueTable.h"
 
 using namespace spine_test;
 
 TEST(SD_scripts, ShippedTableHoldsEveryLineTheGameReads) {
-    const game::SD_scripts& t = game::SD_scripts::shared();
+    const game::SD_scripts& t = content::dialogueTable();
     ASSERT_GE(t.Texts.size(), 19u);
     for (size_t i = 0; i < t.Texts.size(); ++i) {
         EXPECT_FALSE(t.Texts[i].scripts.empty()) << i;
