@@ -26,6 +26,7 @@ constexpr float kSmashPoints = 30.0f;
 constexpr float kScaleTolerance = 0.01f;
 constexpr float kSpeedTolerance = 1e-3f;
 constexpr float kLevelSpeedStep = 0.5f;
+constexpr float kSuperDashShare = 3.0f;
 constexpr float kSolverPush = 0.2f;  // the physics' largest position correction in one step
 
 bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
@@ -86,6 +87,7 @@ void RunInvariants::startRun(const eng::Engine& engine) {
     lastSmashes_ = PlayerController::smashesMade;
     lastWorldSpeed_ = gm->worldSpeed;
     lastSuperDash_ = false;
+    strandedShares_ = 0;
     lastReturning_ = false;
     stuckFor_ = 0.0f;
     superDashFor_ = 0.0f;
@@ -148,6 +150,16 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     PlayerController* pc = activeFigure();
     if (gm->continueEvent.raisesInFrame(frame) > 0) sinceContinue_ = 0.0f;
     if (live && !runStarted_) startRun(engine);
+    // A super dash cut short keeps its 3 in the world speed for the rest of the run: a hole
+    // or a state reset (a continue, a shape switch) stops it before its hold ends, and a
+    // death in it keeps the raised speed for the continue to restore. Only the end of the
+    // hold (or a new super dash) takes the 3 back.
+    const bool super = superDashRunning();
+    if (runStarted_ && lastSuperDash_ && !super &&
+        !near(gm->worldSpeed, lastWorldSpeed_ - kSuperDashShare, kSpeedTolerance))
+        ++strandedShares_;
+    lastSuperDash_ = super;
+    lastWorldSpeed_ = gm->worldSpeed;
     if (!live || !pc) {
         wasLive_ = false;
         stuckFor_ = 0.0f;
@@ -229,13 +241,12 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
         if (gained < -tolerance) fail(RunRule::ScoreRate, engine, "score fell by", -gained);
     }
 
-    // World speed: the level's value whenever no super dash runs; a level-up may raise it.
-    const bool super = superDashRunning();
-    if (!super && !near(gm->worldSpeed, levelSpeed_, kSpeedTolerance)) {
+    // World speed: the level's value, plus the shares of cut super dashes, whenever no super
+    // dash runs; a level-up may raise it by one step (also in the frame a continue resumes).
+    const float expected = levelSpeed_ + kSuperDashShare * static_cast<float>(strandedShares_);
+    if (!super && !near(gm->worldSpeed, expected, kSpeedTolerance)) {
         const bool levelUp = (level_ && level_->levelup.raisesInFrame(frame) > 0) || level != lastLevel_;
-        const bool rise = wasLive_ && !lastSuperDash_ && levelUp &&
-                          near(gm->worldSpeed - lastWorldSpeed_, kLevelSpeedStep, kSpeedTolerance);
-        if (rise) levelSpeed_ = gm->worldSpeed;
+        if (levelUp && near(gm->worldSpeed - expected, kLevelSpeedStep, kSpeedTolerance)) levelSpeed_ += kLevelSpeedStep;
         else fail(RunRule::WorldSpeed, engine, "world speed", gm->worldSpeed);
     }
 
@@ -273,8 +284,6 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     lastScore_ = gm->gameScore;
     lastLevel_ = level;
     lastSmashes_ = PlayerController::smashesMade;
-    lastWorldSpeed_ = gm->worldSpeed;
-    lastSuperDash_ = super;
 }
 
 std::string RunInvariants::summary() const {

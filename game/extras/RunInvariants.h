@@ -105,6 +105,7 @@ private:
     bool lastSuperDash_ = false;
     bool lastReturning_ = false;
     float levelSpeed_ = 0.0f;      // the world speed the level stands for
+    int strandedShares_ = 0;       // super dashes cut short, whose 3 stay in the world speed
     float stuckFor_ = 0.0f;        // seconds of play without a possible action
     float superDashFor_ = 0.0f;    // seconds the running super dash has held the figure
     float sinceContinue_ = 1e9f;   // seconds of play since the last continue

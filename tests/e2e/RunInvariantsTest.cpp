@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "game/extras/RunInvariants.h"
+#include "game/run/LevelSystem.h"
 #include "game/sound/SoundManger.h"
 
 namespace {
@@ -52,6 +53,36 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
          [](Journey& j, game::RunInvariants&, game::PlayerController&) { j.gm()->gameScore += 5.0f; }, 2},
         {"a super dash's speed left behind", RunRule::WorldSpeed,
          [](Journey& j, game::RunInvariants&, game::PlayerController&) { j.gm()->worldSpeed += 3.0f; }, 2},
+        {"a super dash cut by a death keeps its 3 through the continue", RunRule::Count,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
+             eng::GameObject& item = j.e().createObject("SuperDashItem");
+             item.tag = "SDashItem";
+             item.setPosition(pc.gameObject().position());
+             item.addComponent<eng::BoxCollider2D>().isTrigger = true;
+             for (int i = 0; i < kSecond && !pc.isSDash; ++i) stepChecked(j, rules, 1);
+             ASSERT_TRUE(pc.isSDash);
+             j.placeDeadlyPart();
+             for (int i = 0; i < kSecond && !j.gameOverShown(); ++i) stepChecked(j, rules, 1);
+             ASSERT_TRUE(j.gameOverShown());
+             ASSERT_TRUE(j.e().controls().press("continue"));
+             stepChecked(j, rules, 1);
+             ASSERT_FALSE(j.activeFigure()->isSDash);
+             ASSERT_FLOAT_EQ(j.gm()->worldSpeed, 4.0f) << "the continue restores the raised speed";
+         },
+         2 * kSecond},
+        {"a level-up in the frame a continue resumes", RunRule::Count,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController&) {
+             j.placeDeadlyPart();
+             for (int i = 0; i < kSecond && !j.gameOverShown(); ++i) stepChecked(j, rules, 1);
+             ASSERT_TRUE(j.gameOverShown());
+             auto* level = j.e().findComponent<game::LevelSystem>();
+             level->nowScore = static_cast<float>(level->temp) - 1e-4f;  // due in the next frame of play
+             ASSERT_TRUE(j.e().controls().press("continue"));
+             stepChecked(j, rules, 1);
+             ASSERT_EQ(level->level, 2);
+             ASSERT_FLOAT_EQ(j.gm()->worldSpeed, 1.5f);
+         },
+         kSecond},
         {"shut out of every action", RunRule::CanAct,
          // Frozen with no thaw coming (a figure in a hole standing on the floor is let out).
          [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.isIce = true; }, 6 * kSecond},
