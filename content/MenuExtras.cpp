@@ -15,6 +15,7 @@
 #include "content/WorldLayout.h"
 #include "engine/platform/Controls.h"
 #include "engine/render/Sprite.h"
+#include "game/extras/Replay.h"
 #include "game/save/DataManager.h"
 #include "game/screen/DialongManager.h"
 #include "game/look/MovieShot.h"
@@ -132,6 +133,7 @@ void buildReset(MenuContext& m, const PanelSlot& slot) {
             if (ref) ref->setActive(false);
             if (!game::DataManager::instance) return;
             game::DataManager::instance->ResetData();
+            game::removeBestReplays();  // else the old best runs come back as ghost and show
             // The unlock display is built when the menu starts: show the fresh record by
             // entering the menu anew.
             eng::Engine& en = game::DataManager::instance->engine();

@@ -46,7 +46,10 @@ void AttractMode::onDisable() { engine().removeSceneLoadedListeners(this); }
 
 void AttractMode::OnSceneLoaded(int sceneIndex) {
     idle_ = 0.0f;
-    if (!running_) return;
+    if (!running_) {
+        if (restorePending_) Restore();  // the show's stage is gone with this load
+        return;
+    }
     if (sceneIndex != show_.stage) {
         // The show's stage was left some other way (its menu button): the show is over.
         End();
@@ -148,16 +151,28 @@ void AttractMode::End() {
     inStage_ = false;
     caption_.reset();
     pilot_.reset();
+    idle_ = 0.0f;
+    inputSeen_ = engine().controls().inputCount();
+    engine().setTimeScale(1.0f);  // the show may have ended at its game over
+    restorePending_ = true;
+    if (engine().activeSceneIndex() == kMenuScene) {
+        Restore();
+        return;
+    }
+    // The show's stage lives to the end of this frame, and its game over may come in it
+    // (the replay's last frame is its game over): until the menu has replaced it, what the
+    // stage does must still reach no file, nor the player's record.
+    engine().loadScene(kMenuScene);
+}
+
+void AttractMode::Restore() {
+    restorePending_ = false;
     if (DataManager* dm = DataManager::instance.get()) dm->saveData = kept_;
     DataManager::savingSuspended = false;
     SettingsStore::writesSuspended = false;
     SettingsStore::current().reload();  // drops whatever the show changed in memory
     ReplayRecorder::enabled = true;
     BestRunGhost::suppressed = false;
-    idle_ = 0.0f;
-    inputSeen_ = engine().controls().inputCount();
-    engine().setTimeScale(1.0f);  // the show may have ended at its game over
-    if (engine().activeSceneIndex() != kMenuScene) engine().loadScene(kMenuScene);
 }
 
 void AttractMode::beforeFrame(eng::Engine& engine) {

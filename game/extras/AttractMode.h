@@ -52,9 +52,12 @@ public:
 private:
     void OnSceneLoaded(int sceneIndex);
     void BuildCaption();
+    // The player's record, settings writes, recording and the ghost back as before the show.
+    void Restore();
 
     bool running_ = false;
     bool inStage_ = false;
+    bool restorePending_ = false;  // the show ended; its stage goes with the next scene load
     float idle_ = 0.0f;
     uint64_t inputSeen_ = 0;
     uint64_t startFrame_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
 #include "engine/platform/Storage.h"
@@ -190,5 +191,13 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error) {
 std::string replayFolder() { return DataManager::dataDirectory() + "/Replays"; }
 std::string lastReplayPath(int stage) { return replayFolder() + "/stage" + std::to_string(stage) + "-last.replay"; }
 std::string bestReplayPath(int stage) { return replayFolder() + "/stage" + std::to_string(stage) + "-best.replay"; }
+
+void removeBestReplays() {
+    for (int stage = 1; stage <= 7; ++stage) {
+        const std::string path = bestReplayPath(stage);
+        if (eng::Storage::exists(path) && !eng::Storage::remove(path))
+            eng::Log::error("Reset: the stale best replay " + path + " could not be removed.");
+    }
+}
 
 }  // namespace game

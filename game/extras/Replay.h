@@ -61,5 +61,9 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error);
 std::string replayFolder();
 std::string lastReplayPath(int stage);
 std::string bestReplayPath(int stage);
+// Deletes every stage's best replay: after a reset of the record they are stale, and kept
+// they would bring the old best runs back as the ghost and in the attract mode. The last
+// replays stay: nothing plays them by itself.
+void removeBestReplays();
 
 }  // namespace game

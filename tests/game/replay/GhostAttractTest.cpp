@@ -36,6 +36,19 @@ struct Game : replay_test::ReplayGame {
         game::ReplayRecorder::instance->Finish();
         e.setTimeScale(1.0f);  // leaving the game-over panel, as its menu button does
     }
+    // The same, but the visit ends in the frame of its game over (as a run stopped by
+    // --until-game-over does): a show of it ends in the frame its game over comes.
+    void recordAVisitToItsGameOver() {
+        load(1);
+        const int overs = game::GameManager::gameOverCount;
+        for (int f = 0; f < 6000 && game::GameManager::gameOverCount == overs; ++f) {
+            if (f % 50 == 49 && f < 600) e.controls().press("jump");
+            frames(1);
+        }
+        ASSERT_GT(game::GameManager::gameOverCount, overs);
+        game::ReplayRecorder::instance->Finish();
+        e.setTimeScale(1.0f);
+    }
 };
 
 std::map<std::string, std::string> filesUnder(const std::string& root) {
@@ -136,22 +149,33 @@ TEST(AttractMode, PlaysTheBestReplayAfterTwentyQuietSecondsAndAnyInputReturnsAtO
 }
 
 TEST(AttractMode, AShowThatEndsInAGameOverChangesNoFileAndNoRecord) {
-    Game g;
-    g.recordAVisit();
-    g.load(0);
-    const auto before = filesUnder(g.dir.path);
-    const game::SaveData record = game::DataManager::instance->saveData;
-    g.frames(60 * 21);
-    ASSERT_TRUE(game::AttractMode::instance->running());
-    int overs = game::GameManager::gameOverCount;
-    for (int i = 0; i < 60 * 60 && game::AttractMode::instance->running(); ++i) g.frames(1);
-    EXPECT_GT(game::GameManager::gameOverCount, overs) << "the recorded visit ended in a game over";
-    g.frames(2);
-    EXPECT_EQ(g.e.activeSceneIndex(), 0);
-    EXPECT_EQ(filesUnder(g.dir.path), before);
-    const game::SaveData& now = game::DataManager::instance->saveData;
-    EXPECT_EQ(now.bestScore, record.bestScore);
-    EXPECT_EQ(now.gameProgress, record.gameProgress);
+    // The show ends two seconds after its game over, or in the very frame of it (the
+    // replay's last frame), while the stage still runs.
+    for (bool endsAtGameOver : {false, true}) {
+        SCOPED_TRACE(endsAtGameOver ? "ends at its game over" : "ends after its game over");
+        Game g;
+        if (endsAtGameOver)
+            g.recordAVisitToItsGameOver();
+        else
+            g.recordAVisit();
+        g.load(0);
+        // A record below the show's score, so that a show's game over reaching it would show.
+        game::DataManager::instance->saveData.bestScore[0] = 1.0f;
+        game::DataManager::instance->DataSave();
+        const auto before = filesUnder(g.dir.path);
+        const game::SaveData record = game::DataManager::instance->saveData;
+        g.frames(60 * 21);
+        ASSERT_TRUE(game::AttractMode::instance->running());
+        int overs = game::GameManager::gameOverCount;
+        for (int i = 0; i < 60 * 60 && game::AttractMode::instance->running(); ++i) g.frames(1);
+        EXPECT_GT(game::GameManager::gameOverCount, overs) << "the recorded visit ended in a game over";
+        g.frames(2);
+        EXPECT_EQ(g.e.activeSceneIndex(), 0);
+        EXPECT_TRUE(filesUnder(g.dir.path) == before) << "a file changed: " << readFile(game::DataManager::instance->savePath());
+        const game::SaveData& now = game::DataManager::instance->saveData;
+        EXPECT_EQ(now.bestScore, record.bestScore);
+        EXPECT_EQ(now.gameProgress, record.gameProgress);
+    }
 }
 
 // A best replay whose save line is larger than any save file may be: the show does not
@@ -175,6 +199,45 @@ TEST(AttractMode, ABestReplayWithAnOversizedSaveLineIsNotRead) {
     ASSERT_TRUE(attract && attract->running());
     EXPECT_TRUE(attract->piloted()) << "the only replay is not one the game reads";
     EXPECT_NE(game::DataManager::instance->saveData.bestScore[0], 999.0f);
+}
+
+// After Reset on the menu nothing of the old record comes back: the show plays nothing
+// recorded before the reset, its game overs never reach save.json, and the next visit's
+// ghost has no old best run to show.
+TEST(AttractMode, AfterAResetNothingRecordedBeforeItPlaysOrComesBack) {
+    Game g;
+    g.recordAVisitToItsGameOver();
+    g.load(0);
+    ASSERT_GT(game::DataManager::instance->saveData.bestScore[0], 0.0f);
+    g.e.controls().press("reset");
+    g.frames(1);
+    g.e.controls().press("confirm");
+    g.frames(2);
+    const std::string fresh = readFile(game::DataManager::instance->savePath());
+    ASSERT_EQ(game::DataManager::instance->saveData.bestScore[0], 0.0f) << fresh;
+
+    // A minute and a half idle on the menu: shows start, end and start again.
+    int shows = 0;
+    for (int f = 0; f < 60 * 90; ++f) {
+        game::AttractMode* attract = game::AttractMode::instance.get();
+        const bool before = attract->running();
+        g.frames(1);
+        if (!before && attract->running()) {
+            ++shows;
+            EXPECT_TRUE(attract->piloted()) << "a show of a run recorded before the reset";
+        }
+    }
+    EXPECT_GT(shows, 0);
+    EXPECT_EQ(readFile(game::DataManager::instance->savePath()), fresh);
+    EXPECT_EQ(game::DataManager::instance->saveData.bestScore[0], 0.0f);
+
+    g.e.controls().noteInput();
+    g.frames(1);
+    g.load(1);
+    game::BestRunGhost* ghost = g.e.findComponent<game::BestRunGhost>();
+    ASSERT_TRUE(ghost);
+    g.frames(30);
+    EXPECT_FALSE(ghost->visible()) << "the ghost of a best run from before the reset";
 }
 
 TEST(AttractMode, WithoutAReplayTheAutopilotPlaysTheFirstStage) {
