@@ -4,37 +4,17 @@
 
 target_link_libraries(polyrun_engine PUBLIC Vorbis::vorbisfile)
 target_compile_definitions(polyrun_engine PUBLIC POLYRUN_VORBISFILE=1)
-# WAV music would be over 5 MB of the first download; OGG Vorbis is a tenth of that.
-target_compile_definitions(polyrun_game PUBLIC POLYRUN_MUSIC_EXT=".ogg")
 
 # Build-time programs run under node, on the real file system.
 set(POLYRUN_NODE_LINK_OPTIONS -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 target_link_options(polyrun_synth PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
 target_link_options(polyrun_icon PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
 
-# ---- the music as OGG Vorbis -------------------------------------------------------------
-find_program(POLYRUN_OGGENC oggenc REQUIRED)
-set(POLYRUN_OGG_QUALITY 3 CACHE STRING "oggenc quality of the web build's music (-1 to 10)")
-set(POLYRUN_MUSIC_NAMES menu stage1 stage2 stage3 stage4 stage5 stage6 random)
-set(POLYRUN_MUSIC_OGG "")
-foreach(name ${POLYRUN_MUSIC_NAMES})
-  set(wav ${POLYRUN_ASSET_DIR}/audio/music_${name}.wav)
-  set(ogg ${POLYRUN_ASSET_DIR}/audio/music_${name}.ogg)
-  add_custom_command(OUTPUT ${ogg}
-    COMMAND ${POLYRUN_OGGENC} --quiet -q ${POLYRUN_OGG_QUALITY} --serial 1 -o ${ogg} ${wav}
-    DEPENDS ${wav}
-    COMMENT "Encoding music_${name}.ogg"
-    VERBATIM)
-  list(APPEND POLYRUN_MUSIC_OGG ${ogg})
-endforeach()
-add_custom_target(polyrun_music_ogg DEPENDS ${POLYRUN_MUSIC_OGG})
-add_dependencies(polyrun_game polyrun_music_ogg)
-
 # ---- the page ----------------------------------------------------------------------------
 # Everything the game reads, packed into polyrun.data under /assets (POLYRUN_ASSETS).
 set(POLYRUN_PAGE_FILES "")
 foreach(f ${POLYRUN_AUDIO_FILES})
-  if(f MATCHES "^music_")
+  if(f MATCHES "^music_")  # POLYRUN_MUSIC_OGG, from tools/
     continue()
   endif()
   list(APPEND POLYRUN_PAGE_FILES "${POLYRUN_ASSET_DIR}/audio/${f}@/assets/audio/${f}")
@@ -65,7 +45,7 @@ target_link_options(polyrun PRIVATE
   ${POLYRUN_PRELOAD})
 set_property(TARGET polyrun APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${POLYRUN_MUSIC_OGG})
-add_dependencies(polyrun polyrun_assets polyrun_music_ogg)
+add_dependencies(polyrun polyrun_assets)
 
 # The home-screen icons, painted by the same tool as the desktop's.
 set(POLYRUN_WEB_ICONS ${CMAKE_BINARY_DIR}/icons/polyrun-192.png ${CMAKE_BINARY_DIR}/icons/polyrun-512.png)
@@ -102,4 +82,4 @@ add_executable(polyrun_node ${APP_SOURCES})
 target_link_libraries(polyrun_node PRIVATE polyrun_game)
 set_target_properties(polyrun_node PROPERTIES OUTPUT_NAME polyrun-node SUFFIX ".js")
 target_link_options(polyrun_node PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
-add_dependencies(polyrun_node polyrun_music_ogg)
+add_dependencies(polyrun_node polyrun_assets)

@@ -18,17 +18,11 @@ void createKeptServices(eng::Engine& engine);
 // The scene's camera at the common view, clearing to `clearColor`.
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 
-// The music's file type: WAV, or OGG Vorbis where the download size matters (the web).
-#ifndef POLYRUN_MUSIC_EXT
-#define POLYRUN_MUSIC_EXT ".wav"
-#endif
-
-// Clip file names under the generated assets, in the sound manager's index order.
+// Clip file names under the generated assets, in the sound manager's index order. The
+// music is OGG Vorbis (minutes of stereo), the short effects WAV.
 inline constexpr const char* kMusicClips[game::kRandomStage + 1] = {
-    "audio/music_menu" POLYRUN_MUSIC_EXT,   "audio/music_stage1" POLYRUN_MUSIC_EXT,
-    "audio/music_stage2" POLYRUN_MUSIC_EXT, "audio/music_stage3" POLYRUN_MUSIC_EXT,
-    "audio/music_stage4" POLYRUN_MUSIC_EXT, "audio/music_stage5" POLYRUN_MUSIC_EXT,
-    "audio/music_stage6" POLYRUN_MUSIC_EXT, "audio/music_random" POLYRUN_MUSIC_EXT,
+    "audio/music_menu.ogg",   "audio/music_stage1.ogg", "audio/music_stage2.ogg", "audio/music_stage3.ogg",
+    "audio/music_stage4.ogg", "audio/music_stage5.ogg", "audio/music_stage6.ogg", "audio/music_random.ogg",
 };
 // By Sfx: jump, pickup, dash, fall, switch.
 inline constexpr const char* kPlayerEffectClips[game::kSfxCount] = {

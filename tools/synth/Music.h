@@ -1,4 +1,5 @@
-// Song sheets for the music loops and the renderer that plays them into a loop.
+// Song sheets for the music and the arranger that plays one into a seamless loop: an
+// intro, two themes, a break and a return, each stage with its own band.
 #pragma once
 
 #include <array>
@@ -9,56 +10,63 @@
 
 namespace synth {
 
-enum class BassStyle { Long, Octave8, Drive16, Walk, Funk };
-enum class CompStyle { None, Pad, Arp16, ArpUpDown8, Stabs, Organ24, Pluck8 };
-enum class DrumStyle { None, Soft, Pop, Driving, Rock16, Halftime, Shuffle, Broken };
+enum class BassStyle { Long, Octave8, Drive16, Walk, Funk, Pulse8 };
+enum class CompStyle { None, Pad, Arp16, ArpUpDown8, Stabs, Organ24, Pluck8, Strum };
+enum class DrumStyle { None, Soft, Pop, Four, Rock16, Halftime, Shuffle, Broken, Frame, Brush };
 
-// Level of each part against the tune, in dB of heard loudness.
-struct PartLevels {
-    double bass = -2.0;
-    double comp = -5.0;
-    double comp2 = -8.0;
-    double drums = -3.0;
+// The sections of the form, in playing order; the loop returns from the last to the intro.
+enum class Section { Intro, ThemeA, ThemeB, Break, Return };
+
+struct FormPart {
+    Section section;
+    int bars;
+};
+
+// One instrument line and where it sits: level against the tune (dB of heard loudness),
+// pan, width and how much of it goes to the reverb and the echo.
+struct Part {
+    Voice voice;
+    double level = -6.0;
+    double pan = 0.0;
+    bool chorus = false;
+    double reverb = 0.15;
+    double echo = 0.0;
+    int offset = 12;  // semitones above the tonic
 };
 
 struct Song {
     const char* file = "";
     int bpm = 120;
-    int bars = 8;          // of 4/4; the loop is exactly this many bars long
-    int root = 48;         // the tonic's MIDI note, around octave 3
+    int root = 48;  // the tonic's MIDI note, around octave 3
     std::array<int, 7> mode{};
-    std::vector<int> progression;  // chord root per bar as a scale degree, cycled
+    std::vector<FormPart> form;
+    // Chord roots per bar as scale degrees, cycled over the sections that use them.
+    std::vector<int> chordsA, chordsB, chordsBreak;
     bool sevenths = false;
-    double swing = 0.0;    // 1: off-beat eighths on the triplet
+    double swing = 0.0;  // 1: off-beat eighths on the triplet
     bool pentatonicLead = false;
     BassStyle bass = BassStyle::Long;
-    Voice bassVoice;
-    CompStyle comp = CompStyle::None;
-    Voice compVoice;
-    int compOffset = 12;   // semitones above the tonic
+    Part bassPart;
+    CompStyle comp = CompStyle::None, compB = CompStyle::None;
+    Part compPart;
     CompStyle comp2 = CompStyle::None;
-    Voice comp2Voice;
-    int comp2Offset = 12;
-    Voice leadVoice;
-    int leadOffset = 12;
-    int leadDensity = 1;   // 0 sparse, 1 medium, 2 busy
-    DrumStyle drums = DrumStyle::None;
-    double echoBeats = 0.0;
-    double echoFeedback = 0.0;
-    double echoMix = 0.0;
+    Part comp2Part;
+    Part pad;    // held chords: the intro, the break and under the return
+    Part lead;   // the themes
+    Part lead2;  // the answer in the break and the counter-line of the return
+    int densityA = 1, densityB = 1;  // 0 sparse, 1 medium, 2 busy
+    DrumStyle drums = DrumStyle::None, drumsB = DrumStyle::None;
+    Kit kit;
+    double drumLevel = -3.0;
+    double reverbSize = 0.5, reverbDamp = 0.4, reverbLevel = 1.0;
+    double echoBeats = 0.75, echoFeedback = 0.3;
     uint32_t seed = 1;
-    double drive = 0.0;    // mastering saturation
-    PartLevels mix;
-};
-
-// One track per part of a song while it is being written.
-struct Bus {
-    Track bass, comp, comp2, drums, lead;
 };
 
 std::vector<Song> songs();
+int songBars(const Song& s);
 long songFrames(const Song& s);
-// The finished loop: mastered to -3 dBFS peak, seam on a zero crossing.
-std::vector<float> renderSong(const Song& s);
+// The finished loop, mastered, seam continuous by construction.
+Stereo renderSong(const Song& s);
 
 }  // namespace synth

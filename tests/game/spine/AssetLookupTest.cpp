@@ -58,7 +58,7 @@ TEST(AssetLookup, OverrideComesFirstInEveryLayout) {
 
 TEST(AssetLookup, TheRunningTestFindsTheGamesData) {
     EXPECT_FALSE(content::findAsset("dialog.tsv").empty());
-    EXPECT_FALSE(content::findAsset("audio/music_stage1.wav").empty());
+    EXPECT_FALSE(content::findAsset("audio/music_stage1.ogg").empty());
     EXPECT_TRUE(content::findAsset("no/such/file.bin").empty());
     EXPECT_FALSE(content::fontPath(false).empty());
     EXPECT_FALSE(content::fontPath(true).empty());
