@@ -1,14 +1,16 @@
-// Drawn frames of the real stages at 1920 x 1080 through the headless renderer: every
-// stage in ordinary play, and the stages with a vision hazard with the darkness held on
-// (its textured mask covers the whole view but for the hole round the figure). Each
-// frame is a frame of play plus its drawing, after 20 s of undrawn play to get there.
-// Each case is drawn twice, texel by texel (the plain rule) and through the textures' row
-// runs (what the game does). Reports milliseconds per frame and heap allocations
+// Drawn frames of the real stages through the headless renderer: every stage in ordinary
+// play, and the stages with a vision hazard with the darkness held on (its textured mask
+// covers the whole view but for the hole round the figure). Each frame is a frame of play
+// plus its drawing, after 20 s of undrawn play to get there. At 1920 x 1080 each case is
+// drawn texel by texel (the plain rule) and through the textures' row runs (what the game
+// does); through the runs it is drawn with smooth edges and with hard ones, at 1920 x 1080
+// and at 3200 x 1440, side by side. Reports milliseconds per frame and heap allocations
 // (operator new) per frame.
 //
 //   stage_draw_bench [--screenshot-dir=DIR] [benchmark options]
 //   --screenshot-dir writes the frame before each case's timed ones as
-//   DIR/stage<N>-vision<V>-runs<R>.png (the two paths' files are the same pixels).
+//   DIR/stage<N>-vision<V>-runs<R>-h<rows>-aa<A>.png (the two paths' files are the same
+//   pixels).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,8 +26,7 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kSizes[][2] = {{1920, 1080}, {3200, 1440}};
 constexpr int kWarmUpFrames = 20 * 60;
 constexpr int kDrawnWarmUpFrames = 30;  // textures made and uploaded, label caches filled
 constexpr int kTimedFrames = 300;
@@ -35,19 +36,23 @@ std::string gScreenshotDir;
 void BM_StageDrawnFrame(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const bool vision = state.range(1) != 0;
+    const int* size = kSizes[state.range(3)];
+    const bool smooth = state.range(4) != 0;
     bench_support::StageGame game;
     std::string error;
-    if (!game.open(scene, true, kWidth, kHeight, &error)) {
+    if (!game.open(scene, true, size[0], size[1], &error)) {
         state.SkipWithError(("cannot open the headless renderer: " + error).c_str());
         return;
     }
     game.keepVision = vision;
     game.renderer.setTexelByTexel(state.range(2) == 0);
+    game.renderer.setAntiAlias(smooth);
     for (int i = 0; i < kWarmUpFrames; ++i) game.play();
     for (int i = 0; i < kDrawnWarmUpFrames; ++i) game.frame();
     if (!gScreenshotDir.empty()) {
         const std::string path = gScreenshotDir + "/stage" + std::to_string(scene) + "-vision" +
-                                 std::to_string(vision ? 1 : 0) + "-runs" + std::to_string(state.range(2)) + ".png";
+                                 std::to_string(vision ? 1 : 0) + "-runs" + std::to_string(state.range(2)) + "-h" +
+                                 std::to_string(size[1]) + "-aa" + std::to_string(smooth ? 1 : 0) + ".png";
         if (!game.renderer.saveScreenshot(path, &error)) std::fprintf(stderr, "stage_draw_bench: %s\n", error.c_str());
     }
 
@@ -65,14 +70,18 @@ void BM_StageDrawnFrame(benchmark::State& state) {
     state.counters["vision_alpha"] = maskAlpha;
 }
 // Args: scene index, vision (1: the darkness held on), path (0: texel by texel, the plain
-// rule; 1: through the row runs, as the game draws). Both paths of a case run side by side.
+// rule; 1: through the row runs, as the game draws), size (0: 1920 x 1080, 1: 3200 x 1440),
+// smooth edges (1, as the game draws; 0: hard). The variants of a case run side by side.
 void stageCases(benchmark::internal::Benchmark* b) {
     const int cases[][2] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {3, 1}, {5, 1}, {7, 1}};
-    for (const auto& c : cases)
-        for (int path = 0; path < 2; ++path) b->Args({c[0], c[1], path});
+    for (const auto& c : cases) {
+        b->Args({c[0], c[1], 0, 0, 1});
+        for (int size = 0; size < 2; ++size)
+            for (int smooth = 1; smooth >= 0; --smooth) b->Args({c[0], c[1], 1, size, smooth});
+    }
 }
 BENCHMARK(BM_StageDrawnFrame)
-    ->ArgNames({"stage", "vision", "runs"})
+    ->ArgNames({"stage", "vision", "runs", "size", "aa"})
     ->Apply(stageCases)
     // With --benchmark_repetitions, the quickest repetition too: on a busy machine the
     // others mostly measure the neighbours.

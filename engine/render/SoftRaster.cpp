@@ -417,6 +417,23 @@ inline uint32_t coverage(const SoftRaster::Line* const* lines, const float* k, i
     return d <= 0.0f ? 0u : static_cast<uint32_t>(std::min(d, 1.0f) * 255.0f + 0.5f);
 }
 
+// Orders a row's lines: those facing right (a > 0) first, then the level ones, then those
+// facing left; returns how many face right.
+inline int sortBySide(const SoftRaster::Line** lines, float* k, int m) {
+    auto gather = [&](int from, auto pick) {
+        for (int i = from; i < m; ++i)
+            if (pick(lines[i]->a)) {
+                std::swap(lines[i], lines[from]);
+                std::swap(k[i], k[from]);
+                ++from;
+            }
+        return from;
+    };
+    const int facingRight = gather(0, [](float a) { return a > 0.0f; });
+    gather(facingRight, [](float a) { return a == 0.0f; });
+    return facingRight;
+}
+
 // A pixel at `cover` 0..255 of the colour.
 inline void coverPixel(uint32_t& dst, uint32_t rgb, uint32_t alpha, uint32_t cover) {
     const uint32_t a = (alpha * cover + 127) / 255;
@@ -491,13 +508,25 @@ void SoftRaster::coverFill(const Vec2* p, int n, SDL_Color color) {
         RowRanges r = rowRanges(rowLines, k, a, ox);
         const int s0 = std::max(c.x0, r.any0), s1 = std::min(c.x1, r.any1);
         if (s1 <= s0) continue;
+        // Where some pixels are covered whole, every line is at least half a pixel away
+        // from them: left of them only the lines facing right can be nearer, right of them
+        // only those facing left. Elsewhere (a row along a flat edge, a sliver) all count.
+        int left0 = 0, left1 = a, right0 = 0, right1 = a;
+        if (r.full0 < r.full1) {
+            const int facingRight = sortBySide(rowLines, k, a);
+            left1 = facingRight;
+            right0 = facingRight;
+            while (right0 < a && rowLines[right0]->a == 0.0f) ++right0;
+        }
         const int f0 = std::clamp(r.full0, s0, s1), f1 = std::clamp(r.full1, f0, s1);
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         for (int x = s0; x < f0; ++x)
-            coverPixel(row[x], rgb, color.a, coverage(rowLines, k, a, static_cast<float>(x) + 0.5f - ox));
+            coverPixel(row[x], rgb, color.a,
+                       coverage(rowLines + left0, k + left0, left1 - left0, static_cast<float>(x) + 0.5f - ox));
         blendSpan(row, f0, f1, color);
         for (int x = f1; x < s1; ++x)
-            coverPixel(row[x], rgb, color.a, coverage(rowLines, k, a, static_cast<float>(x) + 0.5f - ox));
+            coverPixel(row[x], rgb, color.a,
+                       coverage(rowLines + right0, k + right0, right1 - right0, static_cast<float>(x) + 0.5f - ox));
     }
 }
 
