@@ -4,6 +4,7 @@ import android.os.Bundle;
 import android.view.ContextThemeWrapper;
 import android.view.View;
 import android.view.Window;
+import android.window.OnBackInvokedDispatcher;
 
 public class Activity extends ContextThemeWrapper {
     public Activity() { throw new RuntimeException("Stub!"); }
@@ -17,4 +18,5 @@ public class Activity extends ContextThemeWrapper {
     public void setContentView(View view) { throw new RuntimeException("Stub!"); }
     public Window getWindow() { throw new RuntimeException("Stub!"); }
     public void finish() { throw new RuntimeException("Stub!"); }
+    public OnBackInvokedDispatcher getOnBackInvokedDispatcher() { throw new RuntimeException("Stub!"); }
 }

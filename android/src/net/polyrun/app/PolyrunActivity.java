@@ -6,6 +6,7 @@ import android.content.Context;
 import android.content.Intent;
 import android.media.AudioManager;
 import android.net.Uri;
+import android.os.Build;
 import android.os.Bundle;
 import android.os.Handler;
 import android.os.Looper;
@@ -115,6 +116,14 @@ public class PolyrunActivity extends Activity {
         web.addJavascriptInterface(new Haptics((Vibrator) getSystemService(Context.VIBRATOR_SERVICE)), "PolyrunHost");
         setContentView(web);
         hideSystemBars();
+        if (Build.VERSION.SDK_INT >= 33) {
+            BackDispatch.register(this, new Runnable() {
+                @Override
+                public void run() {
+                    back();
+                }
+            });
+        }
         web.loadUrl(START_URL);
     }
 
@@ -168,9 +177,14 @@ public class PolyrunActivity extends Activity {
         if (hasFocus) hideSystemBars();
     }
 
-    /** The game's "back": it closes, pauses, resumes or quits as the screen asks, or does nothing. */
+    /** The back button before Android 13. */
     @Override
     public void onBackPressed() {
+        back();
+    }
+
+    /** The game's "back": it closes, pauses, resumes or quits as the screen asks, or does nothing. */
+    private void back() {
         if (quitting) return;
         page("polyrunApp.back()", new ValueCallback<String>() {
             @Override

@@ -61,6 +61,17 @@ public final class AppTest {
             Looper.advance(10);
         }
 
+        /** The back button as this phone delivers it: a callback from API 33 on. */
+        void pressBack() {
+            if (android.os.Build.VERSION.SDK_INT >= 33) {
+                check(app.backCallbacks.size() == 1, "one back callback registered");
+                for (android.window.OnBackInvokedCallback c : new ArrayList<>(app.backCallbacks)) c.onBackInvoked();
+            } else {
+                check(app.backCallbacks.isEmpty(), "no callback before API 33");
+                app.onBackPressed();
+            }
+        }
+
         int asked(String call) {
             int n = 0;
             for (String s : web.scripts) if (s.contains(call)) ++n;
@@ -83,7 +94,7 @@ public final class AppTest {
             for (String f : failures) System.err.println("FAIL " + f);
             System.exit(1);
         }
-        System.out.println("app on the JVM: ok");
+        System.out.println("app on the JVM (API " + android.os.Build.VERSION.SDK_INT + "): ok");
     }
 
     /** Loading and linking each class under -Xverify:all verifies every method it holds. */
@@ -177,7 +188,7 @@ public final class AppTest {
                 if (script.contains("polyrunApp.quitDone()")) return --copiesLeft[0] <= 0 ? "true" : "false";
                 return "null";
             });
-            r.app.onBackPressed();
+            r.pressBack();
             Looper.advance(PolyrunActivity.QUIT_POLL_MS);
             check(r.asked("polyrunApp.back()") == 1, "the press goes to the game");
             check(!r.app.finished, "nothing leaves before the save is stored");
@@ -185,7 +196,7 @@ public final class AppTest {
             check(r.app.finished == (Boolean) s[2], "leaves: " + s[2]);
             if ((Boolean) s[2]) {
                 check(copiesLeft[0] <= 0, "left once the save was stored");
-                r.app.onBackPressed();
+                r.pressBack();
                 Looper.advance(10);
                 check(r.asked("polyrunApp.back()") == 1, "a second press while leaving is not passed on");
             } else {
@@ -194,7 +205,7 @@ public final class AppTest {
         }
         section = "back, a save that never finishes";
         Run r = new Run(script -> script.contains("back()") ? "2" : "false");
-        r.app.onBackPressed();
+        r.pressBack();
         Looper.advance(PolyrunActivity.QUIT_LONGEST_WAIT_MS - 200);
         check(!r.app.finished, "waits for the save");
         Looper.advance(400);
@@ -286,6 +297,8 @@ public final class AppTest {
             {o + "/polyrun.html.bak", "GET", "404"},
             {o + "/../AndroidManifest.xml", "GET", "404"},
             {o + "/icons/../../classes.dex", "GET", "404"},
+            {o + "/../site/polyrun.html", "GET", "404"},
+            {o + "/icons/../polyrun.html", "GET", "404"},
             {o + "/./polyrun.html", "GET", "404"},
             {o + "/%2e%2e/AndroidManifest.xml", "GET", "404"},
             {o + "/polyrun%2Ehtml", "GET", "404"},
