@@ -10,6 +10,7 @@
 #include "engine/core/PrintableText.h"
 #include "engine/platform/Storage.h"
 #include "game/extras/SettingsStore.h"
+#include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
 #include "game/save/SaveFile.h"
 #include "game/run/Stages.h"
@@ -193,6 +194,7 @@ std::string lastReplayPath(int stage) { return replayFolder() + "/stage" + std::
 std::string bestReplayPath(int stage) { return replayFolder() + "/stage" + std::to_string(stage) + "-best.replay"; }
 
 void removeBestReplays() {
+    if (!DataFolderLock::mayWrite(DataManager::dataDirectory())) return;  // they belong to the other copy
     for (int stage = 1; stage <= 7; ++stage) {
         const std::string path = bestReplayPath(stage);
         if (eng::Storage::exists(path) && !eng::Storage::remove(path))

@@ -11,6 +11,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/ui/UiPointer.h"
 #include "game/player/CircleM.h"
+#include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
 #include "game/run/GameManager.h"
 #include "game/extras/SettingsStore.h"
@@ -156,6 +157,7 @@ void ReplayRecorder::Finish() {
 }
 
 void ReplayRecorder::Write() {
+    if (!DataFolderLock::mayWrite(DataManager::dataDirectory())) return;  // a second copy: said once
     std::string error;
     const std::string folder = replayFolder();
     if (!eng::Storage::isDirectory(folder) && !eng::Storage::createDirectories(folder, &error)) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
 
 namespace game {
@@ -233,8 +234,8 @@ void SettingsStore::loadFrom(const std::string& dataDir) {
         if (!readable) {
             // Kept aside so that a hand edit gone wrong can be mended; the next change
             // writes a fresh file.
-            std::string keep;
-            bool kept = eng::Storage::rename(path_, path_ + ".bad", &keep);
+            std::string keep = "the data folder is in use by another copy of the game";
+            bool kept = DataFolderLock::mayWrite(dataDir_) && eng::Storage::rename(path_, path_ + ".bad", &keep);
             eng::Log::warn("Settings file " + path_ + " is unreadable (" + error + "); using the default settings" +
                            (kept ? ". The file is kept as settings.json.bad." : " (and it could not be kept: " + keep + ")."));
         } else {
@@ -348,6 +349,7 @@ void SettingsStore::resetKeys() {
 
 void SettingsStore::save() {
     if (writesSuspended) return;
+    if (!DataFolderLock::mayWrite(dataDir_)) return;  // a second copy on the folder: said once
     std::string error;
     std::string folder = dataDir_ + "/SaveData";
     if (!eng::Storage::isDirectory(folder)) eng::Storage::createDirectories(folder, &error);

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AsyncFileWriter.h"
 #include "engine/platform/Storage.h"
+#include "game/save/DataFolderLock.h"
 #include "game/save/SaveFile.h"
 
 namespace game {
@@ -85,25 +86,9 @@ void DataManager::collectSaveOutcome() const {
 }
 
 void DataManager::lockSaveFolder() {
-    std::string error;
-    switch (eng::Storage::lockFolder(saveDataPath, &error)) {
-        case eng::Storage::FolderLock::Held:
-            // Nobody else writes here now: what a crash left half-written can go.
-            eng::Storage::removeStaleTemporaries(saveDataPath);
-            break;
-        case eng::Storage::FolderLock::InUse:
-            // Two copies saving one file would each overwrite the other's progress; the
-            // first one keeps the folder, this one shows the record and never writes it.
-            savingDisabled_ = true;
-            eng::Log::error("The data folder " + dataDirectory() +
-                            " is in use by another copy of the game: this one plays without saving.");
-            break;
-        case eng::Storage::FolderLock::Unavailable:
-            // A file system without locks (some network folders): saves still replace the
-            // file atomically, each through its own temporary file.
-            eng::Log::info("The save folder cannot be locked (" + error + "); saving all the same.");
-            break;
-    }
+    // A second copy on this folder shows the record and never writes it (said once, by
+    // the lock).
+    if (!DataFolderLock::claim(dataDirectory())) savingDisabled_ = true;
 }
 
 void DataManager::DataSave() {
@@ -151,6 +136,11 @@ void DataManager::DataLoad() {
 void DataManager::setAsideUnreadable(const std::string& path, const std::string* text, const std::string& problem) {
     // The next save replaces save.json; keep what was there so nothing is lost for good.
     // What could not be read whole is moved aside as it is; text we did read is copied.
+    if (!DataFolderLock::mayWrite(dataDirectory())) {
+        // The copy that holds the folder deals with the file; this one only plays.
+        eng::Log::error(problem + "; starting from a fresh record, the file left as it is.");
+        return;
+    }
     std::string bad = path + ".bad";
     std::string error;
     bool kept = text ? eng::Storage::writeFileAtomic(bad, *text, &error) : eng::Storage::rename(path, bad, &error);

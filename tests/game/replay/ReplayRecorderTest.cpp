@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 #include "content/Bindings.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Storage.h"
@@ -153,4 +160,60 @@ TEST(ReplayRecorder, NothingIsRecordedWhileDisabledOrOutsideAStage) {
     game::ReplayRecorder::instance->Finish();
     EXPECT_FALSE(eng::Storage::exists(game::replayFolder()));
     game::ReplayRecorder::enabled = true;
+}
+
+namespace {
+
+std::set<std::string> filesIn(const std::string& root) {
+    std::set<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) out.insert(std::filesystem::relative(entry.path(), root).string());
+    return out;
+}
+
+// What writes cut short by a crash leave: the save's, the settings' and the replays'
+// temporary files, beside a replay that is whole.
+void leaveCrashRemains(const std::string& data) {
+    std::filesystem::create_directories(data + "/SaveData");
+    std::filesystem::create_directories(data + "/Replays");
+    for (const char* name : {"SaveData/save.json.tmp-a1B2c3", "SaveData/settings.json.tmp-Zz9y8X",
+                             "Replays/stage1-last.replay.tmp-q1w2e3", "Replays/stage3-best.replay.tmp-Rt5Yu6",
+                             "Replays/stage2-best.replay"})
+        test_support::writeFile(data + "/" + name, "remains");
+}
+
+}  // namespace
+
+// The copy that holds the data folder clears what crashed writes left there, the replays'
+// temporary files too; a second copy on the folder writes nothing at all: no save, no
+// settings, no replays, no temporary files, and it clears nothing of the other's.
+TEST(DataFolderLock, OnlyTheHolderWritesAndClearsCrashRemains) {
+    {
+        replay_test::ReplayGame g;
+        leaveCrashRemains(g.dir.path);
+        g.load(0);
+        EXPECT_EQ(filesIn(g.dir.path), (std::set<std::string>{"Replays/stage2-best.replay", "SaveData/save.json"}));
+    }
+    replay_test::ReplayGame g;
+    leaveCrashRemains(g.dir.path);
+    const std::set<std::string> before = filesIn(g.dir.path);
+    int other = ::open((g.dir.path + "/SaveData").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);  // the first copy
+    eng::ScopedLogCapture log;
+    g.load(0);
+    game::SettingsStore::current().edit([](game::GameSettings& s) { s.shake = 30; });
+    g.frames(5);
+    g.e.controls().press("stage1");
+    g.frames(300);
+    g.e.controls().press("pause");
+    g.frames(2);
+    g.e.controls().press("menu");
+    g.frames(2);
+    ASSERT_EQ(g.e.activeSceneIndex(), 0);
+    game::ReplayRecorder::instance->Finish();
+    EXPECT_EQ(filesIn(g.dir.path), before) << "the second copy wrote or removed something";
+    EXPECT_EQ(game::SettingsStore::current().values().shake, 30) << "the change holds for this run";
+    EXPECT_TRUE(log.sink.contains("in use")) << testing::PrintToString(log.sink.texts());
+    ::close(other);
 }
