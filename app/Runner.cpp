@@ -15,11 +15,7 @@
 #include "app/StopSignals.h"
 #include "app/Trace.h"
 #include "content/Assets.h"
-#include "content/AutopilotSetup.h"
-#include "content/Bindings.h"
-#include "content/DevOptions.h"
-#include "content/RunRulesSetup.h"
-#include "content/Scenes.h"
+#include "content/GameSession.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/core/Engine.h"
@@ -32,13 +28,6 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiPointer.h"
-#include "game/extras/AttractMode.h"
-#include "game/extras/Autopilot.h"
-#include "game/save/DataManager.h"
-#include "game/run/GameManager.h"
-#include "game/extras/ReplayRecorder.h"
-#include "game/extras/SettingsStore.h"
-#include "game/extras/RunInvariants.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -93,16 +82,22 @@ void pressScripted(eng::Engine& engine, eng::UiPointers& pointers, const std::ve
     }
 }
 
-void applyDevOptions(const Options& o) {
-    content::DevOptions& d = content::devOptions();
-    d.headless = o.headless;
-    d.unlockAll = o.unlockAll;
-    d.adFill = o.adFill;
+content::SessionSettings sessionSettings(const Options& o) {
+    content::SessionSettings s;
+    s.dataDirectory = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
+    s.settings = o.settings;
+    s.recordReplays = o.replayFile.empty();  // a playback records nothing
+    s.checkRules = o.checkInvariants;
+    s.autopilot = o.autopilot;
+    s.headless = o.headless;
+    s.unlockAll = o.unlockAll;
+    s.adFill = o.adFill;
     if (o.adUnit) {
-        d.adUnitId = *o.adUnit;
+        s.adUnitId = *o.adUnit;
     } else if (const char* env = std::getenv("POLYRUN_AD_UNIT")) {
-        d.adUnitId = env;
+        s.adUnitId = env;
     }
+    return s;
 }
 
 void setUpAudio(bool headless) {
@@ -143,14 +138,14 @@ bool openRenderer(eng::Renderer& renderer, const Options& o) {
 
 struct StopRules {
     const Options& o;
-    int gameOversAtStart;
+    const content::GameSession& game;
     bool beforeFrame(uint64_t framesRun, const eng::Engine& engine) const {
         if (o.frames && framesRun >= *o.frames) return true;
         if (o.seconds && engine.unscaledTime() + 1e-9 >= *o.seconds) return true;
         return false;
     }
     bool afterFrame() const {
-        if (o.untilGameOver && game::GameManager::gameOverCount > gameOversAtStart) return true;
+        if (o.untilGameOver && game.gameOverSinceBegin()) return true;
         return eng::Application::quitRequested() || stopSignal() != 0;
     }
 };
@@ -189,8 +184,7 @@ private:
     eng::UiPointers headlessPointers_;  // scripted touches without a window
     std::optional<StopRules> stop_;
     Trace trace_;
-    std::unique_ptr<game::RunInvariants> rules_;
-    std::unique_ptr<game::Autopilot> autopilot_;
+    content::GameSession game_;
     size_t nextPress_ = 0;
     uint64_t framesRun_ = 0;
     std::chrono::steady_clock::time_point last_;
@@ -224,17 +218,11 @@ int Session::start() {
         return 2;
     }
     eng::Log::info("Seed " + std::to_string(seed_));
-    applyDevOptions(o_);
-    game::DataManager::setDataDirectory(o_.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o_.dataDir);
-    game::DataManager::setBackgroundSaves(true);
-    game::SettingsStore::setOverrides(o_.settings);
-    game::ReplayRecorder::adFill = o_.adFill;
-    game::ReplayRecorder::enabled = o_.replayFile.empty();  // a playback records nothing
+    game_.configure(sessionSettings(o_));
 
     engine_ = std::make_unique<eng::Engine>();
     eng::Engine& engine = *engine_;
-    content::bindControls(engine.controls());
-    content::registerScenes(engine);
+    game_.install(engine);
     if (!engine.hasScene(o_.scene)) {
         std::cerr << "polyrun: scene " << o_.scene << " is not registered.\n";
         return 2;
@@ -262,12 +250,8 @@ int Session::start() {
     engine.loadScene(o_.scene);
     engine.applyPendingLoad();
 
-    if (o_.checkInvariants) rules_ = std::make_unique<game::RunInvariants>(content::runRules());
-    if (o_.autopilot) {
-        autopilot_ = std::make_unique<game::Autopilot>(content::autopilotTuning());
-        autopilot_->setRestarts(true);
-    }
-    stop_.emplace(StopRules{o_, game::GameManager::gameOverCount});
+    game_.begin();
+    stop_.emplace(StopRules{o_, game_});
     if (windowed()) input_ = std::make_unique<eng::Input>(renderer_);
     last_ = std::chrono::steady_clock::now();
     return -1;
@@ -277,12 +261,11 @@ bool Session::gameFrame() {
     eng::Engine& engine = *engine_;
     if (stop_->beforeFrame(framesRun_, engine)) return false;
     pressScripted(engine, windowed() ? input_->pointers() : headlessPointers_, script_, nextPress_, framesRun_);
-    if (autopilot_) autopilot_->beforeFrame(engine);
-    game::AttractMode::beforeFrame(engine);
+    game_.beforeFrame(engine);
     engine.frame(o_.frameTime);
     ++framesRun_;
     trace_.afterFrame(engine);
-    if (rules_) rules_->afterFrame(engine);
+    game_.afterFrame(engine);
     return !stop_->afterFrame();
 }
 
@@ -311,8 +294,7 @@ bool Session::step() {
 
 int Session::finish() {
     eng::Engine& engine = *engine_;
-    // Quitting: the last save reaches the disk before anything else happens.
-    if (game::DataManager* store = game::DataManager::instance.get()) store->flushSaves();
+    game_.beforeFinish();
     if (int signo = stopSignal()) eng::Log::info(std::string("Stopped by ") + (signo == SIGINT ? "SIGINT" : "SIGTERM"));
     eng::Log::info("Run ended after " + std::to_string(framesRun_) + " frames");
 
@@ -325,11 +307,7 @@ int Session::finish() {
             rc = 1;
         }
     }
-    if (rules_) {
-        // Said in the log and on stderr, so a soak run shows it whatever it keeps.
-        eng::Log::write(rules_->totalBreaks() ? eng::LogLevel::Error : eng::LogLevel::Info, rules_->summary());
-        if (rules_->totalBreaks() && rc == 0) rc = 3;
-    }
+    if (game_.reportRules() && rc == 0) rc = 3;
     if (std::string error; !trace_.close(error)) {
         std::cerr << "polyrun: " << error << '\n';
         rc = 1;
@@ -341,9 +319,7 @@ int Session::finish() {
             rc = 1;
         }
     }
-    // The visit in progress becomes the stage's last replay (after the dump, which it
-    // does not change).
-    if (game::ReplayRecorder* rec = game::ReplayRecorder::instance.get()) rec->Finish();
+    game_.finish();
     return rc;
 }
 

@@ -1,0 +1,79 @@
+// The runner's seam into the game.
+#include "content/GameSession.h"
+
+#include "content/AutopilotSetup.h"
+#include "content/Bindings.h"
+#include "content/DevOptions.h"
+#include "content/RunRulesSetup.h"
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "game/extras/AttractMode.h"
+#include "game/extras/Autopilot.h"
+#include "game/extras/ReplayRecorder.h"
+#include "game/extras/RunInvariants.h"
+#include "game/extras/SettingsStore.h"
+#include "game/run/GameManager.h"
+#include "game/save/DataManager.h"
+
+namespace content {
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
+
+void GameSession::configure(const SessionSettings& s) {
+    DevOptions& dev = devOptions();
+    dev.headless = s.headless;
+    dev.unlockAll = s.unlockAll;
+    dev.adFill = s.adFill;
+    dev.adUnitId = s.adUnitId;
+    game::DataManager::setDataDirectory(s.dataDirectory);
+    game::DataManager::setBackgroundSaves(true);
+    game::SettingsStore::setOverrides(s.settings);
+    game::ReplayRecorder::adFill = s.adFill;
+    game::ReplayRecorder::enabled = s.recordReplays;
+    checkRules_ = s.checkRules;
+    autopilotOn_ = s.autopilot;
+}
+
+void GameSession::install(eng::Engine& engine) {
+    bindControls(engine.controls());
+    registerScenes(engine);
+}
+
+void GameSession::begin() {
+    if (checkRules_) rules_ = std::make_unique<game::RunInvariants>(runRules());
+    if (autopilotOn_) {
+        autopilot_ = std::make_unique<game::Autopilot>(autopilotTuning());
+        autopilot_->setRestarts(true);
+    }
+    gameOversAtBegin_ = game::GameManager::gameOverCount;
+}
+
+void GameSession::beforeFrame(eng::Engine& engine) {
+    if (autopilot_) autopilot_->beforeFrame(engine);
+    game::AttractMode::beforeFrame(engine);
+}
+
+void GameSession::afterFrame(const eng::Engine& engine) {
+    if (rules_) rules_->afterFrame(engine);
+}
+
+bool GameSession::gameOverSinceBegin() const { return game::GameManager::gameOverCount > gameOversAtBegin_; }
+
+void GameSession::beforeFinish() {
+    if (game::DataManager* store = game::DataManager::instance.get()) store->flushSaves();
+}
+
+bool GameSession::reportRules() const {
+    if (!rules_) return false;
+    // Said in the log and on stderr, so a soak run shows it whatever it keeps.
+    const bool broke = rules_->totalBreaks() > 0;
+    eng::Log::write(broke ? eng::LogLevel::Error : eng::LogLevel::Info, rules_->summary());
+    return broke;
+}
+
+void GameSession::finish() {
+    if (game::ReplayRecorder* rec = game::ReplayRecorder::instance.get()) rec->Finish();
+}
+
+}  // namespace content
