@@ -373,15 +373,19 @@ private:
 
 // Where a row's coverage ends and where it is whole, in pixel columns [from, to): the
 // centres strictly inside every line moved out by half a pixel, and those at least half
-// a pixel inside every line.
+// a pixel inside every line. With `foldLevel`, the level lines (a flat top or bottom
+// crossing the row) are left out of the whole range and give it a coverage of its own,
+// `level`: a row along a flat edge is then one span at that share, not a row of pixels
+// weighed one by one.
 struct RowRanges {
     int any0, any1, full0, full1;
+    uint32_t level;  // 0..255
 };
 
 inline int toColumn(float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); }
 
-RowRanges rowRanges(const SoftRaster::Line* const* lines, const float* k, int m, float ox) {
-    float anyL = -1e30f, anyR = 1e30f, fullL = -1e30f, fullR = 1e30f;
+RowRanges rowRanges(const SoftRaster::Line* const* lines, const float* k, int m, float ox, bool foldLevel) {
+    float anyL = -1e30f, anyR = 1e30f, fullL = -1e30f, fullR = 1e30f, level = 1.0f;
     bool any = true, full = true;
     for (int i = 0; i < m; ++i) {
         const float a = lines[i]->a;
@@ -393,16 +397,20 @@ RowRanges rowRanges(const SoftRaster::Line* const* lines, const float* k, int m,
             fullR = std::min(fullR, (0.5f - k[i]) / a);
         } else {
             any = any && k[i] > -0.5f;
-            full = full && k[i] >= 0.5f;
+            if (foldLevel)
+                level = std::min(level, 0.5f + k[i]);
+            else
+                full = full && k[i] >= 0.5f;
         }
     }
-    RowRanges r{0, 0, 0, 0};
+    RowRanges r{0, 0, 0, 0, 255};
     if (any && anyL < anyR) {
         // centre x + 0.5 - ox > anyL, and < anyR
         r.any0 = toColumn(std::floor(anyL + ox - 0.5f)) + 1;
         r.any1 = toColumn(std::ceil(anyR + ox - 0.5f));
     }
-    if (full && fullL <= fullR) {
+    r.level = level <= 0.0f ? 0u : static_cast<uint32_t>(std::min(level, 1.0f) * 255.0f + 0.5f);
+    if (full && fullL <= fullR && r.level > 0) {
         r.full0 = toColumn(std::ceil(fullL + ox - 0.5f));
         r.full1 = toColumn(std::floor(fullR + ox - 0.5f)) + 1;
     }
@@ -505,28 +513,29 @@ void SoftRaster::coverFill(const Vec2* p, int n, SDL_Color color) {
     const uint32_t rgb = packRgb(color);
     for (int y = y0; y < y1; ++y) {
         const int a = sweep.row(static_cast<float>(y) + 0.5f - oy, rowLines, k);
-        RowRanges r = rowRanges(rowLines, k, a, ox);
+        RowRanges r = rowRanges(rowLines, k, a, ox, true);
         const int s0 = std::max(c.x0, r.any0), s1 = std::min(c.x1, r.any1);
         if (s1 <= s0) continue;
-        // Where some pixels are covered whole, every line is at least half a pixel away
-        // from them: left of them only the lines facing right can be nearer, right of them
-        // only those facing left. Elsewhere (a row along a flat edge, a sliver) all count.
-        int left0 = 0, left1 = a, right0 = 0, right1 = a;
+        // Where some pixels are covered whole but for the level lines, every sloping line
+        // is at least half a pixel away from them: left of them only the lines facing
+        // right (and the level ones) can be nearer, right of them only those facing left
+        // (and the level ones). Elsewhere (a sliver, a row through a pointed end) all count.
+        int left1 = a, right0 = 0;
         if (r.full0 < r.full1) {
-            const int facingRight = sortBySide(rowLines, k, a);
-            left1 = facingRight;
-            right0 = facingRight;
-            while (right0 < a && rowLines[right0]->a == 0.0f) ++right0;
+            right0 = sortBySide(rowLines, k, a);
+            left1 = right0;
+            while (left1 < a && rowLines[left1]->a == 0.0f) ++left1;
         }
         const int f0 = std::clamp(r.full0, s0, s1), f1 = std::clamp(r.full1, f0, s1);
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         for (int x = s0; x < f0; ++x)
-            coverPixel(row[x], rgb, color.a,
-                       coverage(rowLines + left0, k + left0, left1 - left0, static_cast<float>(x) + 0.5f - ox));
-        blendSpan(row, f0, f1, color);
+            coverPixel(row[x], rgb, color.a, coverage(rowLines, k, left1, static_cast<float>(x) + 0.5f - ox));
+        SDL_Color spanColor = color;
+        spanColor.a = static_cast<Uint8>((color.a * r.level + 127) / 255);
+        if (spanColor.a != 0) blendSpan(row, f0, f1, spanColor);
         for (int x = f1; x < s1; ++x)
             coverPixel(row[x], rgb, color.a,
-                       coverage(rowLines + right0, k + right0, right1 - right0, static_cast<float>(x) + 0.5f - ox));
+                       coverage(rowLines + right0, k + right0, a - right0, static_cast<float>(x) + 0.5f - ox));
     }
 }
 
@@ -557,8 +566,8 @@ void SoftRaster::coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Colo
         const float yc = static_cast<float>(y) + 0.5f - oy;
         const int a = outerSweep.row(yc, rowLines, k);
         const int ai = mi >= 3 ? innerSweep.row(yc, innerRowLines, innerK) : 0;
-        const RowRanges o = rowRanges(rowLines, k, a, ox);
-        RowRanges h = ai > 0 ? rowRanges(innerRowLines, innerK, ai, ox) : RowRanges{0, 0, 0, 0};
+        const RowRanges o = rowRanges(rowLines, k, a, ox, false);
+        RowRanges h = ai > 0 ? rowRanges(innerRowLines, innerK, ai, ox, false) : RowRanges{0, 0, 0, 0, 255};
         if (h.any1 <= h.any0) h.any0 = h.any1 = o.any1;
         // The hole's whole range is left alone; with none, the cut falls inside its ramp.
         if (h.full1 <= h.full0) h.full0 = h.full1 = h.any0;

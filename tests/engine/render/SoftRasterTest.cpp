@@ -535,6 +535,9 @@ TEST_F(SoftRaster, SmoothEdgesWeighEveryPixelByItsDistanceToTheOutline) {
         bool thin;  // no pixel is covered whole
     } cases[] = {
         {"turned rectangle", turnedRect({40, 30}, 50, 21, 17), {}, {250, 40, 10, 255}, false},
+        {"translucent rectangle off the pixel grid", turnedRect({40.3f, 31.6f}, 61.2f, 23.45f, 0), {}, {30, 60, 200, 170},
+         false},
+        {"band thinner than a pixel, level", turnedRect({48, 20.2f}, 80, 0.7f, 0), {}, {255, 120, 0, 255}, true},
         {"translucent 48-gon partly off the top and left", regular({8, 6}, 30, 48, 3), {}, {20, 200, 90, 140}, false},
         {"sharp triangle", {{10, 60}, {80, 50}, {30, 5}}, {}, {255, 255, 255, 255}, false},
         {"sliver thinner than a pixel", turnedRect({48, 32}, 70, 0.6f, 8), {}, {0, 0, 0, 255}, true},

@@ -113,7 +113,8 @@ inline Standout standout(const Frame& with, const Frame& without) {
     return s;
 }
 
-// A stage scene (or the menu) in a fresh data folder, drawn headless at a chosen size.
+// A stage scene (or the menu) in a fresh data folder, drawn headless (or in a window, on
+// the test run's dummy video driver) at a chosen size.
 class Scene {
 public:
     test_support::TempDataDir dir{"polyrun-look"};
@@ -121,11 +122,11 @@ public:
     eng::Renderer renderer;  // outlives the engine: scene objects may hold its textures
     eng::Engine e;
 
-    Scene(int sceneIndex, int width = 1280, int height = 720, const std::string& save = {}) {
+    Scene(int sceneIndex, int width = 1280, int height = 720, const std::string& save = {}, bool windowed = false) {
         if (!save.empty()) dir.writeSave(save);
         eng::AdNetwork::setCurrent(&ads);
         eng::RendererOptions o;
-        o.headless = true;
+        o.headless = !windowed;
         o.width = width;
         o.height = height;
         o.vsync = false;
@@ -133,7 +134,8 @@ public:
         o.boldFontPath = content::fontPath(true);
         std::string err;
         opened = renderer.open(o, &err);
-        EXPECT_TRUE(opened) << err;
+        if (!windowed) EXPECT_TRUE(opened) << err;
+        openError = err;
         content::registerScenes(e);
         e.loadScene(sceneIndex);
         e.applyPendingLoad();
@@ -158,6 +160,7 @@ public:
     }
 
     bool opened = false;
+    std::string openError;
 };
 
 }  // namespace look_test
