@@ -3,6 +3,11 @@
 // Every call here returns at once (OpenAL Soft mixes on its own thread, or on the caller's
 // request for the loopback device), so syncing from the frame thread never waits on audio.
 // The only copy of sample data is the one-time upload of a clip on its first play.
+//
+// A clip stopped while it sounds would end on whatever sample it had reached: a click. So
+// every player has a second AL source: the sounding one is handed over to it with its gain
+// set to zero, which the mixer ramps down, and is stopped once it has played a little
+// further in silence; the player goes on at once on the other source.
 #include "engine/audio/OpenALBackend.h"
 
 #include <AL/al.h>
@@ -28,6 +33,9 @@ namespace {
 
 // AL_PITCH must stay positive; a zero pitch from a caller means "as slow as it goes".
 constexpr float kMinPitch = 0.01f;
+// Samples of the clip a cut source plays on at zero gain before it is stopped: more than
+// the mixer takes to ramp a gain change down.
+constexpr ALint kFadeSamples = 4096;
 
 class OpenALBackend final : public AudioBackend {
 public:
@@ -40,11 +48,7 @@ public:
     ~OpenALBackend() override {
         makeCurrent();
         for (Voice& v : voices_)
-            if (v.owner) {
-                alSourceStop(v.source);
-                alSourcei(v.source, AL_BUFFER, 0);
-                alDeleteSources(1, &v.source);
-            }
+            if (v.owner) deleteSources(v);
         for (Upload& u : uploads_)
             if (u.buffer) alDeleteBuffers(1, &u.buffer);
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
@@ -58,6 +62,7 @@ public:
         Voice* v = voiceOf(s, true);
         if (!v) return;
         makeCurrent();
+        if (v->fadeActive) finishFade(*v);
         const float gain = s.mute() ? 0.0f : std::max(0.0f, s.volume);
         if (gain != v->gain) {
             alSourcef(v->source, AL_GAIN, gain);
@@ -78,7 +83,7 @@ public:
 
         if (s.restart) {
             s.restart = false;
-            alSourceStop(v->source);
+            stopQuietly(*v);
             bind(*v, s.clip);
             alSourceRewind(v->source);
             if (v->buffer && s.isPlaying()) alSourcePlay(v->source);
@@ -87,7 +92,7 @@ public:
         ALint state = AL_INITIAL;
         alGetSourcei(v->source, AL_SOURCE_STATE, &state);
         if (!s.isPlaying() && !s.isPaused()) {
-            if (state == AL_PLAYING || state == AL_PAUSED) alSourceStop(v->source);
+            if (state == AL_PLAYING || state == AL_PAUSED) stopQuietly(*v);
         } else if (s.isPaused()) {
             if (state == AL_PLAYING) alSourcePause(v->source);
         } else if (state == AL_PAUSED) {
@@ -108,9 +113,7 @@ public:
         s.backendSource = 0;
         if (!v) return;
         makeCurrent();
-        alSourceStop(v->source);
-        alSourcei(v->source, AL_BUFFER, 0);
-        alDeleteSources(1, &v->source);
+        deleteSources(*v);
         *v = Voice{};
     }
 
@@ -128,12 +131,19 @@ public:
         clip.backendBuffer = 0;
         if (!u) return;
         makeCurrent();
-        for (Voice& v : voices_)
+        for (Voice& v : voices_) {
             if (v.owner && u->buffer && v.buffer == u->buffer) {
                 alSourceStop(v.source);
                 alSourcei(v.source, AL_BUFFER, 0);
                 v.buffer = 0;
             }
+            if (v.owner && u->buffer && v.fadingBuffer == u->buffer) {
+                alSourceStop(v.fading);
+                alSourcei(v.fading, AL_BUFFER, 0);
+                v.fadingBuffer = 0;
+                v.fadeActive = false;
+            }
+        }
         if (u->buffer) alDeleteBuffers(1, &u->buffer);
         *u = Upload{};
     }
@@ -148,8 +158,12 @@ public:
 private:
     struct Voice {
         const AudioSource* owner = nullptr;
-        ALuint source = 0;
+        ALuint source = 0;          // the source the player sounds on
         ALuint buffer = 0;          // bound buffer
+        ALuint fading = 0;          // the other source: a cut clip dies away on it
+        ALuint fadingBuffer = 0;
+        ALint fadeFrom = 0;         // its sample offset when it was cut
+        bool fadeActive = false;
         uint32_t version = ~0u;     // the player's stateVersion last applied
         float gain = -1.0f;         // impossible values: the first sync applies everything
         float pitch = -1.0f;
@@ -160,6 +174,55 @@ private:
         const AudioClip* clip = nullptr;
         ALuint buffer = 0;  // 0: the clip could not be uploaded (warned once)
     };
+
+    static void setupSource(ALuint id) {
+        // Game sound is not placed in space: every player sounds straight ahead.
+        alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+
+    static void deleteSources(Voice& v) {
+        for (ALuint* id : {&v.source, &v.fading}) {
+            if (!*id) continue;
+            alSourceStop(*id);
+            alSourcei(*id, AL_BUFFER, 0);
+            alDeleteSources(1, id);
+        }
+    }
+
+    // Stops the player's sound. A sounding clip is handed to the fading source at zero gain
+    // (finishFade stops it later); a silent or paused one simply stops.
+    void stopQuietly(Voice& v) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING || v.gain <= 0.0f || !v.fading) {
+            alSourceStop(v.source);
+            return;
+        }
+        if (v.fadeActive) alSourceStop(v.fading);  // an older cut, long silent by now
+        std::swap(v.source, v.fading);
+        std::swap(v.buffer, v.fadingBuffer);
+        alSourcef(v.fading, AL_GAIN, 0.0f);
+        alGetSourcei(v.fading, AL_SAMPLE_OFFSET, &v.fadeFrom);
+        v.fadeActive = true;
+        // The player's settings go with it to the source it now sounds on.
+        alSourceStop(v.source);
+        alSourcef(v.source, AL_GAIN, v.gain);
+        alSourcef(v.source, AL_PITCH, v.pitch);
+        alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    }
+
+    // Stops a cut clip once it has played on in silence long enough for the ramp to be done
+    // (or has ended, or has looped round).
+    static void finishFade(Voice& v) {
+        ALint state = AL_STOPPED, at = 0;
+        alGetSourcei(v.fading, AL_SOURCE_STATE, &state);
+        alGetSourcei(v.fading, AL_SAMPLE_OFFSET, &at);
+        if (state == AL_PLAYING && at >= v.fadeFrom && at - v.fadeFrom < kFadeSamples) return;
+        alSourceStop(v.fading);
+        v.fadeActive = false;
+    }
 
     void makeCurrent() const {
         if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
@@ -185,10 +248,12 @@ private:
             sourceWarned_ = true;
             return nullptr;
         }
-        // Game sound is not placed in space: every player sounds straight ahead.
-        alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
+        setupSource(id);
+        // The second source is a nicety: without it a cut simply stops.
+        ALuint second = 0;
+        alGenSources(1, &second);
+        if (alGetError() != AL_NO_ERROR) second = 0;
+        if (second) setupSource(second);
         size_t slot = 0;
         while (slot < voices_.size() && voices_[slot].owner) ++slot;
         if (slot == voices_.size()) voices_.emplace_back();
@@ -196,6 +261,7 @@ private:
         v = Voice{};
         v.owner = &s;
         v.source = id;
+        v.fading = second;
         s.backendSource = static_cast<uint32_t>(slot + 1);
         return &v;
     }

@@ -108,12 +108,8 @@ struct Arranger {
     const BarInfo& info(int bar) const { return plan[static_cast<size_t>((bar % bars() + bars()) % bars())]; }
     int chordOf(int bar) const { return info(bar).chord; }
 
-    // Seconds at a beat of a bar; off-beat eighths lean late in a swung song.
-    double at(int bar, double b) const {
-        const double frac = b - std::floor(b);
-        if (song.swing > 0.0 && std::fabs(frac - 0.5) < 1e-9) b += song.swing / 6.0;
-        return (bar * 4.0 + b) * beat;
-    }
+    // Seconds at a beat of a bar.
+    double at(int bar, double b) const { return (bar * 4.0 + b) * beat; }
 
     // The chord's tones as scale degrees: root, third, fifth (and seventh).
     std::vector<int> tones(int bar) const {
@@ -331,15 +327,6 @@ struct Arranger {
                 for (int i = 0; i < 8; ++i) H(i * 0.5, i % 2 ? 0.5 : 0.8);
                 tom(perc, at(bar, 1.5), 45, 0.5 * intensity, k);
                 if (ghost) tom(perc, at(bar, ghostAt), 48, 0.35 * intensity, k);
-                break;
-            case DrumStyle::Shuffle:
-                K(0, 1.0);
-                K(2, 0.85);
-                K(2.5, 0.45);
-                S(1, 0.85);
-                S(3, 0.85);
-                for (int i = 0; i < 8; ++i) H(i * 0.5, i % 2 ? 0.5 : 0.85);
-                if (ghost) S(ghostAt, 0.2);
                 break;
             case DrumStyle::Broken: {
                 K(0, 1.0);

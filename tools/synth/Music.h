@@ -12,7 +12,7 @@ namespace synth {
 
 enum class BassStyle { Long, Octave8, Drive16, Walk, Funk, Pulse8 };
 enum class CompStyle { None, Pad, Arp16, ArpUpDown8, Stabs, Organ24, Pluck8, Strum };
-enum class DrumStyle { None, Soft, Pop, Four, Rock16, Halftime, Shuffle, Broken, Frame, Brush };
+enum class DrumStyle { None, Soft, Pop, Four, Rock16, Halftime, Broken, Frame, Brush };
 
 // The sections of the form, in playing order; the loop returns from the last to the intro.
 enum class Section { Intro, ThemeA, ThemeB, Break, Return };
@@ -43,7 +43,6 @@ struct Song {
     // Chord roots per bar as scale degrees, cycled over the sections that use them.
     std::vector<int> chordsA, chordsB, chordsBreak;
     bool sevenths = false;
-    double swing = 0.0;  // 1: off-beat eighths on the triplet
     bool pentatonicLead = false;
     BassStyle bass = BassStyle::Long;
     Part bassPart;

@@ -4,7 +4,6 @@
 // seeded, so the files never change unless this program does.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>

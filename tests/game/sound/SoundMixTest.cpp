@@ -1,7 +1,7 @@
 // The game's own clips through the sound manager and its three players, heard on OpenAL
 // Soft's loopback device: in a scripted run over each stage's whole tune the effects that
-// tell the player something stand clear of the music, and a player effect and an object
-// effect started together both sound.
+// tell the player something stand clear of the music, a player effect and an object effect
+// started together both sound, and a clip cut by the next request does not click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +91,14 @@ double windowLufs(const Capture& c, size_t from) {
     return eng::loudness::measure({c.l.data() + from, c.r.data() + from}, len, kRate).maxMomentary;
 }
 
+double stepSpike(const Capture& c, size_t from, size_t to) {
+    double top = 0.0;
+    for (size_t i = std::max<size_t>(2, from); i < to && i < c.size(); ++i)
+        for (const std::vector<float>* x : {&c.l, &c.r})
+            top = std::max(top, std::fabs(static_cast<double>((*x)[i]) - 2.0 * (*x)[i - 1] + (*x)[i - 2]));
+    return top;
+}
+
 }  // namespace
 
 // Every stage's tune played through once with a cue every 1.5 s, captured three ways (the
@@ -173,5 +181,64 @@ TEST_F(MixRig, PlayerAndObjectEffectStartedTogetherBothSound) {
     for (const auto& [what, part] : {std::pair{"jump", &jump}, std::pair{"hit", &hit}}) {
         EXPECT_GT(share(*part), 0.6) << "the " << what << " is not heard in full";
         EXPECT_LT(share(*part), 1.15) << what;
+    }
+}
+
+// A request on a busy player cuts the clip that plays. The cut must not click: take away
+// the new clip (heard alone from its start) and what is left of the old one may fade out,
+// but it must not bend more sharply than the old clip itself did while it played.
+TEST_F(MixRig, CutClipLeavesNoClick) {
+    setMutes(true, false);
+    // Quiet enough that the mixer's output limiter never acts: the clips then simply add.
+    sm().effect->volume = 0.3f;
+    sm().effect2->volume = 0.3f;
+    struct Cut {
+        const char* what;
+        bool player;
+        int first, second;
+        int afterTicks;
+    };
+    const Cut cuts[] = {
+        {"pickup cut by a jump", true, 1, 0, 6},
+        {"death cut by a shape switch", true, 3, 4, 12},
+        {"quake cut by a hit", false, 1, 2, 20},
+        {"smash cut by a hit", false, 0, 2, 5},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        auto request = [&](int index) {
+            if (c.player)
+                sm().PlayEffect(index);
+            else
+                sm().PlayObjectEffect(index, index == 1);
+        };
+        auto quiet = [&] {
+            sm().StopSound();
+            Capture rest;
+            ticks(rest, 10);
+        };
+        Capture cut;
+        request(c.first);
+        ticks(cut, c.afterTicks);
+        const size_t cutAt = cut.size();
+        request(c.second);
+        ticks(cut, 30);
+        quiet();
+        Capture alone;
+        request(c.second);
+        ticks(alone, 30);
+        quiet();
+        // What is left of the first clip after the cut.
+        Capture left = cut;
+        for (size_t i = 0; i < alone.size() && cutAt + i < left.size(); ++i) {
+            left.l[cutAt + i] -= alone.l[i];
+            left.r[cutAt + i] -= alone.r[i];
+        }
+        const size_t before = static_cast<size_t>(0.05 * kRate);
+        const double own = stepSpike(left, cutAt - before, cutAt - 8);
+        const double atCut = stepSpike(left, cutAt - 8, cutAt + before);
+        EXPECT_GT(own, 0.0) << "the first clip was not playing at the cut";
+        // A smooth rumble hardly bends at all; below -54 dBFS a bend is no click either.
+        EXPECT_LE(atCut, std::max(1.5 * own, 0.002)) << "a click where the clip was cut";
     }
 }
