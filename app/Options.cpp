@@ -231,6 +231,7 @@ bool checkOutputFile(std::string_view option, const std::string& path, const std
     const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
     for (const char* sub : {"SaveData", "Replays"}) {
         const fs::path guarded = fs::weakly_canonical(fs::absolute(fs::path(dataDir) / sub, ec), ec);
+        if (guarded.empty()) continue;  // a folder that cannot be examined holds nothing to overwrite
         bool inside = isInside(target, guarded);
         // A hard link elsewhere to one of the record's files is the file itself.
         if (!inside && fs::exists(status)) {

@@ -30,6 +30,13 @@ struct ReplayGame {
             e.frame(1.0f / 60.0f);
         }
     }
+    // From a stage: pause, then the pause panel's menu button.
+    void leaveForTheMenu() {
+        e.controls().press("pause");
+        frames(2);
+        e.controls().press("menu");
+        frames(2);
+    }
     test_support::TempDataDir dir;
     eng::Engine e;
 };

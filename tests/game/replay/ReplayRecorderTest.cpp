@@ -129,10 +129,7 @@ TEST(ReplayRecorder, AVisitRecordsItsInputAsNamedControlsAndEndsWhenTheStageIsLe
     EXPECT_TRUE(rec.recording());
     EXPECT_EQ(rec.current().stage, 1);
     g.frames(60);
-    g.e.controls().press("pause");
-    g.frames(2);
-    g.e.controls().press("menu");
-    g.frames(2);
+    g.leaveForTheMenu();
     EXPECT_EQ(g.e.activeSceneIndex(), 0);
     EXPECT_FALSE(rec.recording());
 
@@ -206,10 +203,7 @@ TEST(DataFolderLock, OnlyTheHolderWritesAndClearsCrashRemains) {
     g.frames(5);
     g.e.controls().press("stage1");
     g.frames(300);
-    g.e.controls().press("pause");
-    g.frames(2);
-    g.e.controls().press("menu");
-    g.frames(2);
+    g.leaveForTheMenu();
     ASSERT_EQ(g.e.activeSceneIndex(), 0);
     game::ReplayRecorder::instance->Finish();
     EXPECT_EQ(filesIn(g.dir.path), before) << "the second copy wrote or removed something";
