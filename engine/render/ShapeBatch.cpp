@@ -312,11 +312,19 @@ void ShapeBatch::pushBand(int from, int to, int n) {
     }
 }
 
+namespace {
+// How far a fringe reaches inside a shape `size` pixels thin, and its colour there: a
+// shape thinner than a pixel covers no pixel whole, so its inside fades with its size.
+float fringeInset(float size, SDL_Color& color) {
+    if (size < 1.0f) color.a = static_cast<Uint8>(static_cast<float>(color.a) * std::max(size, 0.0f) + 0.5f);
+    return std::min(0.5f, 0.25f * size);
+}
+}  // namespace
+
 void ShapeBatch::featheredFill(int n, float pixelSize, SDL_Color color) {
-    const float in = std::min(0.5f, 0.25f * pixelSize);
     SDL_Color clear = color;
     clear.a = 0;
-    if (pixelSize < 1.0f) color.a = static_cast<Uint8>(static_cast<float>(color.a) * std::max(pixelSize, 0.0f) + 0.5f);
+    const float in = fringeInset(pixelSize, color);
     const int core = static_cast<int>(verts_.size());
     pushOffset(abs_, n, in, color);
     const int edge = static_cast<int>(verts_.size());
@@ -326,11 +334,9 @@ void ShapeBatch::featheredFill(int n, float pixelSize, SDL_Color color) {
 }
 
 void ShapeBatch::featheredRing(int n, float pixelThickness, SDL_Color color) {
-    const float in = std::min(0.5f, 0.25f * pixelThickness);
     SDL_Color clear = color;
     clear.a = 0;
-    if (pixelThickness < 1.0f)
-        color.a = static_cast<Uint8>(static_cast<float>(color.a) * std::max(pixelThickness, 0.0f) + 0.5f);
+    const float in = fringeInset(pixelThickness, color);
     // Out to in: nothing outside the outline, the band's colour inside it, the colour
     // again before the hole, nothing inside the hole.
     const int outerEdge = static_cast<int>(verts_.size());
@@ -364,13 +370,14 @@ void ShapeBatch::noteDraw(const TexRef& tex, const Vec2 p[4], float spanU, float
         ly = std::min(ly, p[i].y);
         hy = std::max(hy, p[i].y);
     }
-    const SDL_Rect clip{std::max(viewport_.x, 0), std::max(viewport_.y, 0),
-                        std::min(viewport_.x + viewport_.w, targetW_), std::min(viewport_.y + viewport_.h, targetH_)};
+    // The viewport's part of the target, [left, right) x [top, bottom).
+    const int left = std::max(viewport_.x, 0), top = std::max(viewport_.y, 0);
+    const int right = std::min(viewport_.x + viewport_.w, targetW_), bottom = std::min(viewport_.y + viewport_.h, targetH_);
     auto px = [](float v, int lo, int hi) { return std::clamp(static_cast<int>(std::lround(v)), lo, hi); };
-    const int x0 = px(lx + static_cast<float>(viewport_.x), clip.x, clip.w);
-    const int x1 = px(hx + static_cast<float>(viewport_.x), x0, clip.w);
-    const int y0 = px(ly + static_cast<float>(viewport_.y), clip.y, clip.h);
-    const int y1 = px(hy + static_cast<float>(viewport_.y), y0, clip.h);
+    const int x0 = px(lx + static_cast<float>(viewport_.x), left, right);
+    const int x1 = px(hx + static_cast<float>(viewport_.x), x0, right);
+    const int y0 = px(ly + static_cast<float>(viewport_.y), top, bottom);
+    const int y1 = px(hy + static_cast<float>(viewport_.y), y0, bottom);
     if (x1 <= x0 || y1 <= y0) return;  // nothing of it on the target
     const float qw = (p[1] - p[0]).length(), qh = (p[3] - p[0]).length();
     auto largest = [&](TextureDraw& d) {

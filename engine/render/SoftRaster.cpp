@@ -418,6 +418,18 @@ RowRanges rowRanges(const SoftRaster::Line* const* lines, const float* k, int m,
     return r;
 }
 
+// The rows [y0, y1) whose centres lie within the mitres' reach of an outline, inside the
+// clip: every line that bounds such a row is active on it.
+inline void reachedRows(const Vec2* p, int n, float reach, const Clip& c, float oy, int& y0, int& y1) {
+    float ymin = 1e30f, ymax = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    y0 = std::max(c.y0, toColumn(std::ceil(ymin - reach + oy - 0.5f)));
+    y1 = std::min(c.y1, toColumn(std::floor(ymax + reach + oy - 0.5f)) + 1);
+}
+
 // The coverage of a pixel centre, 0..255.
 inline uint32_t coverage(const SoftRaster::Line* const* lines, const float* k, int m, float xc) {
     float d = 1.0f;
@@ -498,15 +510,8 @@ void SoftRaster::coverFill(const Vec2* p, int n, SDL_Color color) {
     float reach = 0;
     const int m = prepareLines(p, n, lines_, reach);
     if (m < 3) return;
-    float ymin = 1e30f, ymax = -1e30f;
-    for (int i = 0; i < n; ++i) {
-        ymin = std::min(ymin, p[i].y);
-        ymax = std::max(ymax, p[i].y);
-    }
-    // The rows whose centres lie within the mitres' reach: every line that bounds such a
-    // row is active on it.
-    const int y0 = std::max(c.y0, toColumn(std::ceil(ymin - reach + oy - 0.5f)));
-    const int y1 = std::min(c.y1, toColumn(std::floor(ymax + reach + oy - 0.5f)) + 1);
+    int y0, y1;
+    reachedRows(p, n, reach, c, oy, y0, y1);
     LineSweep sweep(lines_, m, active_);
     const Line* rowLines[kMaxPoints];
     float k[kMaxPoints];
@@ -547,15 +552,8 @@ void SoftRaster::coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Colo
     const int m = prepareLines(outer, n, lines_, reach);
     if (m < 3) return;
     const int mi = prepareLines(inner, n, innerLines_, innerReach);
-    float ymin = 1e30f, ymax = -1e30f;
-    for (int i = 0; i < n; ++i) {
-        ymin = std::min(ymin, outer[i].y);
-        ymax = std::max(ymax, outer[i].y);
-    }
-    // The rows whose centres lie within the mitres' reach: every line that bounds such a
-    // row is active on it.
-    const int y0 = std::max(c.y0, toColumn(std::ceil(ymin - reach + oy - 0.5f)));
-    const int y1 = std::min(c.y1, toColumn(std::floor(ymax + reach + oy - 0.5f)) + 1);
+    int y0, y1;
+    reachedRows(outer, n, reach, c, oy, y0, y1);
     LineSweep outerSweep(lines_, m, active_);
     LineSweep innerSweep(innerLines_, mi, innerActive_);
     const Line* rowLines[kMaxPoints];
