@@ -219,12 +219,13 @@ bool isInside(const fs::path& path, const fs::path& folder) {
     return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
-bool checkOutputFile(std::string_view option, const std::string& path, const std::string& dataDir,
+// `growing`: written as the run goes, so that what is there must be a regular file.
+bool checkOutputFile(std::string_view option, const std::string& path, bool growing, const std::string& dataDir,
                      std::string& error) {
     const std::string what = std::string(option) + " \"" + path + "\"";
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    if (growing && fs::exists(status) && !fs::is_regular_file(status)) {
         error = "Refused " + what + ": not a regular file (a named pipe, a device or a folder).";
         return false;
     }
@@ -250,11 +251,23 @@ bool checkOutputFile(std::string_view option, const std::string& path, const std
 }  // namespace
 
 bool checkOutputFiles(const Options& o, std::string& error) {
-    if (o.traceFile.empty() && o.logFile.empty()) return true;
-    // A replay plays in a scratch folder, but the folder to keep safe is the player's own.
-    const std::string dataDir = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
-    return (o.traceFile.empty() || checkOutputFile("--trace", o.traceFile, dataDir, error)) &&
-           (o.logFile.empty() || checkOutputFile("--log", o.logFile, dataDir, error));
+    struct Output {
+        const char* option;
+        const std::string& path;
+        bool growing;
+    };
+    const Output outputs[] = {{"--trace", o.traceFile, true},
+                              {"--log", o.logFile, true},
+                              {"--dump-state", o.dumpStateFile, false},
+                              {"--screenshot", o.screenshotFile, false}};
+    std::string dataDir;
+    for (const Output& out : outputs) {
+        if (out.path.empty()) continue;
+        // A replay plays in a scratch folder, but the folder to keep safe is the player's own.
+        if (dataDir.empty()) dataDir = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
+        if (!checkOutputFile(out.option, out.path, out.growing, dataDir, error)) return false;
+    }
+    return true;
 }
 
 namespace {

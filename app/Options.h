@@ -42,11 +42,12 @@ enum class ParseResult { Run, Help, Error };
 ParseResult parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 std::string helpText();
 
-// Checks the files the run writes as it goes (--trace, --log) before anything is written:
-// each is refused when something other than a regular file is there (a named pipe with no
-// reader would hang the start, a device or a folder cannot hold it), and when it lies in
-// the data folder's SaveData/ or Replays/, where it would overwrite the player's record.
-// False with one line in `error`.
+// Checks the files the run writes before anything is written: each (--trace, --log,
+// --dump-state, --screenshot) is refused when it lies in the data folder's SaveData/ or
+// Replays/, where it would overwrite the player's record; the two written as the run goes
+// (--trace, --log) also when something other than a regular file is there (a named pipe
+// with no reader would hang the start, a device or a folder cannot hold them). False with
+// one line in `error`.
 bool checkOutputFiles(const Options& o, std::string& error);
 
 // One scripted press: at the start of frame `frame` (counted from 0), press `control`;

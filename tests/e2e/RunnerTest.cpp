@@ -297,9 +297,10 @@ TEST(Runner, TraceOptionsAreCheckedAndAnUnwritableTraceFails) {
     EXPECT_NE(readFile(dir / "stderr.txt").find("trace"), std::string::npos);
 }
 
-// The trace and the log are written as the run goes: what cannot hold them, or what holds
-// the player's record, is refused before the first frame, and nothing of the record changes.
-TEST(Runner, TraceAndLogRefuseWhatIsNoFileAndTheRecordsFolders) {
+// The trace and the log are written as the run goes: what cannot hold them is refused
+// before the first frame, and so is every output file where the player's record lies;
+// nothing of the record changes.
+TEST(Runner, OutputFilesRefusePipesDevicesFoldersAndTheRecordsFolders) {
     fs::path dir = scratch("outputs");
     fs::path data = dir / "data";
     ASSERT_EQ(runPolyrun("--headless --scene 1 --seed 1 --frames 60 --data-dir \"" + data.string() + "\"", dir), 0);
@@ -332,6 +333,10 @@ TEST(Runner, TraceAndLogRefuseWhatIsNoFileAndTheRecordsFolders) {
         {"--log", dir / "hard-link-to-save", "SaveData"},
         {"--trace", "", "--trace"},
         {"--log", "", "--log"},
+        // Written at the end, but over the record all the same.
+        {"--dump-state", save, "SaveData"},
+        {"--screenshot", data / "Replays" / "stage1-last.replay", "Replays"},
+        {"--dump-state", dir / "hard-link-to-save", "SaveData"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.path.string());
