@@ -42,9 +42,11 @@ target_link_options(polyrun PRIVATE
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/saves.js"
   ${POLYRUN_PRELOAD})
 set_property(TARGET polyrun APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${POLYRUN_MUSIC_OGG})
+  ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/saves.js
+  ${POLYRUN_MUSIC_OGG})
 add_dependencies(polyrun polyrun_assets)
 
 # The home-screen icons, painted by the same tool as the desktop's.

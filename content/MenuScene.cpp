@@ -6,6 +6,7 @@
 
 #include "content/BackControl.h"
 #include "content/MenuContext.h"
+#include "content/SaveTroubleSetup.h"
 #include "content/SettingsPanel.h"
 #include "content/SoundSetup.h"
 #include "content/StageLooks.h"
@@ -105,6 +106,10 @@ void buildMenuScene(eng::Engine& e) {
             m->_MEffectOnOff();
             m->_SoundCheck();
         });
+
+    // Along the bottom edge, under everything the menu offers: said once, where the
+    // player chooses a stage, when nothing they win would be kept.
+    buildSaveTroubleNotice(e, &canvas, {0.5f, 0}, {0, 36});
 
     buildMenuExtras(ctx);
     *settingsPanel = &buildSettingsPanel(e, &canvas);

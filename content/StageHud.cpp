@@ -2,6 +2,7 @@
 #include "content/StageHud.h"
 
 #include "content/BackControl.h"
+#include "content/SaveTroubleSetup.h"
 #include "content/SettingsPanel.h"
 
 #include "engine/core/Engine.h"
@@ -186,10 +187,12 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
 
     // Centred under the score it crowns.
     eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {0, 166}, {260, 48}, style::kGold, false);
-    ui::label(e, &best, "Text", kCentre, {0, 0}, {260, 48}, "NEW BEST!", 34, {0.15f, 0.10f, 0.02f, 1},
-              eng::TextAlign::Center, true);
+    eng::UiLabel& bestText = ui::label(e, &best, "Text", kCentre, {0, 0}, {260, 48}, "NEW BEST!", 34,
+                                       {0.15f, 0.10f, 0.02f, 1}, eng::TextAlign::Center, true);
     best.setActive(false);
     gm.bestImage = &best;
+    // Under the box, in the panel's margin: a best that could not be stored is said so.
+    buildSaveTroubleNotice(e, &over, {0.5f, 0}, {0, 56}, &bestText);
 
     // Each notice has room for two lines, so a long one never runs into the next.
     eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 95}, {980, 80}, "", 32, style::kGold);

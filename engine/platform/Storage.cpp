@@ -41,13 +41,20 @@ std::string parentOf(const std::string& path) {
     return dir.empty() ? std::string(".") : dir;
 }
 
-// In a browser the files live in memory until the page copies them to IndexedDB: each
-// completed write is copied at once, so a reload or a closed tab keeps it.
-void persistCompletedWrite() {
+std::atomic<int> g_persistence{static_cast<int>(Storage::Persistence::Kept)};
+
+// In a browser the files live in memory until the page copies them to IndexedDB
+// (web/saves.js): each completed write is copied at once, so a reload or a closed tab
+// keeps it. Renames and removals reconcile the whole folder.
+void persistCompletedWrite([[maybe_unused]] const std::string& path) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module.polyrunPersist) Module.polyrunPersist();
-    });
+    EM_ASM({ if (Module.polyrunPersistFile) Module.polyrunPersistFile(UTF8ToString($0)); }, path.c_str());
+#endif
+}
+
+void persistFolderChange() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.polyrunPersist) Module.polyrunPersist(); });
 #endif
 }
 
@@ -213,7 +220,7 @@ bool Storage::writeFileAtomic(const std::string& path, std::string_view data, st
         ::fsync(dfd);
         ::close(dfd);
     }
-    persistCompletedWrite();
+    persistCompletedWrite(path);
     return true;
 }
 
@@ -233,9 +240,17 @@ void Storage::removeStaleTemporaries(const std::string& folder) {
 
 Storage::FolderLock Storage::lockFolder(const std::string& folder, std::string* error) {
 #if defined(__EMSCRIPTEN__)
+    // The page asked the browser for the origin's one writer lock before main() ran: a
+    // second tab of the game is the browser's second copy.
     (void)folder;
-    (void)error;
-    return FolderLock::Held;  // one page, one game: there is no second process to keep out
+    int owner = EM_ASM_INT({ return Module.polyrunSaveOwner === true ? 1 : Module.polyrunSaveOwner === false ? 0 : 2; });
+    if (owner == 1) return FolderLock::Held;
+    if (owner == 0) {
+        setError(error, "another tab of the game holds the save folder");
+        return FolderLock::InUse;
+    }
+    setError(error, "this browser cannot tell whether another tab writes");
+    return FolderLock::Unavailable;
 #else
     // Held until the process ends: the descriptors are never closed. flock belongs to the
     // open file, so a second lock taken here on a folder we hold would fail; remember them.
@@ -262,12 +277,44 @@ bool Storage::rename(const std::string& from, const std::string& to, std::string
         setError(error, errnoText("cannot rename", from) + " to " + to);
         return false;
     }
+    persistFolderChange();
     return true;
 }
 
-bool Storage::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool Storage::remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return false;
+    persistFolderChange();
+    return true;
+}
+
+Storage::Persistence Storage::persistence() {
+#ifdef __EMSCRIPTEN__
+    // What the page found before main() ran (reading the folder back may already have
+    // failed); later outcomes arrive through polyrun_storage_status.
+    static const bool seeded = [] {
+        g_persistence = EM_ASM_INT({ return Module.polyrunStorageStatus | 0; });
+        return true;
+    }();
+    (void)seeded;
+#endif
+    int p = g_persistence.load();
+    return p == static_cast<int>(Persistence::Full)          ? Persistence::Full
+           : p == static_cast<int>(Persistence::Unavailable) ? Persistence::Unavailable
+                                                               : Persistence::Kept;
+}
+
+void Storage::reportPersistence(Persistence p) { g_persistence = static_cast<int>(p); }
 
 void Storage::setFaultForTests(FaultPoint fault) { g_fault = fault; }
 void Storage::setWriteHookForTests(std::function<void()> hook) { g_writeHook = std::move(hook); }
 
 }  // namespace eng
+
+#ifdef __EMSCRIPTEN__
+// The page's word on its latest copy to IndexedDB: 0 kept, 1 unavailable, 2 full.
+extern "C" EMSCRIPTEN_KEEPALIVE void polyrun_storage_status(int code) {
+    eng::Storage::reportPersistence(code == 2   ? eng::Storage::Persistence::Full
+                                    : code == 1 ? eng::Storage::Persistence::Unavailable
+                                                : eng::Storage::Persistence::Kept);
+}
+#endif

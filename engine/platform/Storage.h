@@ -47,6 +47,12 @@ public:
     enum class FolderLock { Held, InUse, Unavailable };
     static FolderLock lockFolder(const std::string& folder, std::string* error = nullptr);
 
+    // Whether what the game wrote outlives this session. On the desktop a written file is
+    // on disk; a browser copies each file into its own storage a moment later, and that
+    // copy can fail (storage blocked, or full). The page reports each outcome.
+    enum class Persistence { Kept, Unavailable, Full };
+    static Persistence persistence();
+    static void reportPersistence(Persistence p);
     // Renames (replacing the target when it exists).
     static bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);
     static bool remove(const std::string& path);

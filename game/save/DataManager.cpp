@@ -81,14 +81,19 @@ void DataManager::flushSaves() const {
 void DataManager::collectSaveOutcome() const {
     eng::AsyncFileWriter::Outcome o = writer_->takeOutcome();
     saveCount_ += o.written;
+    if (o.written > 0) lastWriteFailed_ = false;
     // The record in memory stays as it is and goes out again with the next save.
     for (const std::string& error : o.errors) eng::Log::error("Saving failed: " + error);
+    if (!o.errors.empty()) lastWriteFailed_ = true;
 }
 
 void DataManager::lockSaveFolder() {
     // A second copy on this folder shows the record and never writes it (said once, by
     // the lock).
-    if (!DataFolderLock::claim(dataDirectory())) savingDisabled_ = true;
+    if (!DataFolderLock::claim(dataDirectory())) {
+        savingDisabled_ = true;
+        disabledBecause_ = SaveTrouble::OtherCopy;
+    }
 }
 
 void DataManager::DataSave() {
@@ -104,8 +109,10 @@ void DataManager::DataSave() {
     if (!eng::Storage::writeFileAtomic(savePath(), text, &error)) {
         // The record in memory stays as it is and goes out again with the next save.
         eng::Log::error("Saving failed: " + error);
+        lastWriteFailed_ = true;
         return;
     }
+    lastWriteFailed_ = false;
     ++saveCount_;
 }
 
@@ -150,9 +157,20 @@ void DataManager::setAsideUnreadable(const std::string& path, const std::string*
     }
     // Without that copy the player's old bytes live only in save.json: never replace it.
     savingDisabled_ = true;
+    disabledBecause_ = SaveTrouble::Unreadable;
     eng::Log::error(problem + ", and it could not be kept as save.json.bad (" + error +
                     "). Starting from a fresh record and playing on without saving, so that the file is not "
                     "overwritten; move it away to save again.");
+}
+
+DataManager::SaveTrouble DataManager::saveTrouble() const {
+    if (savingDisabled_) return disabledBecause_;
+    switch (eng::Storage::persistence()) {
+        case eng::Storage::Persistence::Unavailable: return SaveTrouble::Unavailable;
+        case eng::Storage::Persistence::Full: return SaveTrouble::Full;
+        case eng::Storage::Persistence::Kept: break;
+    }
+    return lastWriteFailed_ ? SaveTrouble::Full : SaveTrouble::None;
 }
 
 void DataManager::SaveScore(int sceneIndex, int score) {
@@ -194,6 +212,9 @@ void DataManager::dumpState(nlohmann::ordered_json& root) const {
     o["saveCount"] = saveCount_;
     // Re-read through the ordered double-based json of the dump.
     o["saveData"] = nlohmann::ordered_json::parse(SaveFile::serialize(saveData));
+    // Only when something is wrong, so that ordinary dumps stay as they were.
+    static constexpr const char* kTroubleNames[] = {"none", "other-copy", "unreadable", "unavailable", "full"};
+    if (SaveTrouble t = saveTrouble(); t != SaveTrouble::None) o["saveTrouble"] = kTroubleNames[static_cast<int>(t)];
 }
 
 }  // namespace game

@@ -59,6 +59,12 @@ public:
     // No save file existed when this store loaded (its first save created one). A replay
     // notes it, so that its playback starts without a file too.
     bool startedWithoutFile() const { return startedWithoutFile_; }
+    // Why progress may not be kept, for the words the game-over panel and the menu show:
+    // another copy of the game holds the folder, an unreadable save could not be set
+    // aside, the platform's storage is unavailable, or a write failed (a full disk or a
+    // full browser storage). None while saves are kept.
+    enum class SaveTrouble { None, OtherCopy, Unreadable, Unavailable, Full };
+    SaveTrouble saveTrouble() const;
     // While set (the attract mode plays), DataSave writes nothing; the record in memory
     // may change and is put back by whoever suspended the saves.
     inline static bool savingSuspended = false;
@@ -74,6 +80,9 @@ private:
     // Set when writing would destroy something the player may still need (an unreadable
     // save that could not be kept aside, or a folder another copy of the game is using).
     bool savingDisabled_ = false;
+    SaveTrouble disabledBecause_ = SaveTrouble::None;
+    // The latest write failed; cleared by the next one that lands.
+    mutable bool lastWriteFailed_ = false;
     void lockSaveFolder();
     void setAsideUnreadable(const std::string& path, const std::string* text, const std::string& problem);
 };

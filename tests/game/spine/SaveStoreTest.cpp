@@ -16,7 +16,10 @@
 
 #include "SpineFixture.h"
 #include "engine/core/Log.h"
+#include "content/SaveTroubleSetup.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Ui.h"
+#include "game/extras/SaveTroubleNotice.h"
 
 using namespace spine_test;
 
@@ -301,8 +304,10 @@ TEST(DataManager, FailedWriteIsLoggedAndTheRecordGoesOutWithTheNextSave) {
     EXPECT_EQ(readFile(dir.saveFile()), kFreshFile);
     EXPECT_EQ(store.saveData.bestScore[4], 321);
     EXPECT_EQ(temporaryFiles(dir), 0);
+    EXPECT_EQ(store.saveTrouble(), game::DataManager::SaveTrouble::Full);  // the player is told
     store.DataSave();
     EXPECT_NE(readFile(dir.saveFile()).find("321.0"), std::string::npos);
+    EXPECT_EQ(store.saveTrouble(), game::DataManager::SaveTrouble::None);
 }
 
 TEST(DataManager, SecondCopyDestroysItselfAndTheRecordSurvivesLoads) {
@@ -358,6 +363,7 @@ TEST(DataManager, ASecondInstanceOnTheFolderPlaysWithoutSaving) {
     store.ResetData();
     EXPECT_EQ(readFile(dir.saveFile()), saved);
     EXPECT_EQ(store.saveCount(), 0);
+    EXPECT_EQ(store.saveTrouble(), game::DataManager::SaveTrouble::OtherCopy);
     ::close(other);
 }
 
@@ -444,6 +450,7 @@ TEST(DataManager, AnUnreadableFileThatCannotBeKeptIsNeverReplaced) {
         store.ResetData();
         EXPECT_EQ(readFile(dir.saveFile()), before);
         EXPECT_EQ(store.saveCount(), 0);
+        EXPECT_EQ(store.saveTrouble(), game::DataManager::SaveTrouble::Unreadable);
     }
 }
 
@@ -523,6 +530,7 @@ TEST(DataManager, BackgroundSavesAreOnDiskBeforeTheAppGoesAway) {
         EXPECT_TRUE(log.sink.contains("Saving failed"));
         EXPECT_EQ(store.saveCount(), 2);
         EXPECT_NE(readFile(dir.saveFile()).find("[700.0,"), std::string::npos);
+        EXPECT_EQ(store.saveTrouble(), game::DataManager::SaveTrouble::Full);
 
         store.saveData.bestScore[0] = 900;  // still on its way when the store goes
         store.DataSave();
@@ -530,4 +538,45 @@ TEST(DataManager, BackgroundSavesAreOnDiskBeforeTheAppGoesAway) {
     game::DataManager::setBackgroundSaves(false);
     EXPECT_NE(readFile(dir.saveFile()).find("[900.0,"), std::string::npos);
     EXPECT_EQ(temporaryFiles(dir), 0);
+}
+
+// In a browser a write reaches lasting storage a moment after it is made, and that copy can
+// fail (storage blocked or full). The game-over panel and the menu then say so in words,
+// and the new-best badge stops claiming a best that was not kept; once a copy lands again
+// the line goes.
+TEST(DataManager, StorageThatCannotKeepTheRecordIsSaidInWords) {
+    TempDataDir dir;
+    eng::Engine e;
+    game::DataManager& store = bootStore(e);
+    eng::GameObject& canvas = e.createObject("Canvas");
+    eng::GameObject& badge = e.createObject("Badge");
+    eng::UiLabel& badgeText = badge.addComponent<eng::UiLabel>();
+    badgeText.setText("NEW BEST!");
+    content::buildSaveTroubleNotice(e, &canvas, {0.5f, 0}, {0, 0}, &badgeText);
+    eng::GameObject* line = canvas.findChild("SaveTrouble")->findChild("Text");
+    ASSERT_NE(line, nullptr);
+    e.frame(kDt);
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_EQ(badgeText.text(), "NEW BEST!");
+
+    using P = eng::Storage::Persistence;
+    struct Case {
+        P reported;
+        game::DataManager::SaveTrouble trouble;
+        const char* says;
+    };
+    for (const Case& c : {Case{P::Unavailable, game::DataManager::SaveTrouble::Unavailable, "unavailable"},
+                          Case{P::Full, game::DataManager::SaveTrouble::Full, "full"}}) {
+        eng::Storage::reportPersistence(c.reported);
+        e.frame(kDt);
+        EXPECT_EQ(store.saveTrouble(), c.trouble);
+        EXPECT_TRUE(line->activeSelf());
+        EXPECT_NE(line->getComponent<eng::UiLabel>()->text().find(c.says), std::string::npos);
+        EXPECT_EQ(badgeText.text(), "NOT SAVED");
+    }
+    eng::Storage::reportPersistence(P::Kept);
+    e.frame(kDt);
+    EXPECT_EQ(store.saveTrouble(), game::DataManager::SaveTrouble::None);
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_EQ(badgeText.text(), "NEW BEST!");
 }
