@@ -243,7 +243,11 @@ Storage::FolderLock Storage::lockFolder(const std::string& folder, std::string* 
     // The page asked the browser for the origin's one writer lock before main() ran: a
     // second tab of the game is the browser's second copy.
     (void)folder;
-    int owner = EM_ASM_INT({ return Module.polyrunSaveOwner === true ? 1 : Module.polyrunSaveOwner === false ? 0 : 2; });
+    // Without a page (the node runner) there is no second copy to keep out.
+    int owner = EM_ASM_INT({
+        var o = Module.polyrunSaveOwner;
+        return o === undefined || o === true ? 1 : o === false ? 0 : 2;
+    });
     if (owner == 1) return FolderLock::Held;
     if (owner == 0) {
         setError(error, "another tab of the game holds the save folder");
