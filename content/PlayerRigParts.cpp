@@ -85,20 +85,28 @@ void buildFigureAnimator(eng::Animator& anim, int shapeIndex, game::PlayerContro
     // and the run clips hold it at 0 so those looks never outlive their state.
     AnimCurve upright = curve(body, AnimProperty::RotationZ, {{0, 0}});
 
-    AnimClip idle{"Idle", 1.0f, true, {upright, curve(face, AnimProperty::PositionOffset, {{0, 0, 0}, {0.5f, 0, 0.02f}, {1, 0, 0}})}, {}};
+    // Standing and running hold the figure at its normal size: a jump cut short by the
+    // floor leaves its stretch behind otherwise, collider and all.
+    AnimCurve normalSize = curve("", AnimProperty::Scale, {{0, S, S}});
+
+    AnimClip idle{"Idle", 1.0f, true,
+                  {upright, normalSize, curve(face, AnimProperty::PositionOffset, {{0, 0, 0}, {0.5f, 0, 0.02f}, {1, 0, 0}})},
+                  {}};
 
     // Running: the face bobs and squashes, the halo breathes. The body itself stays put so
     // its floor contact is never broken by the animation.
     AnimClip runClip{"Run", 0.36f, true,
-                     {upright,
+                     {upright, normalSize,
                       curve(face, AnimProperty::PositionOffset, {{0, 0, 0}, {0.18f, 0, 0.05f}, {0.36f, 0, 0}}),
                       curve(face, AnimProperty::Scale, {{0, 1, 1}, {0.09f, 1.12f, 0.86f}, {0.18f, 1, 1}, {0.27f, 1.06f, 0.94f}, {0.36f, 1, 1}}),
                       curve(halo, AnimProperty::Scale, {{0, 1, 1}, {0.18f, 1.07f, 1.07f}, {0.36f, 1, 1}})},
                      {}};
 
-    // Jump: a short stretch up, settling back to the normal scale in the air.
+    // Jump: a short stretch up once clear of the floor, settling back to the normal scale in
+    // the air. The stretch waits a few frames: a jump pressed as the figure lands is eaten
+    // by its fall and never leaves the floor, and the landing's "Run" ends the clip at once.
     AnimClip jumpClip{"Jump", 0.32f, false,
-                      {curve("", AnimProperty::Scale, {{0, S * 0.86f, S * 1.18f}, {0.32f, S, S}}),
+                      {curve("", AnimProperty::Scale, {{0, S, S}, {0.04f, S, S}, {0.1f, S * 0.88f, S * 1.16f}, {0.32f, S, S}}),
                        curve(face, AnimProperty::PositionOffset, {{0, 0, 0.06f}, {0.32f, 0, 0}})},
                       {}};
 
@@ -159,7 +167,7 @@ void buildFigureAnimator(eng::Animator& anim, int shapeIndex, game::PlayerContro
         tr("Hurt", "Run", {{Kind::IfFalse, "Die"}, {Kind::IfTrue, "Run"}}),
         tr("Hurt", "Idle", {{Kind::IfFalse, "Die"}}),
         tr("Death", "Idle", {{Kind::IfFalse, "Die"}}),
-        tr("Jump", "Run", {{Kind::IfTrue, "Run"}}, true, 1.0f),
+        tr("Jump", "Run", {{Kind::IfTrue, "Run"}}),  // the landing ends the jump's look
         tr("Jump", "Idle", {{Kind::IfFalse, "Run"}}, true, 1.0f),
         tr("Dash", "Run", {{Kind::IfTrue, "Run"}}),
         tr("SDash", "Run", {{Kind::IfTrue, "Run"}}),

@@ -6,6 +6,7 @@
 
 #include "JourneyFixture.h"
 #include "content/RunRulesSetup.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "game/extras/RunInvariants.h"
@@ -47,7 +48,11 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
         {"weightless out of a dash", RunRule::GravityRestored,
          [](Journey&, game::RunInvariants&, game::PlayerController& pc) { bodyOf(pc).setGravityScale(0.0f); }, 10},
         {"squashed at rest", RunRule::NormalScale,
-         [](Journey&, game::RunInvariants&, game::PlayerController& pc) { pc.gameObject().setLocalScale({1.65f, 1.4f, 1.5f}); },
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) {
+             // With the clips stopped: the running clip would put the size right again.
+             pc.gameObject().getComponent<eng::Animator>()->setEnabled(false);
+             pc.gameObject().setLocalScale({1.65f, 1.4f, 1.5f});
+         },
          10},
         {"points from nowhere", RunRule::ScoreRate,
          [](Journey& j, game::RunInvariants&, game::PlayerController&) { j.gm()->gameScore += 5.0f; }, 2},
