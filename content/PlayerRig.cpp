@@ -26,6 +26,7 @@
 #include "game/player/SquareM.h"
 #include "game/player/SwitchModel.h"
 #include "game/player/TriangleM.h"
+#include "game/screen/CameraFollow.h"
 
 namespace content {
 
@@ -388,6 +389,13 @@ void buildPlayerRig(StageContext& stage) {
     sw.buttons[0]->gameObject().setActive(false);
     sw.setOffIndex(0);
     if (loadingRef) sw.setLoadingUi(loadingRef.get());
+
+    // The camera keeps a figure thrown high (a jump on a bounce pad) in view.
+    if (stage.camera) {
+        auto& follow = stage.camera->addComponent<game::CameraFollow>();
+        follow.restPosition = layout::kCameraPosition;
+        follow.figures = sw.objs;
+    }
 
     // Gamepad shoulders: the next or previous shape that has a button to press.
     auto cycle = [&e](int step) {

@@ -13,7 +13,6 @@ game::RunRules runRules() {
     r.fieldRight = layout::kFieldHalfWidth;
     // A figure the pit takes falls to its deadly bottom; below that it is lost.
     r.fieldBottom = obstacles::kPitFloorY - 1.0f;
-    r.fieldTop = layout::kCameraPosition.y + layout::kCameraHalfHeight;
     r.normalScale = player::kFigureScale;
     r.jumpSpeed = player::kJumpForce / player::kBodyMass;
     return r;

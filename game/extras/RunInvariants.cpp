@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Sprite.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/run/Stages.h"
@@ -88,6 +89,7 @@ void RunInvariants::startRun(const eng::Engine& engine) {
     lastWorldSpeed_ = gm->worldSpeed;
     lastSuperDash_ = false;
     strandedShares_ = 0;
+    padThrow_ = false;
     lastReturning_ = false;
     stuckFor_ = 0.0f;
     superDashFor_ = 0.0f;
@@ -175,7 +177,11 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
 
     // The figure is on the field: its home column holds, or leaving the field ends the run.
     if (p.x < rules_.fieldLeft || p.x > rules_.fieldRight) fail(RunRule::InsideField, engine, "figure at x", p.x);
-    if (p.y < rules_.fieldBottom || p.y > rules_.fieldTop) fail(RunRule::InsideField, engine, "figure at y", p.y);
+    if (p.y < rules_.fieldBottom) fail(RunRule::InsideField, engine, "figure at y", p.y);
+    // Above, the view's own top: the camera rises with a figure thrown high.
+    if (const eng::Camera* cam = eng::Camera::main())
+        if (p.y > cam->gameObject().position().y + cam->halfHeight)
+            fail(RunRule::InsideField, engine, "figure above the view, at y", p.y);
 
     // Within a few seconds of play a jump or a dash opens up, or the run has ended. A super
     // dash on its way holds the controls for its own fixed length, so its flight and hold
@@ -226,8 +232,15 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
         }
     }
 
-    // One jump gives one impulse; more upward speed only comes from a bounce pad.
-    if (v.y > rules_.jumpSpeed * 1.3f && !padNear(p.x)) fail(RunRule::OneJump, engine, "upward speed", v.y);
+    // One jump gives one impulse; more upward speed only comes from a bounce pad. The pad
+    // adds its throw to whatever speed the figure had (a jump pressed on it doubles up),
+    // and the figure keeps rising fast long after the pad has moved on.
+    if (v.y > rules_.jumpSpeed * 1.3f) {
+        padThrow_ = padThrow_ || padNear(p.x);
+        if (!padThrow_) fail(RunRule::OneJump, engine, "upward speed", v.y);
+    } else {
+        padThrow_ = false;
+    }
 
     // The score: the level's rate over the time played, plus 30 for each smash made.
     const int level = level_ ? level_->level : 1;

@@ -34,7 +34,6 @@ struct RunRules {
     float fieldLeft = -9.8f;     // the figure's pivot stays within these world bounds
     float fieldRight = 9.8f;
     float fieldBottom = -8.0f;   // below the pit's deadly bottom
-    float fieldTop = 8.5f;       // the top of the view
     float normalScale = 1.5f;    // the figures' local scale at rest
     float actWithin = 5.0f;      // seconds of play in which a jump or dash must open up
     float continueHold = 1.5f;   // a continued figure may hang weightless this long
@@ -105,6 +104,7 @@ private:
     bool lastSuperDash_ = false;
     bool lastReturning_ = false;
     float levelSpeed_ = 0.0f;      // the world speed the level stands for
+    bool padThrow_ = false;        // the figure rises on a bounce pad's throw
     int strandedShares_ = 0;       // super dashes cut short, whose 3 stay in the world speed
     float stuckFor_ = 0.0f;        // seconds of play without a possible action
     float superDashFor_ = 0.0f;    // seconds the running super dash has held the figure

@@ -9,7 +9,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "game/extras/RunInvariants.h"
+#include "game/obstacles/Obstacle.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/screen/CameraFollow.h"
 #include "game/run/LevelSystem.h"
 #include "game/sound/SoundManger.h"
 
@@ -45,6 +49,32 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
              pc.gameObject().setPosition({12.0f, -0.9f, 0.0f});
          },
          10},
+        {"thrown above the view with the camera held", RunRule::InsideField,
+         [](Journey&, game::RunInvariants&, game::PlayerController& pc) {
+             eng::Camera::main()->gameObject().getComponent<game::CameraFollow>()->setEnabled(false);
+             bodyOf(pc).setVelocity({0.0f, 31.0f});
+         },
+         kSecond},
+        {"a jump on a bounce pad, rising fast long after the pad", RunRule::Count,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
+             // The pad rides an obstacle group in from the right, as the stages' pads do.
+             auto* spawner = j.e().findComponent<game::ObstacleManager>();
+             game::Obstacle* group = nullptr;
+             for (int i = 0; i < 10 * kSecond && !group; ++i) {
+                 stepChecked(j, rules, 1);
+                 for (auto& g : spawner->_obstacles)
+                     if (g && g->gameObject().activeSelf() && g->currentModel()) group = g.get();
+             }
+             ASSERT_NE(group, nullptr);
+             eng::GameObject& pad = j.e().createObject("TestPad", group->currentModel());
+             pad.tag = "Up";
+             pad.setPosition(pc.gameObject().position());
+             pad.addComponent<eng::BoxCollider2D>().isTrigger = true;
+             ASSERT_TRUE(j.e().controls().press("jump"));
+             stepChecked(j, rules, 1);
+             ASSERT_GT(bodyOf(pc).velocity().y, 25.0f) << "the pad and the jump did not both push";
+         },
+         3 * kSecond},
         {"weightless out of a dash", RunRule::GravityRestored,
          [](Journey&, game::RunInvariants&, game::PlayerController& pc) { bodyOf(pc).setGravityScale(0.0f); }, 10},
         {"squashed at rest", RunRule::NormalScale,
