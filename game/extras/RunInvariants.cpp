@@ -1,6 +1,7 @@
 // RunInvariants: the run's rules, read from the stage's components after every frame.
 #include "game/extras/RunInvariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,7 +29,10 @@ constexpr float kScaleTolerance = 0.01f;
 constexpr float kSpeedTolerance = 1e-3f;
 constexpr float kLevelSpeedStep = 0.5f;
 constexpr float kSuperDashShare = 3.0f;
-constexpr float kSolverPush = 0.2f;  // the physics' largest position correction in one step
+constexpr float kSolverPush = 0.2f;      // the physics' largest position correction per pass
+constexpr float kSolverPushFull = 0.6f;  // ... over its three passes in one step
+constexpr float kRestRise = 0.05f;       // a figure at rest rises no more than this
+constexpr float kSolidReach = 2.0f;      // a solid part this close (x and y) may have pushed
 
 bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
@@ -37,6 +41,18 @@ bool hasActiveTagNear(const eng::GameObject& obj, Tag tag, float x, float reach)
         if (!c->activeSelf()) continue;
         if (tagOf(*c) == tag && std::fabs(c->position().x - x) <= reach) return true;
         if (hasActiveTagNear(*c, tag, x, reach)) return true;
+    }
+    return false;
+}
+
+// Solid parts, also those switched off by the touch that pushed the figure.
+bool hasSolidPartNear(const eng::GameObject& obj, eng::Vec3 p) {
+    for (const eng::GameObject* c : obj.children()) {
+        const Tag t = tagOf(*c);
+        if ((t == Tag::HoleTrap || t == Tag::Die) && std::fabs(c->position().x - p.x) <= kSolidReach &&
+            std::fabs(c->position().y - p.y) <= kSolidReach)
+            return true;
+        if (hasSolidPartNear(*c, p)) return true;
     }
     return false;
 }
@@ -119,6 +135,18 @@ bool RunInvariants::padNear(float x) const {
         if (!ob || !ob->gameObject().activeSelf()) continue;
         if (const eng::GameObject* model = ob->currentModel())
             if (hasActiveTagNear(*model, Tag::Up, x, rules_.padReach)) return true;
+    }
+    return false;
+}
+
+bool RunInvariants::solidPartNear(eng::Vec3 p) const {
+    const ObstacleManager* om = spawner_.get();
+    if (!om) return false;
+    for (const auto& group : om->_obstacles) {
+        const Obstacle* ob = group.get();
+        if (!ob || !ob->gameObject().activeSelf()) continue;
+        if (const eng::GameObject* model = ob->currentModel())
+            if (hasSolidPartNear(*model, p)) return true;
     }
     return false;
 }
@@ -218,15 +246,21 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     // (An arrival sets the floor flag; a continue or a super dash that cuts a return short
     // does not, and its figure is elsewhere.)
     const bool returning = pc->dashReset;
-    if (lastReturning_ && !returning && pc->isGround && !pc->isDash && !pc->isHole) restFramesLeft_ = rules_.restFrames;
+    if (lastReturning_ && !returning && pc->isGround && !pc->isDash && !pc->isHole) {
+        restFramesLeft_ = rules_.restFrames;
+        restY_ = p.y;
+    }
     lastReturning_ = returning;
     if (restFramesLeft_ > 0) {
         if (pc != lastFigure_ || pc->isDash || pc->isSDash || v.y >= rules_.jumpSpeed * 0.5f) {
             restFramesLeft_ = 0;  // a shape switch, a new dash or a real jump: the rest is over
         } else {
             --restFramesLeft_;
-            if (!pc->isGround) {
-                fail(RunRule::RestsAfterDash, engine, "left the floor after arriving, at y", p.y);
+            // Judged by its height, not the floor flag: the end of a contact with one floor
+            // piece clears the flag while the figure stands on another (the hole's segment
+            // passing under the home point), until the next step's contact sets it again.
+            if (p.y > restY_ + kRestRise) {
+                fail(RunRule::RestsAfterDash, engine, "rose after arriving, to y", p.y);
                 restFramesLeft_ = 0;
             }
         }
@@ -270,13 +304,17 @@ void RunInvariants::afterFrame(const eng::Engine& engine) {
     if (wasLive_ && lastFigure_ == pc && dashing && dt > 0.0f) {
         const float moved = (p - lastPos_).length();
         float bodySpeed = speed > lastSpeed_ ? speed : lastSpeed_;
-        // A jump pressed in the frame a super dash's item is touched moves the body before
-        // the super dash stops it, with no trace in either frame's speed.
-        if (!lastDashing_ && pc->isSDash) bodySpeed += rules_.jumpSpeed;
+        // In the frame a super dash's item is touched, what the figure did before the touch
+        // comes on top of the super dash's own first step, with no trace in either frame's
+        // speed: a jump pressed then moved the body, or a dash pressed then took its first
+        // step (a timed sequence's first step runs when it starts, and so does the super
+        // dash's, inside the contact).
+        if (!lastDashing_ && pc->isSDash) bodySpeed += std::max(rules_.jumpSpeed, pc->dashspeed);
         float allowed = (pc->dashspeed + bodySpeed) * dt * 1.01f + 1e-3f;
-        // Later steps may run into a solid part, which pushes the body back out by up to
-        // the physics' own correction per step.
-        if (lastDashing_) allowed += kSolverPush;
+        // Later steps may run into a solid, which pushes the body back out: by a little
+        // against the floor, by up to the physics' whole correction in one step against a
+        // solid part (a vanishing wall is switched off only after the step has pushed).
+        if (lastDashing_) allowed += solidPartNear(p) ? kSolverPushFull : kSolverPush;
         if (moved > allowed) fail(RunRule::DashSpeed, engine, "moved in one frame by", moved);
     }
     lastPos_ = p;

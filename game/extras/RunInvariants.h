@@ -78,6 +78,7 @@ private:
     PlayerController* activeFigure() const;
     bool superDashRunning() const;
     bool padNear(float x) const;
+    bool solidPartNear(eng::Vec3 p) const;
 
     RunRules rules_;
     std::array<int, static_cast<size_t>(RunRule::Count)> counts_{};
@@ -110,6 +111,7 @@ private:
     float superDashFor_ = 0.0f;    // seconds the running super dash has held the figure
     float sinceContinue_ = 1e9f;   // seconds of play since the last continue
     int restFramesLeft_ = 0;       // frames of the rest check after a dash's arrival
+    float restY_ = 0.0f;           // where the figure arrived
     eng::Vec3 lastPos_{};          // the figure's place and speed at the end of the last frame
     float lastSpeed_ = 0.0f;
     bool lastDashing_ = false;

@@ -138,6 +138,15 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
              pc.gameObject().setPosition({p.x + 0.3f, p.y + 0.2f, 0.0f});
          },
          1},
+        {"a dash pressed as a super dash's item is touched: two first steps in one frame", RunRule::Count,
+         [](Journey& j, game::RunInvariants&, game::PlayerController& pc) {
+             eng::GameObject& item = j.e().createObject("SuperDashItem");
+             item.tag = "SDashItem";
+             item.setPosition(pc.gameObject().position());
+             item.addComponent<eng::BoxCollider2D>().isTrigger = true;
+             ASSERT_TRUE(j.e().controls().press("dash"));
+         },
+         kSecond},
         {"a hop on arriving home", RunRule::RestsAfterDash,
          [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
              ASSERT_TRUE(j.press("dash"));
@@ -146,6 +155,19 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
              for (int i = 0; i < 5 * kSecond && pc.dashReset; ++i) stepChecked(j, rules, 1);
              ASSERT_FALSE(pc.dashReset);
              bodyOf(pc).setVelocity({0.0f, 3.0f});
+         },
+         10},
+        {"arriving home as another floor piece slides from under it", RunRule::Count,
+         [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
+             ASSERT_TRUE(j.press("dash"));
+             rules.afterFrame(j.e());
+             for (int i = 0; i < 5 * kSecond && !pc.dashReset; ++i) stepChecked(j, rules, 1);
+             for (int i = 0; i < 5 * kSecond && pc.dashReset; ++i) stepChecked(j, rules, 1);
+             ASSERT_FALSE(pc.dashReset);
+             // The end of that piece's contact clears the floor flag; the next step's
+             // contact with the floor it still stands on sets it again.
+             pc.isGround = false;
+             rules.afterFrame(j.e());
          },
          10},
     };
