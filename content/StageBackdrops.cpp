@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ArtCanvas.h"
 #include "content/StageLooks.h"
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
@@ -16,50 +17,33 @@ namespace content::backdrops {
 
 namespace {
 
-constexpr int kW = 640;  // 32 pixels per world unit
+// The silhouettes are laid out on a 640 x 128 grid (32 cells a world unit) and painted at
+// the view's real pixel size, each cell as many texels as it covers on the screen.
+constexpr int kW = 640;
 constexpr int kH = 128;
 constexpr float kTau = 6.2831853f;
 
 struct Paint {
-    std::vector<eng::Color> px = std::vector<eng::Color>(static_cast<size_t>(kW) * kH, eng::Color(0, 0, 0, 0));
-    // y counts up from the tile's foot (0) to its top (kH - 1).
-    void put(int x, int y, eng::Color c) {
-        if (y < 0 || y >= kH) return;
-        x = ((x % kW) + kW) % kW;
-        eng::Color& d = px[static_cast<size_t>(kH - 1 - y) * kW + static_cast<size_t>(x)];
-        float a = c.a + d.a * (1.0f - c.a);
-        if (a <= 0.0f) return;
-        d = {(c.r * c.a + d.r * d.a * (1.0f - c.a)) / a, (c.g * c.a + d.g * d.a * (1.0f - c.a)) / a,
-             (c.b * c.a + d.b * d.a * (1.0f - c.a)) / a, a};
-    }
+    art::Canvas canvas;
+    float sx, sy;  // texels per grid cell
+    Paint(int w, int h) : canvas(w, h, 0.0f), sx(static_cast<float>(w) / kW), sy(static_cast<float>(h) / kH) {}
+    // Grid y counts up from the tile's foot (0) to its top (kH).
+    float row(float y) const { return canvas.h() - y * sy; }
     void rect(int x0, int y0, int w, int h, eng::Color c) {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) put(x, y, c);
+        canvas.block(x0 * sx, row(static_cast<float>(y0 + h)), (x0 + w) * sx, row(static_cast<float>(y0)), c, c.a);
     }
-    void disc(float cx, float cy, float r, eng::Color c) {
-        for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y)
-            for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) put(x, y, c);
-    }
+    void disc(float cx, float cy, float r, eng::Color c) { canvas.disc(cx * sx, row(cy), r * sy, c, c.a); }
     // A ground band whose crest is a sum of sines with whole periods across the tile.
     void ridge(float base, float amp, int p1, int p2, float phase, eng::Color c) {
-        for (int x = 0; x < kW; ++x) {
-            float u = static_cast<float>(x) / kW;
-            float top = base + amp * (0.6f * std::sin(kTau * (p1 * u + phase)) +
-                                      0.4f * std::sin(kTau * (p2 * u + phase * 1.7f)));
-            for (int y = 0; y <= static_cast<int>(top); ++y) put(x, y, c);
+        for (int x = 0; x < canvas.w(); ++x) {
+            const float u = (x + 0.5f) / canvas.w();
+            const float top = base + amp * (0.6f * std::sin(kTau * (p1 * u + phase)) + 0.4f * std::sin(kTau * (p2 * u + phase * 1.7f)));
+            canvas.column(x, row(top), canvas.h(), c, c, c.a);
         }
     }
 };
 
-struct Lcg {
-    uint32_t s;
-    float next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 16777216.0f;
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
+using art::Lcg;
 
 eng::Color shade(eng::Color c, float s, float a) {
     return {c.r * s, c.g * s, c.b * s, a};
@@ -133,7 +117,7 @@ void paintVolcano(Paint& p, const StagePalette& pal, Lcg& rng) {
         p.disc(x, h - w, w, rock);
         p.rect(static_cast<int>(x - w), 0, static_cast<int>(2 * w), static_cast<int>(std::max(0.0f, h - w)), rock);
         for (int y = 4; y < static_cast<int>(h * 0.6f); y += 3)
-            p.put(static_cast<int>(x + std::sin(y * 0.3f) * 3), y, glow);
+            p.disc(x + std::sin(y * 0.3f) * 3, static_cast<float>(y), 1.3f, glow);
     }
 }
 
@@ -172,10 +156,20 @@ void paintSkyline(Paint& p, const StagePalette& pal, Lcg& rng) {
 
 eng::TextureId tileTexture(int sceneIndex) {
     const int stage = std::clamp(sceneIndex, 1, 7);
-    const std::string name = "backdrop_tiles_stage" + std::to_string(stage);
-    if (eng::TextureId id = eng::TextureLibrary::find(name)) return id;
+    const int w = art::texelsFor(kTileWidth), h = art::texelsFor(kTileHeight);
+    // One texture per stage, painted for the current size; the other stages' pixels are let
+    // go while this one is in use, and painted again when their stage comes back.
+    static eng::TextureId made[7] = {};
+    for (int i = 0; i < 7; ++i)
+        if (eng::TextureData* d = i != stage - 1 ? eng::TextureLibrary::getMutable(made[i]) : nullptr) {
+            d->pixels.clear();
+            d->pixels.shrink_to_fit();
+        }
+    eng::TextureId& id = made[stage - 1];
+    const eng::TextureData* have = eng::TextureLibrary::get(id);
+    if (have && have->width == w && have->height == h && !have->pixels.empty()) return id;
     const StagePalette& pal = stagePalette(stage);
-    Paint paint;
+    Paint paint(w, h);
     Lcg rng{static_cast<uint32_t>(stage * 7919 + 17)};
     // Each stage's silhouettes match its sky and its obstacle set: a meadow, a quarry
     // of mesas, a neon city, a dockside factory, a frozen field, a night forest; the
@@ -184,13 +178,14 @@ eng::TextureId tileTexture(int sceneIndex) {
     static constexpr Painter kPainters[7] = {paintMeadow, paintDesert, paintSkyline, paintHarbour,
                                              paintGlacier, paintForest, paintVolcano};
     kPainters[stage - 1](paint, pal, rng);
-    eng::TextureData d;
-    d.name = name;
-    d.width = kW;
-    d.height = kH;
-    d.pixels.resize(paint.px.size());
-    for (size_t i = 0; i < d.pixels.size(); ++i) d.pixels[i] = eng::TextureLibrary::pack(paint.px[i]);
-    return eng::TextureLibrary::add(std::move(d));
+    eng::TextureData d = paint.canvas.finish("backdrop_tiles_stage" + std::to_string(stage));
+    if (eng::TextureData* old = eng::TextureLibrary::getMutable(id)) {
+        d.version = old->version + 1;  // the renderer uploads it again
+        *old = std::move(d);
+        return id;
+    }
+    id = eng::TextureLibrary::add(std::move(d));
+    return id;
 }
 
 eng::ObjectTemplate tileTemplate(int sceneIndex) {

@@ -1,19 +1,26 @@
-// Background painting: gradients, hills, stars, bands and a horizon grid, all tileable
-// sideways so a scrolling material shows no seam.
+// Background painting at the view's real pixel size: gradients, a sun or moon with its
+// glow, stars, light bands, haze towards the horizon and each stage's own far skyline, all
+// tileable sideways so a scrolling material shows no seam.
 #include "content/StageLooks.h"
-#include "game/run/Stages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "content/ArtCanvas.h"
+#include "content/ArtJobs.h"
+#include "content/StageScene.h"
+#include "game/run/Stages.h"
 
 namespace content {
 
 namespace {
 
-constexpr int kW = 384;  // 16:9, enough detail for a soft backdrop behind the play field
-constexpr int kH = 216;
+using art::Canvas;
+using art::mix;
+using art::scaled;
 constexpr float kTau = 6.2831853f;
 
 const StagePalette kPalettes[8] = {
@@ -35,226 +42,318 @@ const StagePalette kPalettes[8] = {
     {{0.07f, 0.16f, 0.38f}, {0.42f, 0.76f, 0.86f}, {0.98f, 0.86f, 0.70f}, {0.18f, 0.40f, 0.58f}, {0.08f, 0.26f, 0.42f}, {0.08f, 0.20f, 0.32f}, {0.45f, 0.85f, 0.95f}},
 };
 
-// RGBA, painted back to front with "over" blending; a layer that starts transparent
-// keeps its alpha where nothing was painted.
-struct Canvas {
-    std::vector<float> px;
-    explicit Canvas(float alpha = 0.0f) : px(static_cast<size_t>(kW) * kH * 4, 0.0f) {
-        for (size_t i = 3; i < px.size(); i += 4) px[i] = alpha;
-    }
-    void blend(int x, int y, eng::Color c, float a) {
-        if (y < 0 || y >= kH) return;
-        x = ((x % kW) + kW) % kW;  // wrap sideways: the texture tiles
-        float* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
-        a = std::clamp(a, 0.0f, 1.0f);
-        const float out = a + p[3] * (1.0f - a);
-        if (out <= 0.0f) return;
-        const float keep = p[3] * (1.0f - a);
-        p[0] = (c.r * a + p[0] * keep) / out;
-        p[1] = (c.g * a + p[1] * keep) / out;
-        p[2] = (c.b * a + p[2] * keep) / out;
-        p[3] = out;
-    }
+// ---- the far skyline of each place ---------------------------------------------------------
+
+// One feature of a skyline: centred at u (a share of the width), half as wide as `half`,
+// rising `height` (a share of the range's amplitude).
+enum class Shape { Round, Flat, Block, Cone };
+struct Feature {
+    float u, half, height;
+    Shape shape;
 };
 
-eng::Color lerp(eng::Color a, eng::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
-eng::Color scale(eng::Color c, float s) { return {c.r * s, c.g * s, c.b * s, 1.0f}; }
-
-// A small fixed generator: the looks are the same at every launch and the game's own
-// seeded random sequence is left untouched.
-struct Lcg {
-    uint32_t s;
-    float next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 16777216.0f;
-    }
-};
-
-void gradient(Canvas& c, eng::Color top, eng::Color bottom) {
-    for (int y = 0; y < kH; ++y) {
-        float t = static_cast<float>(y) / (kH - 1);
-        t = t * t * (3 - 2 * t);
-        eng::Color col = lerp(top, bottom, t);
-        for (int x = 0; x < kW; ++x) c.blend(x, y, col, 1.0f);
-    }
+float wrapDistance(float a, float b) {
+    float d = std::fabs(a - b);
+    return std::min(d, 1.0f - d);
 }
 
-void disc(Canvas& c, float cx, float cy, float r, eng::Color col) {
-    // A soft glow, then the disc.
-    int R = static_cast<int>(r * 3);
-    for (int y = static_cast<int>(cy) - R; y <= static_cast<int>(cy) + R; ++y)
-        for (int x = static_cast<int>(cx) - R; x <= static_cast<int>(cx) + R; ++x) {
-            float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-            if (d < r)
-                c.blend(x, y, col, std::min(1.0f, (r - d) * 1.5f));
-            else
-                c.blend(x, y, col, 0.35f * std::exp(-(d - r) / (r * 0.6f)));
+// The height (0..1 of the amplitude) of a feature at u.
+float featureAt(const Feature& f, float u) {
+    const float d = wrapDistance(u, f.u) / f.half;
+    if (d >= 1.0f) return 0.0f;
+    switch (f.shape) {
+        case Shape::Round: return f.height * std::sqrt(1.0f - d * d);
+        case Shape::Flat: return f.height * std::clamp((1.0f - d) * 4.0f, 0.0f, 1.0f);  // a mesa: steep sides
+        case Shape::Block: return f.height;
+        case Shape::Cone: {
+            const float t = 1.0f - d;  // a rounded top: no point looks like a spike
+            return f.height * t * t * (3.0f - 2.0f * t);
         }
+    }
+    return 0.0f;
 }
 
-// A band of hills whose crest is a sum of sines with whole periods across the width.
-void hills(Canvas& c, float base, float amp, int p1, int p2, float phase, eng::Color col, eng::Color rim) {
-    for (int x = 0; x < kW; ++x) {
-        float u = static_cast<float>(x) / kW;
-        float crest = base - amp * (0.6f * std::sin(kTau * (p1 * u + phase)) + 0.4f * std::sin(kTau * (p2 * u + phase * 1.7f)));
-        int top = static_cast<int>(crest);
-        for (int y = std::max(0, top); y < kH; ++y) {
-            float depth = static_cast<float>(y - crest) / (kH - crest + 1);
-            c.blend(x, y, y - top < 2 ? rim : scale(col, 1.0f - 0.35f * depth), 1.0f);
-        }
+// The features of a place's far skyline: the meadow's trees, the quarry's mesas, the city's
+// towers, the factory's roofs and stacks, the glacier's peaks, the forest's crowns, the
+// random stage's old volcanoes.
+std::vector<Feature> skylineOf(int motif, uint32_t seed) {
+    art::Lcg r{seed * 2654435761u + 7u};
+    std::vector<Feature> out;
+    auto add = [&](int count, float halfLo, float halfHi, float hLo, float hHi, Shape s) {
+        for (int i = 0; i < count; ++i)
+            out.push_back({(i + r.range(0.0f, 0.9f)) / count, r.range(halfLo, halfHi), r.range(hLo, hHi), s});
+    };
+    switch (motif) {
+        case 1: add(16, 0.02f, 0.034f, 0.22f, 0.42f, Shape::Round); break;
+        case 2: add(5, 0.05f, 0.09f, 0.5f, 0.9f, Shape::Flat); add(4, 0.02f, 0.03f, 0.3f, 0.5f, Shape::Flat); break;
+        case 3: add(26, 0.008f, 0.016f, 0.3f, 1.0f, Shape::Block); break;
+        case 4: add(9, 0.03f, 0.05f, 0.25f, 0.45f, Shape::Block); add(7, 0.003f, 0.005f, 0.7f, 1.0f, Shape::Block); break;
+        case 5: add(6, 0.07f, 0.12f, 0.6f, 1.0f, Shape::Cone); break;
+        case 6: add(64, 0.008f, 0.014f, 0.12f, 0.26f, Shape::Round); break;
+        default: add(4, 0.08f, 0.12f, 0.6f, 1.0f, Shape::Cone); break;
+    }
+    return out;
+}
+
+// Rolling ground under every skyline: a sum of sines with whole periods across the width.
+float rolling(float u, int p1, int p2, float phase) {
+    return 0.5f + 0.3f * std::sin(kTau * (p1 * u + phase)) + 0.2f * std::sin(kTau * (p2 * u + phase * 1.7f));
+}
+
+// A range of the land: its crest per column from the features and the rolling ground,
+// shaded from `top` at the crest to `low` at the bottom.
+void range(Canvas& c, const std::vector<Feature>& features, float base, float amp, float groundAmp, int p1, int p2,
+           float phase, eng::Color top, eng::Color low) {
+    for (int x = 0; x < c.w(); ++x) {
+        const float u = (x + 0.5f) / c.w();
+        float lift = groundAmp * rolling(u, p1, p2, phase);
+        for (const Feature& f : features) lift = std::max(lift, groundAmp * 0.5f + featureAt(f, u));
+        c.column(x, base - amp * lift, c.h(), top, low);
+    }
+}
+
+// Lit windows on the city's and the factory's far buildings, at night.
+void windows(Canvas& c, const std::vector<Feature>& features, float base, float amp, eng::Color lit, uint32_t seed) {
+    art::Lcg r{seed + 99u};
+    const float cell = std::max(2.0f, c.h() / 120.0f);
+    for (const Feature& f : features) {
+        if (f.shape != Shape::Block || f.half < 0.006f) continue;
+        const float x0 = (f.u - f.half) * c.w() + cell, x1 = (f.u + f.half) * c.w() - cell;
+        const float top = base - amp * f.height + cell * 1.5f;
+        for (float y = top; y < base - cell; y += cell * 2.5f)
+            for (float x = x0; x < x1; x += cell * 2.0f)
+                if (r.next() > 0.55f) c.block(x, y, x + cell, y + cell * 1.4f, lit, 0.85f);
+    }
+}
+
+// Haze towards the horizon: the far range sinks into the sky's horizon colour.
+void haze(Canvas& c, float from, float peak, float to, eng::Color col, float strength) {
+    for (int y = std::max(0, static_cast<int>(from)); y < std::min(c.h(), static_cast<int>(to)); ++y) {
+        const float t = y < peak ? (y - from) / (peak - from) : 1.0f - (y - peak) / (to - peak);
+        const float a = strength * t * t * (3.0f - 2.0f * t);
+        for (int x = 0; x < c.w(); ++x) c.blend(x, y, col, a);
+    }
+}
+
+void gradient(Canvas& c, eng::Color top, eng::Color mid, eng::Color bottom) {
+    for (int y = 0; y < c.h(); ++y) {
+        const float t = static_cast<float>(y) / (c.h() - 1);
+        c.fillRow(y, t < 0.6f ? mix(top, mid, t / 0.6f) : mix(mid, bottom, (t - 0.6f) / 0.4f));
     }
 }
 
 void stars(Canvas& c, int count, eng::Color col, uint32_t seed, float maxY) {
-    Lcg r{seed};
+    art::Lcg r{seed};
+    const float size = std::max(1.0f, c.h() / 540.0f);
     for (int i = 0; i < count; ++i) {
-        int x = static_cast<int>(r.next() * kW);
-        int y = static_cast<int>(r.next() * maxY);
-        float b = 0.35f + 0.65f * r.next();
-        c.blend(x, y, col, b);
-        if (b > 0.85f) {  // a few bright ones get a small cross
-            c.blend(x + 1, y, col, b * 0.5f);
-            c.blend(x - 1, y, col, b * 0.5f);
-            c.blend(x, y + 1, col, b * 0.5f);
-            c.blend(x, y - 1, col, b * 0.5f);
-        }
+        const float x = r.next() * c.w(), y = r.next() * maxY, b = 0.35f + 0.65f * r.next();
+        const float fade = 1.0f - 0.7f * y / maxY;  // dimmer in the haze near the horizon
+        c.disc(x, y, size * (b > 0.9f ? 1.6f : 0.9f), col, b * fade);
+        if (b > 0.93f) c.sun(x, y, size, col, 2.0f, 0.25f * fade);  // the brightest glow a little
     }
 }
 
-// Soft diagonal light bands (aurora-like), repeating across the width.
+// Soft diagonal light bands (aurora-like), repeating across the width: one sine per
+// diagonal, looked up from a table.
 void bands(Canvas& c, eng::Color col, int count, float strength, float maxY) {
-    for (int y = 0; y < static_cast<int>(maxY); ++y)
-        for (int x = 0; x < kW; ++x) {
-            float u = static_cast<float>(x) / kW + static_cast<float>(y) / kW * 0.6f;
-            float s = 0.5f + 0.5f * std::sin(kTau * count * u);
-            float fade = 1.0f - static_cast<float>(y) / maxY;
-            c.blend(x, y, col, strength * s * s * s * fade);
-        }
+    const int w = c.w();
+    std::vector<float> wave(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) {
+        const float s = 0.5f + 0.5f * std::sin(kTau * count * static_cast<float>(i) / w);
+        wave[static_cast<size_t>(i)] = s * s * s;
+    }
+    for (int y = 0; y < static_cast<int>(maxY); ++y) {
+        const float fade = strength * (1.0f - static_cast<float>(y) / maxY);
+        const int shift = static_cast<int>(y * 0.6f);
+        for (int x = 0; x < w; ++x) c.blend(x, y, col, fade * wave[static_cast<size_t>((x + shift) % w)]);
+    }
 }
 
 // A horizon grid: horizontal lines closing in towards the horizon, verticals fanning out.
 void grid(Canvas& c, float horizon, eng::Color line, eng::Color ground) {
-    for (int y = static_cast<int>(horizon); y < kH; ++y)
-        for (int x = 0; x < kW; ++x) c.blend(x, y, ground, 1.0f);
+    const int w = c.w(), h = c.h();
+    const float thick = std::max(1.0f, h / 216.0f);
+    for (int y = static_cast<int>(horizon); y < h; ++y) c.fillRow(y, mix(ground, scaled(ground, 0.6f), (y - horizon) / (h - horizon)));
     for (int k = 1; k < 14; ++k) {
-        float t = static_cast<float>(k) / 14;
-        int y = static_cast<int>(horizon + (kH - horizon) * t * t);
-        for (int x = 0; x < kW; ++x) c.blend(x, y, line, 0.35f + 0.5f * t);
+        const float t = static_cast<float>(k) / 14, y = horizon + (h - horizon) * t * t;
+        c.block(0, y, static_cast<float>(w), y + thick * (0.5f + t), line, 0.35f + 0.5f * t);
     }
-    const int verticals = 16;  // whole count: the texture still tiles
+    const int verticals = 16;  // a whole count: the texture still tiles
     for (int v = 0; v < verticals; ++v) {
-        float x0 = (v + 0.5f) * kW / verticals;
-        for (int y = static_cast<int>(horizon); y < kH; ++y) {
-            float t = (y - horizon) / (kH - horizon);
-            float x = kW * 0.5f + (x0 - kW * 0.5f) * (0.15f + 0.85f * t) ;
-            c.blend(static_cast<int>(x), y, line, 0.25f + 0.5f * t);
+        const float x0 = (v + 0.5f) * w / verticals;
+        for (int y = static_cast<int>(horizon); y < h; ++y) {
+            const float t = (y - horizon) / (h - horizon), x = w * 0.5f + (x0 - w * 0.5f) * (0.15f + 0.85f * t);
+            c.block(x, static_cast<float>(y), x + thick * (0.6f + t), y + 1.0f, line, 0.25f + 0.5f * t);
         }
     }
-    for (int x = 0; x < kW; ++x) c.blend(x, static_cast<int>(horizon), line, 0.9f);
+    c.block(0, horizon, static_cast<float>(w), horizon + thick, line, 0.9f);
 }
 
-eng::TextureId finish(const std::string& name, const Canvas& c) {
-    eng::TextureData d;
-    d.name = name;
-    d.width = kW;
-    d.height = kH;
-    d.pixels.resize(static_cast<size_t>(kW) * kH);
-    for (size_t i = 0; i < d.pixels.size(); ++i)
-        d.pixels[i] = eng::TextureLibrary::pack({c.px[i * 4], c.px[i * 4 + 1], c.px[i * 4 + 2], c.px[i * 4 + 3]});
-    return eng::TextureLibrary::add(std::move(d));
-}
+// ---- the three looks -----------------------------------------------------------------------
 
-// Every look is two layers: the sky with its sun or moon, which hardly moves, and the land
-// in front of it (hills or a horizon grid), which scrolls faster but still far slower than
-// the silhouettes nearer the floor.
-struct Layers {
-    Canvas sky{1.0f};
-    Canvas land{0.0f};
+// A look in the making: what a job paints, kept apart from the texture library until
+// every job is done so that the ids come out in one fixed order.
+struct Painted {
+    eng::TextureData sky, land;
 };
 
-// Level 1: daylight with a sun and two ranges of hills.
-void paintCalm(Layers& l, const StagePalette& p, uint32_t seed) {
-    gradient(l.sky, p.skyTop, p.skyBottom);
-    disc(l.sky, kW * 0.72f, kH * 0.32f, 16, p.accent);
-    hills(l.land, kH * 0.66f, 14, 2, 5, static_cast<float>(seed % 7) * 0.1f, p.hillFar, lerp(p.hillFar, p.accent, 0.3f));
-    hills(l.land, kH * 0.80f, 10, 3, 7, static_cast<float>(seed % 5) * 0.13f, p.hillNear, lerp(p.hillNear, p.accent, 0.25f));
+struct LookSpec {
+    int scene;    // the stage it belongs to (70 and up: the random stage's own)
+    int look;     // 0 day, 1 dusk, 2 night
+    int motif;    // whose skyline the land shows
+    int palette;  // whose colours
+    uint32_t seed;
+};
+
+Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
+    const StagePalette& p = kPalettes[spec.palette];
+    const float s = h / 216.0f;  // the pictures were laid out on 216 rows
+    Canvas sky(w, h, 1.0f), land(w, h, 0.0f);
+    const std::vector<Feature> features = skylineOf(spec.motif, spec.seed);
+    const float phase = static_cast<float>(spec.seed % 7) * 0.1f;
+    eng::Color horizon;
+    switch (spec.look) {
+        case 0: {  // day: the sun high with a wide glow, a bright haze on the far range
+            horizon = mix(p.skyBottom, {1, 1, 1, 1}, 0.25f);
+            gradient(sky, p.skyTop, mix(p.skyTop, p.skyBottom, 0.6f), p.skyBottom);
+            sky.sun(w * 0.72f, h * 0.28f, 15 * s, p.accent, 1.2f, 0.45f);
+            range(land, features, h * 0.64f, 34 * s, 0.35f, 2, 5, phase, mix(p.hillFar, horizon, 0.45f), mix(p.hillFar, horizon, 0.2f));
+            haze(land, h * 0.45f, h * 0.64f, h * 0.74f, horizon, 0.45f);
+            range(land, {}, h * 0.80f, 22 * s, 1.0f, 3, 7, phase + 0.3f, mix(p.hillNear, p.accent, 0.2f), scaled(p.hillNear, 0.75f));
+            break;
+        }
+        case 1: {  // dusk: a low, large sun in a warm glow, the first stars, the land against the light
+            horizon = mix(p.skyBottom, p.accent, 0.5f);
+            gradient(sky, scaled(p.skyTop, 0.55f), mix(p.skyTop, p.skyBottom, 0.7f), horizon);
+            stars(sky, 90, {1, 1, 1, 1}, spec.seed, h * 0.35f);
+            bands(sky, p.accent, 3, 0.16f, h * 0.5f);
+            sky.sun(w * 0.3f, h * 0.56f, 26 * s, mix(p.accent, {1, 1, 1, 1}, 0.3f), 1.6f, 0.6f);
+            range(land, features, h * 0.66f, 40 * s, 0.3f, 3, 4, phase + 0.2f, mix(scaled(p.hillFar, 0.7f), horizon, 0.35f), scaled(p.hillFar, 0.6f));
+            haze(land, h * 0.5f, h * 0.66f, h * 0.78f, horizon, 0.35f);
+            range(land, {}, h * 0.83f, 16 * s, 1.0f, 2, 9, phase + 0.5f, mix(scaled(p.hillNear, 0.55f), p.accent, 0.35f), scaled(p.hillNear, 0.45f));
+            break;
+        }
+        default: {  // night: a moon with its halo, a sky full of stars, lights in the dark
+            horizon = mix(scaled(p.skyTop, 0.6f), p.accent, 0.3f);
+            gradient(sky, scaled(p.skyTop, 0.25f), scaled(p.skyTop, 0.5f), horizon);
+            stars(sky, 420, {1, 1, 1, 1}, spec.seed * 7 + 3, h * 0.62f);
+            bands(sky, p.floorTop, 2, 0.2f, h * 0.45f);
+            sky.sun(w * 0.58f, h * 0.2f, 11 * s, mix(p.accent, {1, 1, 1, 1}, 0.6f), 2.2f, 0.35f);
+            if (spec.motif == 3) {
+                grid(land, h * 0.7f, p.floorTop, scaled(p.floor, 0.7f));
+                range(land, features, h * 0.7f, 50 * s, 0.0f, 1, 2, phase, scaled(p.hillFar, 0.6f), scaled(p.hillNear, 0.5f));
+                windows(land, features, h * 0.7f, 50 * s, p.accent, spec.seed);
+            } else {
+                range(land, features, h * 0.66f, 38 * s, 0.3f, 2, 6, phase + 0.4f, scaled(p.hillFar, 0.45f), scaled(p.hillNear, 0.4f));
+                if (spec.motif == 4) windows(land, features, h * 0.66f, 38 * s, p.accent, spec.seed);
+                haze(land, h * 0.55f, h * 0.68f, h * 0.8f, horizon, 0.3f);
+                range(land, {}, h * 0.84f, 12 * s, 1.0f, 3, 5, phase + 0.1f, mix(scaled(p.hillNear, 0.35f), p.floorTop, 0.3f), scaled(p.hillNear, 0.3f));
+            }
+            break;
+        }
+    }
+    return {sky.finish(name), land.finish(name + "_land")};
 }
 
-// Level 2: the light drops; stars and soft bands come out above the hills.
-void paintDusk(Layers& l, const StagePalette& p, uint32_t seed) {
-    gradient(l.sky, scale(p.skyTop, 0.6f), lerp(p.skyBottom, p.skyTop, 0.45f));
-    stars(l.sky, 160, {1, 1, 1, 1}, seed, kH * 0.55f);
-    bands(l.sky, p.accent, 3, 0.22f, kH * 0.6f);
-    disc(l.sky, kW * 0.25f, kH * 0.24f, 11, lerp(p.accent, {1, 1, 1, 1}, 0.5f));
-    hills(l.land, kH * 0.70f, 16, 3, 4, 0.2f, scale(p.hillFar, 0.7f), lerp(p.hillFar, p.accent, 0.45f));
-    hills(l.land, kH * 0.84f, 8, 2, 9, 0.5f, scale(p.hillNear, 0.6f), lerp(p.hillNear, p.accent, 0.4f));
-}
-
-// Level 3: deep night over a glowing horizon grid.
-void paintNight(Layers& l, const StagePalette& p, uint32_t seed) {
-    gradient(l.sky, scale(p.skyTop, 0.3f), lerp(scale(p.skyTop, 0.5f), p.accent, 0.35f));
-    stars(l.sky, 320, {1, 1, 1, 1}, seed * 7 + 3, kH * 0.6f);
-    bands(l.sky, p.floorTop, 2, 0.18f, kH * 0.5f);
-    disc(l.sky, kW * 0.5f, kH * 0.58f, 26, lerp(p.accent, p.skyBottom, 0.3f));
-    grid(l.land, kH * 0.62f, p.floorTop, scale(p.floor, 0.7f));
-}
-
-std::string lookName(int scene, int look) { return "stage" + std::to_string(scene) + "_look" + std::to_string(look); }
-
-// Every sky made so far with the land layer painted for it.
-std::vector<LookLayers>& madeLooks() {
-    static std::vector<LookLayers> looks;
+// Every sky made so far with the land layer painted for it, and what it was made from.
+struct Made {
+    LookLayers layers;
+    LookSpec spec;
+};
+std::vector<Made>& madeLooks() {
+    static std::vector<Made> looks;
     return looks;
 }
 
-eng::TextureId makeLook(int scene, int look, const StagePalette& p, uint32_t seed) {
-    std::string name = lookName(scene, look);
-    if (eng::TextureId id = eng::TextureLibrary::find(name)) return id;
-    Layers l;
-    switch (look % 3) {
-        case 0: paintCalm(l, p, seed); break;
-        case 1: paintDusk(l, p, seed); break;
-        default: paintNight(l, p, seed); break;
+// The looks of one stage at the screen's current size. A look already made at this size is
+// reused; the pixels of every other stage's looks (and of other sizes) are let go, so that
+// only one stage's art stays in memory, and are painted again should they be asked for.
+std::vector<eng::TextureId> makeLooks(const std::vector<LookSpec>& specs) {
+    const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
+    auto sameSpec = [](const LookSpec& a, const LookSpec& b) { return a.scene == b.scene && a.look == b.look; };
+    for (Made& m : madeLooks()) {
+        bool wanted = false;
+        for (const LookSpec& s : specs) wanted = wanted || sameSpec(s, m.spec);
+        for (eng::TextureId id : {m.layers.sky, m.layers.land}) {
+            eng::TextureData* d = eng::TextureLibrary::getMutable(id);
+            if (d && (!wanted || d->width != w || d->height != h)) {
+                d->pixels.clear();
+                d->pixels.shrink_to_fit();
+            }
+        }
     }
-    eng::TextureId sky = finish(name, l.sky);
-    eng::TextureId land = finish(name + "_land", l.land);
-    madeLooks().push_back({sky, land});
-    return sky;
+    std::vector<eng::TextureId> out(specs.size(), 0);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        for (const Made& m : madeLooks())
+            if (sameSpec(m.spec, specs[i])) out[i] = m.layers.sky;
+        const eng::TextureData* d = eng::TextureLibrary::get(out[i]);
+        if (!d || d->pixels.empty()) todo.push_back(i);
+    }
+    std::vector<Painted> painted(todo.size());
+    art::runJobs(todo.size(), [&](size_t k) {
+        const LookSpec& spec = specs[todo[k]];
+        painted[k] = paintLook(spec, w, h, "stage" + std::to_string(spec.scene) + "_look" + std::to_string(spec.look));
+    });
+    for (size_t k = 0; k < todo.size(); ++k) {
+        const size_t i = todo[k];
+        if (out[i]) {
+            // Painted again into the textures it had: the renderer sees a new version.
+            for (const Made& m : madeLooks()) {
+                if (m.layers.sky != out[i]) continue;
+                std::pair<eng::TextureId, eng::TextureData*> both[2] = {{m.layers.sky, &painted[k].sky}, {m.layers.land, &painted[k].land}};
+                for (auto& [id, data] : both) {
+                    eng::TextureData* d = eng::TextureLibrary::getMutable(id);
+                    const uint32_t version = d->version + 1;
+                    *d = std::move(*data);
+                    d->version = version;
+                }
+            }
+            continue;
+        }
+        const eng::TextureId sky = eng::TextureLibrary::add(std::move(painted[k].sky));
+        const eng::TextureId land = eng::TextureLibrary::add(std::move(painted[k].land));
+        madeLooks().push_back({{sky, land}, specs[i]});
+        out[i] = sky;
+    }
+    return out;
 }
 
 }  // namespace
 
 eng::TextureId landLayerOf(eng::TextureId sky) {
-    for (const LookLayers& l : madeLooks())
-        if (l.sky == sky) return l.land;
+    for (const Made& m : madeLooks())
+        if (m.layers.sky == sky) return m.layers.land;
     return 0;
 }
 
-const std::vector<LookLayers>& allLookLayers() { return madeLooks(); }
+std::vector<LookLayers> allLookLayers() {
+    std::vector<LookLayers> out;
+    for (const Made& m : madeLooks()) out.push_back(m.layers);
+    return out;
+}
 
 const StagePalette& stagePalette(int sceneIndex) {
     return kPalettes[game::isStage(sceneIndex) ? sceneIndex : game::kMenuScene];
 }
 
 std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex) {
-    const StagePalette& p = stagePalette(sceneIndex);
-    std::array<eng::TextureId, 3> out{};
-    for (int look = 0; look < 3; ++look) out[static_cast<size_t>(look)] = makeLook(sceneIndex, look, p, static_cast<uint32_t>(sceneIndex * 31 + look));
-    return out;
+    const int stage = game::isStage(sceneIndex) ? sceneIndex : 1;
+    std::vector<LookSpec> specs;
+    for (int look = 0; look < 3; ++look)
+        specs.push_back({stage, look, stage, stage, static_cast<uint32_t>(stage * 31 + look)});
+    const std::vector<eng::TextureId> ids = makeLooks(specs);
+    return {ids[0], ids[1], ids[2]};
 }
 
 std::vector<eng::TextureId> randomStageTextures() {
-    // The random stage borrows every fixed stage's palette in turn, then two looks of its
-    // own, so each fade lands somewhere recognisably different.
-    std::vector<eng::TextureId> out;
+    // The random stage's own old volcanoes under every fixed stage's colours in turn, then
+    // two of its own, each at another time of day, so each fade lands somewhere
+    // recognisably different and never on a fixed stage's look.
     const int kinds[8][2] = {{1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {7, 2}, {7, 1}};
-    for (int i = 0; i < 8; ++i) {
-        StagePalette p = stagePalette(kinds[i][0]);
-        out.push_back(makeLook(70 + i, kinds[i][1], p, static_cast<uint32_t>(977 + i * 13)));
-    }
-    return out;
+    std::vector<LookSpec> specs;
+    for (int i = 0; i < 8; ++i) specs.push_back({70 + i, kinds[i][1], 7, kinds[i][0], static_cast<uint32_t>(977 + i * 13)});
+    return makeLooks(specs);
 }
 
 }  // namespace content

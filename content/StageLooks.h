@@ -30,14 +30,15 @@ struct LookLayers {
     eng::TextureId land = 0;
 };
 
-// Background textures of a fixed stage for levels 1, 2 and 3 (made once, then reused).
+// Background textures of a fixed stage for levels 1, 2 and 3, painted for the screen's
+// current size (made once per size, then reused; another stage's are let go meanwhile).
 std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex);
-// The random stage's set (at least six), picked at random at every level-up.
+// The random stage's set (at least six), picked at random at every level-up; made as above.
 std::vector<eng::TextureId> randomStageTextures();
 // The land layer of a sky made by the two functions above (0 for any other texture), and
 // every pair made so far.
 eng::TextureId landLayerOf(eng::TextureId sky);
-const std::vector<LookLayers>& allLookLayers();
+std::vector<LookLayers> allLookLayers();
 
 // How fast the two layers scroll: texture widths per second at world speed 1. The sky's
 // sun or moon crosses the view in about five minutes; the land in about eighty seconds,
