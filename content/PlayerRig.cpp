@@ -18,6 +18,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPointer.h"
+#include "game/extras/DeathCause.h"
+#include "game/extras/GameOverWords.h"
 #include "game/player/CircleM.h"
 #include "game/look/DrawColor.h"
 #include "game/look/DrawPooling.h"
@@ -282,8 +284,10 @@ void buildPlayerRig(StageContext& stage) {
 
     // ---- dash gauges: one under the hearts, one across the dash button ----
     eng::UiSlider* bar = nullptr;
+    // Under the panels (the controls layer comes before them in the HUD), so an open panel
+    // covers the gauge instead of the gauge showing through it.
     if (canvas)
-        bar = &gauge(e, canvas, "DashBar", {0, 1}, {kHeartsLeft, -(kIconRowY + 56.0f)}, {kHeartsWidth, kDashBarHeight},
+        bar = &gauge(e, stage.controlsLayer ? stage.controlsLayer : canvas, "DashBar", {0, 1}, {kHeartsLeft, -(kIconRowY + 56.0f)}, {kHeartsWidth, kDashBarHeight},
                      {0, 1});
     else
         bar = &gauge(e, layer, "DashBar", {0, 0}, {40, 290}, {300, kDashBarHeight}, {0, 1});
@@ -313,9 +317,15 @@ void buildPlayerRig(StageContext& stage) {
                              kDashButtonWidth, "dash", "\u00bb", "DASH", [] {});
     eng::UiSlider& mbar = gauge(e, &dashButton->gameObject(), "DashGauge", {0.5f, 0.0f}, {0, 8},
                                 {kDashButtonWidth - 40.0f, 10.0f}, {0.5f, 0.0f});
+    // The game-over panel (built with the HUD) says what each figure died of.
+    game::GameOverWords* words = nullptr;
+    if (eng::GameObject* over = stage.gameManager ? stage.gameManager->gameOverUi.get() : nullptr)
+        words = over->getComponent<game::GameOverWords>();
     for (int i = 0; i < 3; ++i) {
         figs[static_cast<size_t>(i)] = buildFigure(stage, i, &root, trail, mask, squareLook, *bar, mbar);
         pcs[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].pc;
+        auto& cause = figs[static_cast<size_t>(i)].pc->gameObject().addComponent<game::DeathCause>();
+        if (words) words->figures[static_cast<size_t>(i)] = &cause;
         // The lit hole is centred on what the player sees, not on the square's pivot.
         follow.figures[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].look;
     }

@@ -46,12 +46,12 @@ void buildStageFeedback(StageContext& stage) {
 
     // The dash gauge under the hearts: its name; and once a run what fills it, over the dash
     // button, left of the figure and so out of the lane.
-    eng::GameObject& name = ui::panel(e, canvas, "DashGaugeName", {0, 1},
+    eng::GameObject& name = ui::panel(e, underPanels, "DashGaugeName", {0, 1},
                                       {kHeartsLeft + kHeartsWidth + 12, -(kIconRowY + 56) - kDashBarHeight * 0.5f},
                                       {120, 44}, style::kIconButton, false);
     name.getComponent<eng::UiRect>()->pivot = {0, 0.5f};
     ui::label(e, &name, "Text", {0.5f, 0.5f}, {0, 0}, {110, 40}, "DASH", 30, style::kText, eng::TextAlign::Center, true);
-    eng::GameObject& hint = ui::panel(e, canvas, "DashGaugeHint", {0, 0},
+    eng::GameObject& hint = ui::panel(e, underPanels, "DashGaugeHint", {0, 0},
                                       {kCornerMargin, kCornerMargin + kPlayButtonHeight + 14}, {290, 88}, style::kIconButton, false);
     hint.getComponent<eng::UiRect>()->pivot = {0, 0};
     ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {272, 84}, "Jumps refill the dash gauge", 28, style::kText,

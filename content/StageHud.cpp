@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/extras/GameOverWords.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/screen/RewardsAdManager.h"
@@ -176,17 +177,34 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
     gm.pauseUi = &pause;
 }
 
+// The words of the game-over panel's cause and next-unlock lines.
+void fillGameOverWords(game::GameOverWords& w) {
+    w.deadlyParts = {
+        {"PitFloor", "Fell into a hole"},
+        {"Weight", "Hit by a spiked weight"},
+        {"RedStar", "Hit by a red star"},
+    };
+    w.unknownDeadly = "Hit by a deadly part";
+    w.outOfHearts = "Out of hearts";
+    w.stageNames = {"", "Stage 1", "Stage 2", "Stage 3", "Stage 4", "Stage 5", "Stage 6", "the random stage"};
+    w.opens = {"", "colours and shapes", "Stage 2 and mixed colours", "Stage 3", "Stage 4", "Stage 5",
+               "Stage 6", "the random stage"};
+}
+
 void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {
     eng::GameObject& over = ui::backdrop(e, canvas, "GameOverPanel");
-    // A box that fits the narrowest landscape canvas (a square window: 1080 units wide).
-    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, -30}, {1040, 800});
-    ui::label(e, &box, "Title", kCentre, {0, 320}, {1000, 100}, "GAME OVER", style::kTitleSize, style::kText,
+    // A box that fits the narrowest landscape canvas (a square window: 1080 units wide),
+    // tall enough for the run's cause and the next unlock above the notices. Its lower
+    // edge stays clear of the play buttons in the corners below it.
+    constexpr float kBoxY = 20.0f;
+    eng::GameObject& box = ui::panel(e, &over, "Box", kCentre, {0, kBoxY}, {1040, 900});
+    ui::label(e, &box, "Title", kCentre, {0, 385}, {1000, 100}, "GAME OVER", style::kTitleSize, style::kText,
               eng::TextAlign::Center, true);
-    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 230}, {700, 76}, "Score: 0", 64, style::kText,
+    gm.scoreText = &ui::label(e, &box, "ScoreText", kCentre, {0, 295}, {700, 76}, "Score: 0", 64, style::kText,
                               eng::TextAlign::Center, true);
 
     // Centred under the score it crowns.
-    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {0, 166}, {260, 48}, style::kGold, false);
+    eng::GameObject& best = ui::panel(e, &box, "BestImage", kCentre, {0, 231}, {260, 48}, style::kGold, false);
     eng::UiLabel& bestText = ui::label(e, &best, "Text", kCentre, {0, 0}, {260, 48}, "NEW BEST!", 34,
                                        {0.15f, 0.10f, 0.02f, 1}, eng::TextAlign::Center, true);
     best.setActive(false);
@@ -194,9 +212,17 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     // Under the box, in the panel's margin: a best that could not be stored is said so.
     buildSaveTroubleNotice(e, &over, {0.5f, 0}, {0, 56}, &bestText);
 
+    // What ended the run, and how far the next unlock is (filled in once the game over has
+    // recorded the score).
+    auto& words = over.addComponent<game::GameOverWords>();
+    words.gm = &gm;
+    words.causeLine = &ui::label(e, &box, "Cause", kCentre, {0, 180}, {980, 44}, "", 36, style::kText);
+    words.nextLine = &ui::label(e, &box, "NextUnlock", kCentre, {0, 136}, {980, 40}, "", 34, style::kTextSoft);
+    fillGameOverWords(words);
+
     // Each notice has room for two lines, so a long one never runs into the next.
-    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 95}, {980, 80}, "", 32, style::kGold);
-    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, 10}, {980, 80}, "", 32, style::kGold);
+    eng::UiLabel& n1 = ui::label(e, &box, "NoticeText", kCentre, {0, 74}, {980, 76}, "", 30, style::kGold);
+    eng::UiLabel& n2 = ui::label(e, &box, "NoticeText2", kCentre, {0, -4}, {980, 76}, "", 30, style::kGold);
     n1.gameObject().setActive(false);
     n2.gameObject().setActive(false);
     gm.noticeText = &n1;
@@ -204,7 +230,7 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
 
     eng::Ref<game::GameManager> g = &gm;
     // [0] the continue offer, with what it gives and how each way gets there.
-    constexpr float kOfferY = -150.0f;
+    constexpr float kOfferY = -150.0f - 30.0f - kBoxY;  // where it stood before the box grew
     constexpr eng::Vec2 kAdButton{480, 132}, kFreeButton{440, 132};
     constexpr float kAdX = -250.0f, kFreeX = 250.0f;
     eng::GameObject& offer = ui::rect(e, &box, "ContinueOffer", kCentre, {0, kOfferY + 20}, {1000, 260});
@@ -238,8 +264,10 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     auto& notice = wait.addComponent<AdWaitNotice>();
     notice.text = &waitText;
 
-    ui::button(e, &box, "Retry", kCentre, {-220, -328}, {400, 132}, "retry", "Retry", [g] { if (g) g->ReTry(); });
-    ui::button(e, &box, "Menu", kCentre, {220, -328}, {400, 132}, "menu", "Main Menu", [g] { if (g) g->LoadMain(); },
+    ui::button(e, &box, "Retry", kCentre, {-220, -328 - 30.0f - kBoxY}, {400, 132}, "retry", "Retry",
+               [g] { if (g) g->ReTry(); });
+    ui::button(e, &box, "Menu", kCentre, {220, -328 - 30.0f - kBoxY}, {400, 132}, "menu", "Main Menu",
+               [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
     over.setActive(false);
     gm.gameOverUi = &over;

@@ -1,6 +1,8 @@
 // The save store: single instance, the JSON save file and the unlock rules.
 #include "game/save/DataManager.h"
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -183,16 +185,29 @@ void DataManager::SaveScore(int sceneIndex, int score) {
         saveData.bestScore[static_cast<size_t>(i)] = static_cast<float>(score);
 }
 
+const std::array<DataManager::UnlockRule, 7>& DataManager::unlockRules() {
+    static constexpr std::array<UnlockRule, 7> kRules{{
+        {1, 500.0f, 1}, {1, 1000.0f, 2}, {2, 1000.0f, 3}, {3, 1000.0f, 4},
+        {4, 1000.0f, 5}, {5, 1000.0f, 6}, {6, 1000.0f, 7},
+    }};
+    return kRules;
+}
+
 void DataManager::ProgressCheck() {
     const auto& b = saveData.bestScore;
     // Tested in order; the last rule that holds decides.
-    if (b[0] >= 500.0f) saveData.gameProgress = 1;
-    if (b[0] >= 1000.0f) saveData.gameProgress = 2;
-    if (b[1] >= 1000.0f) saveData.gameProgress = 3;
-    if (b[2] >= 1000.0f) saveData.gameProgress = 4;
-    if (b[3] >= 1000.0f) saveData.gameProgress = 5;
-    if (b[4] >= 1000.0f) saveData.gameProgress = 6;
-    if (b[5] >= 1000.0f) saveData.gameProgress = 7;
+    for (const UnlockRule& r : unlockRules())
+        if (b[static_cast<size_t>(r.stage - 1)] >= r.score) saveData.gameProgress = r.progress;
+}
+
+std::optional<DataManager::NextUnlock> DataManager::nextUnlock(const SaveData& data) {
+    for (const UnlockRule& r : unlockRules()) {
+        if (r.progress != data.gameProgress + 1) continue;
+        float best = data.bestScore[static_cast<size_t>(r.stage - 1)];
+        int points = static_cast<int>(std::ceil(r.score - best));
+        return NextUnlock{r.stage, points > 0 ? points : 0, r.progress};
+    }
+    return std::nullopt;
 }
 
 void DataManager::ResetData() {

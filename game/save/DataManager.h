@@ -2,7 +2,9 @@
 // <data dir>/SaveData/save.json.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -32,6 +34,22 @@ public:
     void DataLoad();
     void SaveScore(int sceneIndex, int score);
     void ProgressCheck();
+    // The unlock rules ProgressCheck tests, in order: a stage's best reaching a score sets
+    // the progress (the last rule that holds decides).
+    struct UnlockRule {
+        int stage;      // scene index whose best counts
+        float score;    // the best it needs
+        int progress;   // the unlock level it gives
+    };
+    static const std::array<UnlockRule, 7>& unlockRules();
+    // What the player still needs for the next unlock level after `data`'s progress: the
+    // stage to score on and how many more points its best needs. Nothing at the top level.
+    struct NextUnlock {
+        int stage = 0;
+        int points = 0;
+        int progress = 0;
+    };
+    static std::optional<NextUnlock> nextUnlock(const SaveData& data);
     void ResetData();
     void dumpState(nlohmann::ordered_json& root) const override;
 
