@@ -24,7 +24,7 @@ public:
 
     // ---- editor values ---------------------------------------------------------------
     eng::Vec3 restPosition{};                        // where the camera rests
-    float headroom = 2.0f;                           // view kept above the figure's pivot
+    float headroom = 3.0f;                           // view kept above the figure's pivot, clear of the top row of buttons
     float settleRate = 6.0f;                         // per second, the return to rest
     std::array<eng::Ref<eng::GameObject>, 3> figures{};  // the stage's figures; one is on the field
 
