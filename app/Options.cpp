@@ -72,6 +72,8 @@ std::string helpText() {
            "  --trace-max-mb N       with --trace: stop tracing before the file passes N MiB (default 256)\n"
            "  --setting NAME=VALUE   override a setting for this run, not saved (see docs/controls.md);\n"
            "                         may be given several times\n"
+           "  --first-start NAME=VALUE  a setting's value while no settings file exists yet\n"
+           "                         (saved with the player's first change); may be given several times\n"
            "  --replay FILE          play a recorded run back (see docs/replays.md); it brings its own\n"
            "                         stage, seed, frame time, input, settings and save\n"
            "  --check-invariants     check the rules of a fair run every frame; log each break\n"
@@ -193,6 +195,14 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
                 return ParseResult::Error;
             }
             o.settings.emplace_back(v);
+        } else if (arg == "--first-start") {
+            if (!value(v)) return ParseResult::Error;
+            std::string why;
+            if (!game::SettingsStore::checkOverride(v, &why)) {
+                error = "Bad value for --first-start: " + why + ".";
+                return ParseResult::Error;
+            }
+            o.firstStart.emplace_back(v);
         } else if (arg == "--replay") {
             if (!value(v)) return ParseResult::Error;
             o.replayFile = v;

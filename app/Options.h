@@ -31,6 +31,7 @@ struct Options {
     uint64_t traceEvery = 1;        // trace every N-th frame
     uint64_t traceMaxMb = 256;      // the trace stops before it grows past this many MiB
     std::vector<std::string> settings;  // --setting NAME=VALUE, for this run only
+    std::vector<std::string> firstStart;  // --first-start NAME=VALUE, while no settings file exists
     std::string replayFile;             // --replay: play this recorded run back
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
     bool autopilot = false;         // the built-in player plays the stage

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/ReplayPlayback.h"
 #include "app/StateDump.h"
 #include "app/StopSignals.h"
@@ -69,10 +71,12 @@ void pressScripted(eng::Engine& engine, eng::UiPointers& pointers, const std::ve
                 engine.controls().press(p.control);
                 break;
             case ScriptedPress::Kind::Tap:
+                engine.controls().setLastDevice(eng::Controls::Device::Touch);
                 pointers.down(kScriptTapFinger, scriptPoint(p));
                 pointers.up(kScriptTapFinger);
                 break;
             case ScriptedPress::Kind::Hold:
+                engine.controls().setLastDevice(eng::Controls::Device::Touch);
                 pointers.down(kScriptHoldFinger, scriptPoint(p));
                 break;
             case ScriptedPress::Kind::Release:
@@ -86,6 +90,7 @@ content::SessionSettings sessionSettings(const Options& o) {
     content::SessionSettings s;
     s.dataDirectory = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
     s.settings = o.settings;
+    s.firstStart = o.firstStart;
     s.recordReplays = o.replayFile.empty();  // a playback records nothing
     s.checkRules = o.checkInvariants;
     s.autopilot = o.autopilot;
@@ -252,7 +257,11 @@ int Session::start() {
 
     game_.begin();
     stop_.emplace(StopRules{o_, game_});
-    if (windowed()) input_ = std::make_unique<eng::Input>(renderer_);
+    if (windowed()) {
+        input_ = std::make_unique<eng::Input>(renderer_);
+        // Until the player touches anything, a device with a touch screen is taken to be played by touch.
+        if (SDL_GetNumTouchDevices() > 0) engine.controls().setLastDevice(eng::Controls::Device::Touch);
+    }
     last_ = std::chrono::steady_clock::now();
     return -1;
 }

@@ -29,6 +29,7 @@ void GameSession::configure(const SessionSettings& s) {
     game::DataManager::setDataDirectory(s.dataDirectory);
     game::DataManager::setBackgroundSaves(true);
     game::SettingsStore::setOverrides(s.settings);
+    game::SettingsStore::setFirstStartValues(s.firstStart);
     game::ReplayRecorder::adFill = s.adFill;
     game::ReplayRecorder::enabled = s.recordReplays;
     checkRules_ = s.checkRules;

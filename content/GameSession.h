@@ -20,6 +20,7 @@ namespace content {
 struct SessionSettings {
     std::string dataDirectory;          // holds SaveData/ and Replays/
     std::vector<std::string> settings;  // NAME=VALUE overrides for this run, not saved
+    std::vector<std::string> firstStart;  // NAME=VALUE values a first start takes (no settings file yet)
     bool recordReplays = true;          // off while a recorded run plays back
     bool checkRules = false;            // check the rules of a fair run every frame
     bool autopilot = false;             // the built-in player plays, continues once and retries

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
+#include "content/GuideWording.h"
 #include "game/extras/FirstRunGuide.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/player/PlayerController.h"
@@ -98,6 +99,7 @@ void buildStageFeedback(StageContext& stage) {
     guide.dialog = &content::dialogueTable();
     guide.spawner = e.findComponent<game::ObstacleManager>();
     guide.figures = fb.figures;
+    guide.wording = guideWording;
 }
 
 }  // namespace content

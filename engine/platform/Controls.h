@@ -66,6 +66,17 @@ public:
     void noteInput() { ++inputCount_; }
     uint64_t inputCount() const { return inputCount_; }
 
+    // What the player used last, so that on-screen teaching speaks of that device ("Tap",
+    // a key's name, a pad button). Scripted presses leave it as it was.
+    enum class Device { Touch, Mouse, Keyboard, Pad };
+    void noteInput(Device d) {
+        ++inputCount_;
+        lastDevice_ = d;
+    }
+    Device lastDevice() const { return lastDevice_; }
+    // Before any input: the device the platform suggests (touch where there is a screen to touch).
+    void setLastDevice(Device d) { lastDevice_ = d; }
+
 private:
     struct Entry {
         std::string name;
@@ -89,6 +100,7 @@ private:
     std::function<void(int)> capture_;
     std::function<void(std::string_view)> observer_;
     uint64_t inputCount_ = 0;
+    Device lastDevice_ = Device::Keyboard;
 };
 
 }  // namespace eng

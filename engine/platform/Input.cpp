@@ -89,7 +89,7 @@ bool Input::pump(Engine& engine) {
                 break;
             case SDL_KEYDOWN: {
                 if (ev.key.repeat) break;
-                engine.controls().noteInput();
+                engine.controls().noteInput(Controls::Device::Keyboard);
                 SDL_Keycode sym = ev.key.keysym.sym;
                 int mods = ev.key.keysym.mod;
                 bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mods & KMOD_ALT);
@@ -101,9 +101,10 @@ bool Input::pump(Engine& engine) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                engine.controls().noteInput();
                 // Touches arrive as finger events; SDL's mouse copies of them would press twice.
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+                engine.controls().noteInput(Controls::Device::Mouse);
+                if (ev.button.button != SDL_BUTTON_LEFT) break;
                 state_->pointers.down(UiPointers::kMouse,
                                       windowToScreen(renderer_, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
@@ -112,7 +113,7 @@ bool Input::pump(Engine& engine) {
                 state_->pointers.up(UiPointers::kMouse);
                 break;
             case SDL_FINGERDOWN: {
-                engine.controls().noteInput();
+                engine.controls().noteInput(Controls::Device::Touch);
                 // Normalised to the window; the screen's pixels are the same area.
                 Vec2 p{ev.tfinger.x * static_cast<float>(Screen::width()),
                        (1.0f - ev.tfinger.y) * static_cast<float>(Screen::height())};
@@ -129,7 +130,7 @@ bool Input::pump(Engine& engine) {
                 state_->closePad(ev.cdevice.which);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                engine.controls().noteInput();
+                engine.controls().noteInput(Controls::Device::Pad);
                 engine.controls().pressPadButton(ev.cbutton.button);
                 break;
             case SDL_WINDOWEVENT:

@@ -1,12 +1,15 @@
 // The first-run guide: teaching lines at their moments, remembered in the settings.
 #include "game/extras/FirstRunGuide.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/run/GameManager.h"
 #include "game/obstacles/Item.h"
+#include "game/obstacles/Obstacle.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/player/PlayerController.h"
 #include "game/screen/SD_scripts.h"
@@ -40,10 +43,38 @@ bool FirstRunGuide::pickupInView() const {
     return false;
 }
 
-bool FirstRunGuide::gaugeFull() const {
+const PlayerController* FirstRunGuide::figure() const {
     for (const eng::Ref<PlayerController>& p : figures)
-        if (p && p->gameObject().activeInHierarchy()) return p->dashCount >= p->maxdashCount;
-    return false;
+        if (p && p->gameObject().activeInHierarchy()) return p.get();
+    return nullptr;
+}
+
+bool FirstRunGuide::gaugeFull() const {
+    const PlayerController* p = figure();
+    return p && p->dashCount >= p->maxdashCount;
+}
+
+float FirstRunGuide::secondsToFirstObstacle() const {
+    constexpr float kNever = 1e6f;
+    const ObstacleManager* s = spawner.get();
+    const PlayerController* p = figure();
+    const GameManager* g = gm_.get();
+    if (!s || !p || !g) return kNever;
+    const float touch = p->gameObject().position().x + reachAhead;
+    const float world = std::max(g->worldSpeed, 0.01f);
+    float best = kNever;
+    bool any = false;
+    for (size_t i = 0; i < s->obstacles.size() && i < s->_obstacles.size(); ++i) {
+        const eng::GameObject* go = s->obstacles[i].get();
+        const Obstacle* ob = s->_obstacles[i].get();
+        if (!go || !ob || !go->activeInHierarchy()) continue;
+        any = true;
+        const float speed = std::max(ob->objSpeed, fastestSpeed) * world;
+        best = std::min(best, std::max(0.0f, go->position().x - touch) / speed);
+    }
+    if (any) return best;
+    const float wait = std::max(0.0f, s->spawnCool - s->spawnTime);
+    return wait + std::max(0.0f, s->gameObject().position().x - touch) / (fastestSpeed * world);
 }
 
 void FirstRunGuide::keepUnder() {
@@ -59,9 +90,16 @@ void FirstRunGuide::show(int index) {
     left_ = lineSeconds;
     seen_[static_cast<size_t>(index)] = true;
     due_[static_cast<size_t>(index)] = false;
-    if (line) line->setText(dialog->Texts[static_cast<size_t>(index)].scripts);
+    setLineText();
     if (box) box->setActive(true);
     SettingsStore::current().setFlag(kSeenFlags[static_cast<size_t>(index)]);
+}
+
+void FirstRunGuide::setLineText() {
+    if (!line || showing_ < 0) return;
+    device_ = engine().controls().lastDevice();
+    std::string text = wording ? wording(showing_, device_) : std::string();
+    line->setText(text.empty() ? dialog->Texts[static_cast<size_t>(showing_)].scripts : text);
 }
 
 void FirstRunGuide::onFrame() {
@@ -70,6 +108,7 @@ void FirstRunGuide::onFrame() {
     const float dt = engine().deltaTime();
     if (showing_ >= 0) {
         keepUnder();
+        if (engine().controls().lastDevice() != device_) setLineText();  // the player picked up another device
         left_ -= dt;
         if (left_ <= 0.0f) {
             showing_ = -1;
@@ -83,10 +122,21 @@ void FirstRunGuide::onFrame() {
     // show is done.
     const bool obstacle = obstacleInView();
     if (!seen_[0] && runTime_ >= welcomeAfter) due_[0] = true;
-    if (!seen_[1] && obstacle) due_[1] = true;
+    if (!seen_[1]) {
+        const float ahead = secondsToFirstObstacle();
+        // The welcome would still be on show when the obstacle line must be: the obstacle
+        // line goes first, and a welcome on show gives way to it.
+        if (obstacle || ahead <= leadSeconds + leadMargin || (due_[0] && ahead <= lineSeconds + leadSeconds + leadMargin))
+            due_[1] = true;
+        if (due_[1] && showing_ == 0) showing_ = -1;
+    }
     if (!seen_[2] && seen_[1] && showing_ != 1 && obstacle && gaugeFull()) due_[2] = true;
     if (!seen_[3] && pickupInView()) due_[3] = true;
     if (showing_ >= 0) return;
+    if (due_[1]) {
+        show(1);  // what is about to hit the figure comes before anything else
+        return;
+    }
     for (int i = 0; i < kLines; ++i)
         if (due_[static_cast<size_t>(i)]) {
             show(i);

@@ -165,6 +165,21 @@ std::vector<std::string>& overrideList() {
     return list;
 }
 
+std::vector<std::string>& firstStartList() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+// Applies "NAME=VALUE" entries to `r`; `what` names them in the warning for a bad one.
+void applyEntries(SettingsStore::Record& r, const std::vector<std::string>& entries, const char* what) {
+    for (const std::string& o : entries) {
+        std::string name, why;
+        Json value;
+        if (!parseOverride(o, name, value, why) || !assign(r, name, value, why))
+            eng::Log::warn(std::string(what) + " ignored: " + why);
+    }
+}
+
 Json toJson(const SettingsStore::Record& r) {
     Json j = Json::object();
     j["version"] = kFormatVersion;
@@ -254,18 +269,15 @@ void SettingsStore::loadFrom(const std::string& dataDir) {
             }
             warnIgnored(path_, ignored);
         }
+    } else {
+        applyEntries(saved_, firstStartList(), "First-start setting");
     }
     recompute();
 }
 
 void SettingsStore::recompute() {
     effective_ = saved_;
-    for (const std::string& o : overrideList()) {
-        std::string name, why;
-        Json value;
-        if (!parseOverride(o, name, value, why) || !assign(effective_, name, value, why))
-            eng::Log::warn("Setting override ignored: " + why);
-    }
+    applyEntries(effective_, overrideList(), "Setting override");
 }
 
 bool SettingsStore::checkOverride(std::string_view text, std::string* error) {
@@ -282,6 +294,12 @@ void SettingsStore::setOverrides(std::vector<std::string> overrides) {
     // A store already read follows at once; one not yet read picks them up when it is.
     SettingsStore& store = instanceSlot();
     if (!store.path_.empty()) store.recompute();
+}
+
+void SettingsStore::setFirstStartValues(std::vector<std::string> values) {
+    firstStartList() = std::move(values);
+    SettingsStore& store = instanceSlot();
+    if (!store.path_.empty()) store.reload();
 }
 
 void SettingsStore::edit(const std::function<void(GameSettings&)>& change) {

@@ -52,6 +52,10 @@ public:
     // takes effect for every store from now on (and at once for the current one).
     static bool checkOverride(std::string_view text, std::string* error);
     static void setOverrides(std::vector<std::string> overrides);
+    // Values in the same "NAME=VALUE" form that a first start takes in place of the
+    // defaults, while no settings file exists yet (the web page passes the browser's wish
+    // for reduced motion). The first change the player makes saves them with it.
+    static void setFirstStartValues(std::vector<std::string> values);
 
     // The file is a few hundred bytes in practice; anything far larger is not read.
     static constexpr size_t kMaxBytes = 64 * 1024;

@@ -229,6 +229,27 @@ test('a new build reaches the player on the next visit', async (t) => {
   await context.close();
 });
 
+// A browser set to reduce motion starts the game with steady hit outlines and a gentle
+// shake, until the player's own settings are saved; without the wish, the usual defaults.
+test('the reduced-motion wish sets the comfort defaults of a first start', async (t) => {
+  const server = await serveFolder(webDir);
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: true, args: chromiumFlags});
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  for (const [motion, flashing, shake] of [['reduce', true, 25], ['no-preference', false, 100]]) {
+    const context = await browser.newContext({reducedMotion: motion, viewport: {width: 1280, height: 720}});
+    const page = await context.newPage();
+    await page.goto(`${server.url}/polyrun.html`);
+    const s = await waitFor(page, 'the menu', (x) => x.scene === 0 && x.Settings);
+    assert.equal(s.Settings.reducedFlashing, flashing, `${motion}: reduced flashing`);
+    assert.equal(s.Settings.shake, shake, `${motion}: shake`);
+    await context.close();
+  }
+});
+
 // The loading screen: a bar with the share of the bytes, and a plain message with a way to
 // try again when the download breaks off.
 test('the loading screen counts the bytes and says when the download failed', async (t) => {

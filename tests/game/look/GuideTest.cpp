@@ -10,6 +10,10 @@
 
 #include "content/AutopilotSetup.h"
 #include "content/DialogueTable.h"
+#include "content/GuideWording.h"
+#include "engine/core/Random.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/player/PlayerController.h"
 #include "content/ObstacleCatalog.h"
 #include "content/PickupTemplates.h"
 #include "engine/render/Sprite.h"
@@ -57,14 +61,16 @@ TEST(FirstRunGuide, TeachesEachLineAtItsMomentAndRemembersItInTheSettings) {
     s.step(30);
     EXPECT_FALSE(guide->box->activeInHierarchy()) << "nothing while the figure drops in";
 
-    EXPECT_EQ(nextLine(s, 120), 0);
+    // The first obstacle comes too soon for the welcome to go first: its line leads, in
+    // the words of the device in hand (a keyboard in a headless run), then the welcome.
+    EXPECT_EQ(nextLine(s, 120), 1);
+    EXPECT_EQ(label->text(), content::guideWording(1, eng::Controls::Device::Keyboard));
+    EXPECT_EQ(nextLine(s, 30 * 60), 0);
     EXPECT_EQ(label->text(), line(0));
     EXPECT_TRUE(game::SettingsStore::current().flag("guide.welcome"));
-    // The first obstacle of the run brings the second line; then the gauge line comes with
+    // Then the gauge line comes with
     // an obstacle met on a full gauge and the pickup line with the first pickup, whichever
     // happens first (a heart is sent along if the spawner has sent none).
-    EXPECT_EQ(nextLine(s, 30 * 60), 1);
-    EXPECT_EQ(label->text(), line(1));
     std::vector<int> rest;
     for (int tries = 0; tries < 2; ++tries) {
         int next = nextLine(s, 20 * 60);
@@ -73,7 +79,8 @@ TEST(FirstRunGuide, TeachesEachLineAtItsMomentAndRemembersItInTheSettings) {
             next = nextLine(s, 20 * 60);
         }
         ASSERT_GE(next, 0);
-        EXPECT_EQ(label->text(), line(next));
+        const std::string worded = content::guideWording(next, eng::Controls::Device::Keyboard);
+        EXPECT_EQ(label->text(), worded.empty() ? line(next) : worded);
         rest.push_back(next);
     }
     std::sort(rest.begin(), rest.end());
@@ -109,6 +116,82 @@ TEST(FirstRunGuide, ALaterRunGoesOnWhereTheLastStoppedAndThenSaysNothing) {
     for (int i = 0; i < 20 * 60; ++i) {
         s.step(1);
         ASSERT_FALSE(guide->box->activeInHierarchy()) << "all four were seen";
+    }
+}
+
+TEST(FirstRunGuide, LinesThatNameAControlSpeakOfTheDeviceInHand) {
+    using D = eng::Controls::Device;
+    struct Case {
+        int line;
+        D device;
+        const char* text;  // "" where the table's own line stands
+    };
+    const Case cases[] = {
+        {1, D::Touch, "Tap JUMP to jump over the shapes, DASH to dash through them."},
+        {1, D::Mouse, "Click JUMP to jump over the shapes, DASH to dash through them."},
+        {1, D::Keyboard, "Press Space to jump over the shapes, Left Shift to dash through them."},
+        {1, D::Pad, "Press A to jump over the shapes, X to dash through them."},
+        {2, D::Touch, "With a full dash gauge, tap DASH to smash an obstacle."},
+        {2, D::Keyboard, "With a full dash gauge, press Left Shift to smash an obstacle."},
+        {2, D::Pad, "With a full dash gauge, press X to smash an obstacle."},
+        {0, D::Touch, ""},
+        {3, D::Keyboard, ""},
+    };
+    Scene s(1);
+    for (const Case& c : cases)
+        EXPECT_EQ(content::guideWording(c.line, c.device), c.text) << "line " << c.line << " device " << int(c.device);
+
+    // A remapped key is the one named; an unbound one leaves the table's words.
+    game::SettingsStore::current().setKeys("jump", {SDLK_j});
+    EXPECT_EQ(content::guideWording(1, D::Keyboard), "Press J to jump over the shapes, Left Shift to dash through them.");
+    game::SettingsStore::current().setKeys("dash", {});
+    EXPECT_EQ(content::guideWording(2, D::Keyboard), "");
+    game::SettingsStore::current().resetKeys();
+
+    // On show, the line follows the device the player picks up.
+    auto* guide = s.e.findComponent<game::FirstRunGuide>();
+    s.e.controls().setLastDevice(D::Touch);
+    ASSERT_EQ(nextLine(s, 120), 1);
+    EXPECT_EQ(guide->line->text(), content::guideWording(1, D::Touch));
+    s.e.controls().noteInput(D::Pad);
+    s.step(1);
+    EXPECT_EQ(guide->line->text(), content::guideWording(1, D::Pad));
+}
+
+TEST(FirstRunGuide, TheObstacleLineComesInTimeToActOnOverSeveralSeeds) {
+    for (uint64_t seed : {1u, 7u, 42u, 1234u, 99991u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        eng::Random::seed(seed);
+        Scene s(1);
+        auto* guide = s.e.findComponent<game::FirstRunGuide>();
+        auto* spawner = s.e.findComponent<game::ObstacleManager>();
+        ASSERT_NE(guide, nullptr);
+        ASSERT_NE(spawner, nullptr);
+        game::PlayerController* figure = nullptr;
+        for (game::PlayerController* p : s.e.findComponents<game::PlayerController>())
+            if (p->gameObject().activeInHierarchy()) figure = p;
+        ASSERT_NE(figure, nullptr);
+        // The frame the line shows, and the frame the front of the first obstacle's drawn
+        // parts reaches the figure's front (nobody plays: the obstacle runs all the way).
+        int shownAt = -1, reachedAt = -1;
+        for (int f = 0; f < 30 * 60 && reachedAt < 0; ++f) {
+            s.step(1);
+            if (shownAt < 0 && guide->showing() == 1) shownAt = f;
+            const float figureFront = figure->gameObject().position().x + 0.5f;
+            for (const eng::Ref<eng::GameObject>& g : spawner->obstacles) {
+                if (!g || !g->activeInHierarchy()) continue;
+                std::vector<eng::SpriteRenderer*> parts;
+                g->getComponentsInChildren(parts);
+                for (eng::SpriteRenderer* r : parts)
+                    if (r->enabled() && r->gameObject().activeInHierarchy() &&
+                        r->gameObject().position().x - 0.5f * r->sprite.size.x <= figureFront)
+                        reachedAt = f;
+            }
+        }
+        ASSERT_GE(shownAt, 0) << "the line never showed";
+        ASSERT_GE(reachedAt, 0) << "no obstacle reached the figure";
+        EXPECT_GE(static_cast<float>(reachedAt - shownAt) * kDt, 2.5f)
+            << "shown at frame " << shownAt << ", reached at frame " << reachedAt;
     }
 }
 
@@ -148,7 +231,7 @@ TEST(FirstRunGuide, ItsLinesNeverCoverTheFirstStageLaneAtAnySize) {
         Scene s(1, w, h);
         auto* guide = s.e.findComponent<game::FirstRunGuide>();
         ASSERT_NE(guide, nullptr);
-        ASSERT_EQ(nextLine(s, 120), 0);
+        ASSERT_GE(nextLine(s, 120), 0);
         guide->line->setText(line(3));  // the longest line
         s.step(1);
         s.draw();

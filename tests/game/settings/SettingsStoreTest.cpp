@@ -27,9 +27,13 @@ void writeSettings(const TempDataDir& dir, const std::string& bytes) {
 
 // Each test starts without overrides and reads its own data folder.
 struct SettingsStoreTest : ::testing::Test {
-    void SetUp() override { game::SettingsStore::setOverrides({}); }
+    void SetUp() override {
+        game::SettingsStore::setOverrides({});
+        game::SettingsStore::setFirstStartValues({});
+    }
     void TearDown() override {
         game::SettingsStore::setOverrides({});
+        game::SettingsStore::setFirstStartValues({});
         eng::Storage::setFaultForTests(eng::Storage::FaultPoint::None);
     }
     game::SettingsStore& store() { return game::SettingsStore::current(); }
@@ -147,6 +151,23 @@ TEST_F(SettingsStoreTest, InvalidMembersAreIgnoredOneByOneAndTheRestIsKept) {
     for (const char* named : {"musicVolume", "shake", "leftHanded", "future", "No Such Key", "guide.dash"})
         EXPECT_TRUE(log.sink.contains(named)) << named;
     EXPECT_FALSE(eng::Storage::exists(settingsFile(dir) + ".bad"));  // readable: nothing set aside
+}
+
+TEST_F(SettingsStoreTest, FirstStartValuesHoldOnlyUntilASettingsFileExists) {
+    TempDataDir dir;
+    game::SettingsStore::setFirstStartValues({"reducedFlashing=true", "shake=25"});
+    EXPECT_TRUE(store().values().reducedFlashing);
+    EXPECT_EQ(store().values().shake, 25);
+    // The player's first change keeps them in the file beside the change.
+    store().edit([](game::GameSettings& s) { s.musicVolume = 70; });
+    std::string file = readFile(settingsFile(dir));
+    EXPECT_NE(file.find(R"("reducedFlashing": true)"), std::string::npos) << file;
+    EXPECT_NE(file.find(R"("shake": 25)"), std::string::npos) << file;
+    // Once the file exists it decides, whatever the first-start values say.
+    store().edit([](game::GameSettings& s) { s.shake = 100; s.reducedFlashing = false; });
+    store().reload();
+    EXPECT_FALSE(store().values().reducedFlashing);
+    EXPECT_EQ(store().values().shake, 100);
 }
 
 TEST_F(SettingsStoreTest, CommandLineOverridesLastOneRunAndYieldToThePlayersChange) {
