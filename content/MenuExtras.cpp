@@ -34,6 +34,7 @@ using menu::kLineStage2;
 // stays within 700 of the centre, so a 4:3 screen (1440 canvas units wide at the full
 // reference height) still shows every control.
 constexpr eng::Vec2 kTitleRest{0, 835};
+constexpr eng::Vec2 kTitleSize{760, 170};
 constexpr eng::Vec2 kCaptionPos{0, 715};
 constexpr eng::Vec3 kTitleShotStart{0.0f, 1.5f, -10.0f};  // glides 2.5 units: 5 s to rest
 constexpr float kRankingX = 360.0f;
@@ -47,7 +48,7 @@ const char* const kRankNames[game::kStageCount] = {"Stage 1", "Stage 2", "Stage 
 
 menu::TitleFollower& buildTitle(MenuContext& m) {
     eng::Engine& e = m.engine;
-    eng::UiLabel& title = ui::label(e, m.canvas, "Title", kBottomCentre, kTitleRest, {760, 170}, "Polyrun", 140,
+    eng::UiLabel& title = ui::label(e, m.canvas, "Title", kBottomCentre, kTitleRest, kTitleSize, "Polyrun", 140,
                                     style::kText, eng::TextAlign::Center, true);
     eng::UiLabel& caption = ui::label(e, m.canvas, "Caption", kBottomCentre, kCaptionPos, {900, 70},
                                       "Three shapes, one endless run", 44, style::kGold);
@@ -224,6 +225,17 @@ void buildMenuExtras(MenuContext& m) {
     // After the screen fitting: narrower than 4:3, the whole menu is scaled to fit.
     auto& fit = m.canvas->addComponent<menu::MenuFit>();
     fit.title = &follow;
+    fit.titleHalfWidth = kTitleSize.x * 0.5f;
+    // The music and effects switches go under the quit button, side by side from the
+    // right edge, where the title would run under them.
+    float narrowX = -(kIconMargin + kIconButtonSize * 0.5f);
+    for (const char* name : {"MusicButton", "EffectsButton"}) {
+        eng::GameObject* b = m.canvas->findChild(name);
+        eng::UiRect* r = b ? b->getComponent<eng::UiRect>() : nullptr;
+        if (!r) continue;
+        fit.besideTitle.push_back({r, r->anchoredPosition, {narrowX, r->anchoredPosition.y - kIconButtonSize - kIconGap}});
+        narrowX -= kIconButtonSize + kIconGap;
+    }
 }
 
 }  // namespace content

@@ -34,9 +34,25 @@ void MenuFit::onStart() {
     onFrame();
 }
 
+void MenuFit::placeBesideTitle() {
+    const eng::UiRect* root = gameObject().getComponent<eng::UiRect>();
+    if (!root || besideTitle.empty()) return;
+    const float width = root->rect().w;
+    if (width == besideWidth_) return;
+    besideWidth_ = width;
+    const float titleRight = width * 0.5f + titleHalfWidth + kIconGap;
+    // Anchored at the top right: a control's left edge lies at width + x - half its width.
+    bool clear = true;
+    for (const BesideTitle& b : besideTitle)
+        if (const eng::UiRect* r = b.rect.get()) clear = clear && width + b.wide.x - r->size.x * 0.5f >= titleRight;
+    for (BesideTitle& b : besideTitle)
+        if (eng::UiRect* r = b.rect.get()) r->anchoredPosition = clear ? b.wide : b.narrow;
+}
+
 void MenuFit::onFrame() {
     eng::Canvas* canvas = gameObject().getComponent<eng::Canvas>();
     if (!canvas) return;
+    placeBesideTitle();
     const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
     const bool narrow = w * kMenuHeight < h * kMenuWidth;
     const float refHeight = narrow ? kMenuWidth * h / w : kMenuHeight;

@@ -51,15 +51,26 @@ class MenuFit : public eng::Component {
 public:
     const char* className() const override { return "MenuFit"; }
     eng::Ref<TitleFollower> title;
+    // Corner controls beside the title's column: where a canvas too narrow for both puts
+    // them instead (a row lower, clear of the title as it glides in).
+    struct BesideTitle {
+        eng::Ref<eng::UiRect> rect;
+        eng::Vec2 wide;
+        eng::Vec2 narrow;
+    };
+    std::vector<BesideTitle> besideTitle;
+    float titleHalfWidth = 0.0f;
     void onStart() override;
     void onFrame() override;
 
 private:
+    void placeBesideTitle();
     struct Placed {
         eng::Ref<eng::UiRect> rect;
         eng::Vec2 base;
     };
     std::vector<Placed> placed_;
+    float besideWidth_ = -1.0f;
     eng::Vec2 titleBase_{};
     float offset_ = 0.0f;
 };

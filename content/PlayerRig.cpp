@@ -287,7 +287,7 @@ void buildPlayerRig(StageContext& stage) {
     // Under the panels (the controls layer comes before them in the HUD), so an open panel
     // covers the gauge instead of the gauge showing through it.
     if (canvas)
-        bar = &gauge(e, stage.controlsLayer ? stage.controlsLayer : canvas, "DashBar", {0, 1}, {kHeartsLeft, -(kIconRowY + 56.0f)}, {kHeartsWidth, kDashBarHeight},
+        bar = &gauge(e, layer, "DashBar", {0, 1}, {kHeartsLeft, -kDashBarTop}, {kHeartsWidth, kDashBarHeight},
                      {0, 1});
     else
         bar = &gauge(e, layer, "DashBar", {0, 0}, {40, 290}, {300, kDashBarHeight}, {0, 1});

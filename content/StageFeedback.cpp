@@ -20,7 +20,6 @@
 namespace content {
 
 using player::kCornerMargin;
-using player::kDashBarHeight;
 using player::kPlayButtonHeight;
 using player::kHitFlashSize;
 
@@ -47,9 +46,10 @@ void buildStageFeedback(StageContext& stage) {
 
     // The dash gauge under the hearts: its name; and once a run what fills it, over the dash
     // button, left of the figure and so out of the lane.
-    eng::GameObject& name = ui::panel(e, underPanels, "DashGaugeName", {0, 1},
-                                      {kHeartsLeft + kHeartsWidth + 12, -(kIconRowY + 56) - kDashBarHeight * 0.5f},
-                                      {120, 44}, style::kIconButton, false);
+    // All of it under the panels, and under the loading screen, which hides the HUD until
+    // the stage shows.
+    eng::GameObject& name = ui::panel(e, underPanels, "DashGaugeName", {0, 1}, {kDashNameLeft, -kDashRowCentre},
+                                      {kDashNameWidth, kDashNameHeight}, style::kIconButton, false);
     name.getComponent<eng::UiRect>()->pivot = {0, 0.5f};
     ui::label(e, &name, "Text", {0.5f, 0.5f}, {0, 0}, {110, 40}, "DASH", 30, style::kText, eng::TextAlign::Center, true);
     eng::GameObject& hint = ui::panel(e, underPanels, "DashGaugeHint", {0, 0},
@@ -60,7 +60,7 @@ void buildStageFeedback(StageContext& stage) {
     fb.gaugeHint = &hint;
 
     // The smash popup rides above the figure (RunFeedback places it).
-    fb.popup = &ui::label(e, canvas, "SmashPopup", {0, 0}, {0, 0}, {220, 80}, "+30", 60, style::kGold,
+    fb.popup = &ui::label(e, underPanels, "SmashPopup", {0, 0}, {0, 0}, {220, 80}, "+30", 60, style::kGold,
                           eng::TextAlign::Center, true);
 
     // The hit flash: a red disc over the figure that fades out.

@@ -36,9 +36,10 @@ void HudFit::onFrame() {
     const float width = c->rect().w;
     if (width == laidOutWidth_) return;
     laidOutWidth_ = width;
-    // The score box (560 wide, at the right edge) must clear the hearts on its left.
-    const bool oneRow = width - kIconMargin - 560.0f >= kHeartsLeft + kHeartsWidth + kIconGap;
-    const float scoreY = oneRow ? -kIconRowY : -(kIconMargin * 2 + kIconButtonSize + 50.0f);
+    // The score box (560 wide, at the right edge) must clear the hearts and the dash
+    // gauge's name on its left; else it goes below the gauge's row.
+    const bool oneRow = width - kIconMargin - 560.0f >= kDashNameLeft + kDashNameWidth + kIconGap;
+    const float scoreY = oneRow ? -kIconRowY : -(kDashRowBottom + kIconMargin + 50.0f);
     s->anchoredPosition.y = scoreY;
     const float bestY = oneRow ? -(kIconMargin * 2 + kIconButtonSize + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
     b->anchoredPosition.y = bestY;

@@ -66,6 +66,14 @@ void buildStageHud(StageContext& stage);
 // The hearts panel (and the dash gauge under it), right of the three icon buttons.
 inline constexpr float kHeartsLeft = kIconMargin + 3 * kIconButtonSize + 3 * kIconGap;
 inline constexpr float kHeartsWidth = 300.0f;
+// The dash gauge's name, right of the gauge under the hearts, and the bottom of that row
+// (down from the top): the score box moves below it wherever the two would meet.
+inline constexpr float kDashNameLeft = kHeartsLeft + kHeartsWidth + 12.0f;
+inline constexpr float kDashNameWidth = 120.0f;
+inline constexpr float kDashNameHeight = 44.0f;
+inline constexpr float kDashBarTop = kIconRowY + 56.0f;
+inline constexpr float kDashRowCentre = kDashBarTop + 9.0f;  // the centre of the 18 high gauge
+inline constexpr float kDashRowBottom = kDashRowCentre + kDashNameHeight * 0.5f;
 
 // Canvas units kept free at the bottom of the stage HUD for the on-screen play buttons.
 inline constexpr float kControlsBand = 300.0f;

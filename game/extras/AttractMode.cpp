@@ -91,7 +91,7 @@ void AttractMode::BuildCaption() {
     tr.anchorMax = {1, 1};
     tr.size = {0, 0};
     auto& label = text.addComponent<eng::UiLabel>();
-    label.setText("Tap to play");
+    label.setText(kCaptionText);
     label.fontSize = 96.0f;
     label.bold = true;
     caption_ = &label;

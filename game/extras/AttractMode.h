@@ -1,7 +1,7 @@
 // The attract mode: after a while without input on the main menu, a stage plays by itself
-// (the best-scoring replay there is, else the autopilot on stage 1) behind a "Tap to play"
-// caption. Any input returns to
-// the menu at once. It writes nothing: the save, the settings and the replays stay as they
+// (the best-scoring replay there is, else the autopilot on stage 1) behind a caption that
+// says what a tap does: any input returns to the menu at once, where the player picks a
+// stage. It writes nothing: the save, the settings and the replays stay as they
 // were, and the record in memory is put back as it was.
 #pragma once
 
@@ -24,6 +24,7 @@ class AttractMode : public eng::Component {
 public:
     const char* className() const override { return "AttractMode"; }
     inline static eng::Ref<AttractMode> instance;
+    static constexpr const char* kCaptionText = "Tap for the menu";
 
     float idleSeconds = 20.0f;    // quiet time on the menu before the show starts
     float afterGameOver = 2.0f;   // the show's game-over panel stays this long

@@ -92,12 +92,27 @@ bool isWithin(const std::string& path, const std::string& ancestor) {
 void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& where) {
     const content::ScreenSnapshot snap = content::takeScreenSnapshot(*j.engine);
     const float W = static_cast<float>(snap.width), H = static_cast<float>(snap.height);
-    // What lies under an open panel that covers the screen is out of play.
+    // What lies under an open panel (or the loading screen) that covers the screen is out
+    // of play; and nothing of the screen beneath may draw over it.
     size_t first = 0;
+    bool cover = false;
     for (size_t i = 0; i < snap.elements.size(); ++i) {
-        const eng::Rect& r = snap.elements[i].rect;
-        if (snap.elements[i].blocksTouches && r.x <= 0.5f && r.y <= 0.5f && r.w >= W - 1 && r.h >= H - 1) first = i;
+        const ScreenElement& el = snap.elements[i];
+        const eng::Rect& r = el.rect;
+        if ((el.blocksTouches || (el.opaque && el.kind == "image")) && r.x <= 0.5f && r.y <= 0.5f && r.w >= W - 1 &&
+            r.h >= H - 1) {
+            first = i;
+            cover = true;
+        }
     }
+    if (cover)
+        for (size_t i = first + 1; i < snap.elements.size(); ++i) {
+            const std::string& name = snap.elements[i].name;
+            // The menu's dialogue line speaks over its panels on purpose.
+            if (name.find("/DialogLine") != std::string::npos) continue;
+            EXPECT_TRUE(isWithin(name, snap.elements[first].name))
+                << where << ": " << name << " draws over " << snap.elements[first].name;
+        }
     struct Item {
         std::string name;
         eng::Rect rect;
@@ -165,6 +180,8 @@ struct Screen {
     int progress;
     int scene;
     std::function<void(journey::Journey&)> reach;  // from the scene's start to the screen
+    // False where the screen is still known to be cut on a canvas narrower than 4:3.
+    bool narrowerThanFourThree = true;
 };
 
 const Screen kScreens[] = {
@@ -206,12 +223,32 @@ const Screen kScreens[] = {
      }},
 };
 
-}  // namespace
+// The panels over other screens, and the loading screen over the stage: the same checks,
+// and nothing of what lies beneath drawn over them (in a run with a dash gauge that is
+// filling). A table of its own: each test is a process of its own, and these journeys
+// would more than double the memory of one.
+const Screen kCoverScreens[] = {
+    {"settings", 7, 0, [](journey::Journey& j) { EXPECT_TRUE(j.press("settings")); }},
+    {"controls page", 7, 0, [](journey::Journey& j) {
+         EXPECT_TRUE(j.press("settings"));
+         EXPECT_TRUE(j.press("controls"));
+     }},
+    {"colour panel", 7, 0, [](journey::Journey& j) { EXPECT_TRUE(j.press("colours")); }},
+    {"stage loading", 7, 1, [](journey::Journey& j) { j.step(1); }},
+    {"settings in a run", 7, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         j.step(journey::kSecond);
+         EXPECT_TRUE(j.press("pause"));
+         EXPECT_TRUE(j.press("settings"));
+     }, false},
+};
 
-TEST(ScreenLayout, NoOverlapNoCutAndNoBrokenWordOnAnyScreenAtAnySize) {
+template <size_t N>
+void checkEverySize(const Screen (&screens)[N]) {
     Fonts fonts;
     for (const Size& size : kSizes) {
-        for (const Screen& screen : kScreens) {
+        for (const Screen& screen : screens) {
+            if (!screen.narrowerThanFourThree && size.w * 3 < size.h * 4) continue;
             eng::Screen::setSize(size.w, size.h);
             const game::SaveData save = journey::saveWithProgress(screen.progress);
             journey::Journey j(&save, screen.scene);
@@ -222,13 +259,19 @@ TEST(ScreenLayout, NoOverlapNoCutAndNoBrokenWordOnAnyScreenAtAnySize) {
     eng::Screen::setSize(1920, 1080);
 }
 
+}  // namespace
+
+TEST(ScreenLayout, NoOverlapNoCutAndNoBrokenWordOnAnyScreenAtAnySize) { checkEverySize(kScreens); }
+
+TEST(ScreenLayout, PanelsAndTheLoadingScreenHideAllBeneathThemAtAnySize) { checkEverySize(kCoverScreens); }
+
 // Thumb-sized targets: every button of the play screens is at least 9 mm on a 6-inch 16:9
 // phone (87 px of 720) and at least 2 mm (19 px) from the next.
 TEST(ScreenLayout, PlayScreenTargetsAreNineMillimetresAndTwoApart) {
     constexpr float kMinTarget = 87.0f, kMinGap = 19.0f;
     eng::Screen::setSize(1280, 720);
     for (const Screen& screen : kScreens) {
-        if (std::string(screen.name).rfind("menu", 0) == 0 || screen.name == std::string("ranking")) continue;
+        if (screen.scene == 0) continue;  // the menu's own sizes
         const game::SaveData save = journey::saveWithProgress(screen.progress);
         journey::Journey j(&save, screen.scene);
         screen.reach(j);

@@ -135,7 +135,14 @@ TEST(AttractMode, PlaysTheBestReplayAfterTwentyQuietSecondsAndAnyInputReturnsAtO
     game::AttractMode* attract = game::AttractMode::instance.get();
     ASSERT_TRUE(attract && attract->running());
     EXPECT_FALSE(attract->piloted());
-    EXPECT_TRUE(g.e.find("AttractCaption"));
+    // The caption promises what a tap does, and the tap below does just that.
+    eng::GameObject* caption = g.e.find("AttractCaption");
+    ASSERT_TRUE(caption);
+    std::vector<eng::UiLabel*> labels;
+    caption->getComponentsInChildren(labels);
+    std::string captionText;
+    for (eng::UiLabel* l : labels) captionText += l->text();
+    EXPECT_NE(captionText.find("menu"), std::string::npos) << captionText;
     EXPECT_FALSE(game::ReplayRecorder::instance->recording());
 
     // It plays the recorded presses: the same run, to its end and a game over or not.
