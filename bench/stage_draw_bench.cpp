@@ -7,6 +7,9 @@
 // and at 3200 x 1440, side by side. Reports milliseconds per frame and heap allocations
 // (operator new) per frame.
 //
+// BM_StageArt paints one stage's art (its looks, sky and land, and its silhouette row) as a
+// scene's build does before its first frame, at 1920 x 1080 and 3200 x 1440 side by side.
+//
 //   stage_draw_bench [--screenshot-dir=DIR] [benchmark options]
 //   --screenshot-dir writes the frame before each case's timed ones as
 //   DIR/stage<N>-vision<V>-runs<R>-h<rows>-aa<A>.png (the two paths' files are the same
@@ -21,6 +24,10 @@
 #include "bench/support/BenchArgs.h"
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/StageGame.h"
+#include "content/StageBackdrops.h"
+#include "content/StageLooks.h"
+#include "engine/platform/Screen.h"
+#include "game/run/Stages.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 
@@ -87,6 +94,32 @@ BENCHMARK(BM_StageDrawnFrame)
     // others mostly measure the neighbours.
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StageArt(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    const int* size = kSizes[state.range(1)];
+    const int other = scene == 1 ? 2 : 1;
+    eng::Screen::setSize(size[0], size[1]);
+    for (auto _ : state) {
+        // Another stage's art first, untimed: it lets this stage's go, as a stage change does.
+        state.PauseTiming();
+        content::stageLevelTextures(other);
+        content::backdrops::tileTexture(other);
+        state.ResumeTiming();
+        if (scene == game::kRandomStage)
+            benchmark::DoNotOptimize(content::randomStageTextures());
+        else
+            benchmark::DoNotOptimize(content::stageLevelTextures(scene));
+        benchmark::DoNotOptimize(content::backdrops::tileTexture(scene));
+    }
+    eng::Screen::setSize(1920, 1080);
+}
+BENCHMARK(BM_StageArt)
+    ->ArgNames({"stage", "size"})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

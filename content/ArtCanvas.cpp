@@ -56,28 +56,74 @@ void Canvas::fillRow(int y, eng::Color c) {
     std::fill_n(px_.begin() + static_cast<long>(y) * w_, w_, v);
 }
 
-void Canvas::column(int x, float crest, int bottom, eng::Color top, eng::Color low, float alpha) {
+Haze hazeBand(int height, float from, float peak, float to, eng::Color colour, float strength) {
+    Haze h{colour, std::vector<float>(static_cast<size_t>(std::max(0, height)), 0.0f)};
+    for (int y = std::max(0, static_cast<int>(from)); y < std::min(height, static_cast<int>(to)); ++y) {
+        const float t = std::clamp(y < peak ? (y - from) / (peak - from) : 1.0f - (y - peak) / (to - peak), 0.0f, 1.0f);
+        h.rows[static_cast<size_t>(y)] = strength * t * t * (3.0f - 2.0f * t);
+    }
+    return h;
+}
+
+void Canvas::column(int x, float crest, int bottom, eng::Color top, eng::Color low, float alpha, const Haze* haze) {
     bottom = std::min(bottom, h_);
     const int first = std::max(0, static_cast<int>(std::floor(crest)));
     const float span = std::max(1.0f, static_cast<float>(bottom) - crest);
     for (int y = first; y < bottom; ++y) {
         const float cover = std::clamp(static_cast<float>(y + 1) - crest, 0.0f, 1.0f);
-        blend(x, y, mix(top, low, std::clamp((static_cast<float>(y) - crest) / span, 0.0f, 1.0f)), cover * alpha);
+        eng::Color c = mix(top, low, std::clamp((static_cast<float>(y) - crest) / span, 0.0f, 1.0f));
+        if (haze) c = mix(c, haze->colour, haze->at(y));
+        blend(x, y, c, cover * alpha);
     }
 }
 
-void Canvas::sun(float cx, float cy, float r, eng::Color c, float glow, float glowStrength) {
+void Canvas::veil(const Haze& haze) {
+    for (int y = 0; y < h_; ++y)
+        if (const float a = haze.at(y); a > 0.0f)
+            for (int x = 0; x < w_; ++x) blend(x, y, haze.colour, a);
+}
+
+void Canvas::sun(float cx, float cy, float r, eng::Color c, float glowRadii, float glowStrength) {
+    glow(cx, cy, r, c, glowRadii, glowStrength);
+    disc(cx, cy, r, c);
+}
+
+void Canvas::glow(float cx, float cy, float r, eng::Color c, float glowRadii, float glowStrength) {
     // The glow reaches out until it is under a texel's step, so no edge of it shows.
-    const float reach = r * (1.0f + glow * std::log(std::max(1.0f, glowStrength * 512.0f)));
+    const float reach = r * (1.0f + glowRadii * std::log(std::max(1.0f, glowStrength * 512.0f)));
     const int y0 = static_cast<int>(cy - reach), y1 = static_cast<int>(cy + reach);
     const int x0 = static_cast<int>(cx - reach), x1 = static_cast<int>(cx + reach);
-    for (int y = y0; y <= y1; ++y) {
-        if (y < 0 || y >= h_) continue;
+    for (int y = std::max(0, y0); y <= std::min(h_ - 1, y1); ++y)
         for (int x = x0; x <= x1; ++x) {
             const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
-            const float halo = glowStrength * std::exp(-std::max(0.0f, d - r) / (r * glow));
-            const float body = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-            blend(x, y, c, std::max(body, halo));
+            blend(x, y, c, glowStrength * std::exp(-std::max(0.0f, d - r) / (r * glowRadii)));
+        }
+}
+
+void Canvas::enlarge(const Canvas& small) {
+    const int sw = small.w_, sh = small.h_;
+    std::vector<float> row(static_cast<size_t>(sw) * 3);
+    const float fx = static_cast<float>(sw) / w_, fy = static_cast<float>(sh) / h_;
+    for (int y = 0; y < h_; ++y) {
+        // The two coarse rows around this one, mixed once for the whole row.
+        const float v = std::clamp((y + 0.5f) * fy - 0.5f, 0.0f, static_cast<float>(sh - 1));
+        const int r0 = static_cast<int>(v), r1 = std::min(sh - 1, r0 + 1);
+        const float t = v - r0;
+        for (int x = 0; x < sw; ++x) {
+            const uint32_t a = small.px_[static_cast<size_t>(r0) * sw + x], b = small.px_[static_cast<size_t>(r1) * sw + x];
+            for (int k = 0; k < 3; ++k)
+                row[static_cast<size_t>(x) * 3 + k] = unpack(a, 24 - 8 * k) * (1.0f - t) + unpack(b, 24 - 8 * k) * t;
+        }
+        uint32_t* out = &px_[static_cast<size_t>(y) * w_];
+        for (int x = 0; x < w_; ++x) {
+            float u = (x + 0.5f) * fx - 0.5f;
+            if (u < 0) u += sw;
+            const int c0 = static_cast<int>(u) % sw, c1 = (c0 + 1) % sw;
+            const float s = u - std::floor(u);
+            const float* p0 = &row[static_cast<size_t>(c0) * 3];
+            const float* p1 = &row[static_cast<size_t>(c1) * 3];
+            auto ch = [&](int k) { return static_cast<uint32_t>((p0[k] + (p1[k] - p0[k]) * s) * 255.0f + 0.5f); };
+            out[x] = ch(0) << 24 | ch(1) << 16 | ch(2) << 8 | 255u;
         }
     }
 }
@@ -100,12 +146,12 @@ void Canvas::disc(float cx, float cy, float r, eng::Color c, float a) {
         }
 }
 
-eng::TextureData Canvas::finish(std::string name) const {
+eng::TextureData Canvas::finish(std::string name) && {
     eng::TextureData d;
     d.name = std::move(name);
     d.width = w_;
     d.height = h_;
-    d.pixels = px_;
+    d.pixels = std::move(px_);
     return d;
 }
 

@@ -33,6 +33,15 @@ struct Lcg {
 eng::Color mix(eng::Color a, eng::Color b, float t);
 eng::Color scaled(eng::Color c, float s);
 
+// Haze towards the horizon: how much of its colour covers each row.
+struct Haze {
+    eng::Color colour;
+    std::vector<float> rows;  // 0..1 per row of the canvas it was made for
+    float at(int y) const { return y >= 0 && y < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(y)] : 0.0f; }
+};
+// Rising smoothly from `from` to its strength at `peak`, falling back to nothing at `to`.
+Haze hazeBand(int height, float from, float peak, float to, eng::Color colour, float strength);
+
 class Canvas {
 public:
     Canvas(int width, int height, float alpha);
@@ -45,15 +54,25 @@ public:
     void fillRow(int y, eng::Color c);
     // From the crest (a fractional row, its pixel partly covered) down to `bottom`, shaded
     // from `top` at the crest to `low` at `bottom`.
-    void column(int x, float crest, int bottom, eng::Color top, eng::Color low, float alpha = 1.0f);
+    // Seen through `haze` if one is given.
+    void column(int x, float crest, int bottom, eng::Color top, eng::Color low, float alpha = 1.0f,
+                const Haze* haze = nullptr);
+    // Every row under `haze` (the parts of a picture it should veil).
+    void veil(const Haze& haze);
     // A soft round light: a disc with an edge one pixel wide and a glow that falls off
-    // over `glow` radii.
+    // over `glow` radii. For small lights: a large glow is painted on a coarse canvas.
     void sun(float cx, float cy, float r, eng::Color c, float glow, float glowStrength);
+    // Only the glow of such a light, outside its disc of radius r.
+    void glow(float cx, float cy, float r, eng::Color c, float glow, float glowStrength);
+    // This canvas (opaque) filled from a smaller one of smooth content, filtered: the
+    // soft parts of a picture (gradients, glows, haze) are painted at a quarter of the
+    // size and brought up here, sideways wrapping like everything else.
+    void enlarge(const Canvas& small);
     // Axis-aligned block, edges at fractional pixels blended by coverage.
     void block(float x0, float y0, float x1, float y1, eng::Color c, float a = 1.0f);
     void disc(float cx, float cy, float r, eng::Color c, float a = 1.0f);
 
-    eng::TextureData finish(std::string name) const;
+    eng::TextureData finish(std::string name) &&;
 
 private:
     int w_, h_;

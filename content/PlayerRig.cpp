@@ -269,9 +269,13 @@ void buildPlayerRig(StageContext& stage) {
     // ---- vision mask: hidden (alpha 0) until the vision event shows it ----
     eng::GameObject& maskObj = e.createObject("VisionMask", &root);
     auto& mask = maskObj.addComponent<eng::SpriteRenderer>();
-    mask.sprite.kind = eng::ShapeKind::Texture;
-    mask.sprite.texture = visionMaskTexture();
     mask.sprite.size = {kVisionSize, kVisionSize};
+    mask.useMaterial = true;
+    mask.material.mainTexture = visionMaskTexture();
+    // The cover's texture repeats across the mask with a hole centred on the figure.
+    const float repeats = kVisionSize / kVisionTile;
+    mask.material.tiling = {repeats, repeats};
+    mask.material.textureOffset = {0.5f - 0.5f * repeats, 0.5f - 0.5f * repeats};
     mask.color = {1, 1, 1, 0};
     mask.sortOrder = layout::kSortVisionMask;
     auto& follow = maskObj.addComponent<VisionFollow>();

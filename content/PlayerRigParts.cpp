@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/ArtCanvas.h"
 #include "content/PlayerTuning.h"
 #include "engine/core/GameObject.h"
 #include "game/run/GameManager.h"
@@ -30,24 +31,34 @@ void VisionFollow::onFrame() {
 
 eng::TextureId visionMaskTexture() {
     static const char* kName = "player-vision-mask";
-    if (eng::TextureId id = eng::TextureLibrary::find(kName)) return id;
     using namespace player;
+    // One repeat of the dark cover, kVisionTile units square with the hole in its middle,
+    // at one texel per screen pixel; painted again when the screen's size has changed.
+    const int size = art::texelsFor(kVisionTile);
+    eng::TextureId id = eng::TextureLibrary::find(kName);
+    if (const eng::TextureData* have = eng::TextureLibrary::get(id); have && have->width == size && !have->pixels.empty())
+        return id;
     eng::TextureData t;
     t.name = kName;
-    t.width = t.height = kVisionTexture;
-    t.repeat = false;
-    t.pixels.resize(static_cast<size_t>(kVisionTexture) * kVisionTexture);
-    const float unitsPerPixel = kVisionSize / static_cast<float>(kVisionTexture);
-    const float half = kVisionTexture * 0.5f;
-    for (int y = 0; y < kVisionTexture; ++y)
-        for (int x = 0; x < kVisionTexture; ++x) {
+    t.width = t.height = size;
+    t.pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const float unitsPerPixel = kVisionTile / static_cast<float>(size);
+    const float half = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             float dx = (x + 0.5f - half) * unitsPerPixel;
             float dy = (y + 0.5f - half) * unitsPerPixel;
             float d = std::sqrt(dx * dx + dy * dy);
             float u = std::clamp((d - kVisionHoleRadius) / kVisionSoftEdge, 0.0f, 1.0f);
             float a = u * u * (3.0f - 2.0f * u) * 0.97f;  // smoothstep to nearly opaque dark
-            t.pixels[static_cast<size_t>(y) * kVisionTexture + x] = eng::TextureLibrary::pack({0.02f, 0.02f, 0.06f, a});
+            t.pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+                eng::TextureLibrary::pack({0.02f, 0.02f, 0.06f, a});
         }
+    if (eng::TextureData* old = eng::TextureLibrary::getMutable(id)) {
+        t.version = old->version + 1;
+        *old = std::move(t);
+        return id;
+    }
     return eng::TextureLibrary::add(std::move(t));
 }
 

@@ -33,7 +33,8 @@ private:
     eng::Ref<game::GameManager> gm;
 };
 
-// The dark cover with a soft lit hole in its middle (made once, shared by every stage).
+// One repeat of the dark cover with a soft lit hole in its middle, painted for the screen's
+// current size (shared by every stage).
 eng::TextureId visionMaskTexture();
 
 // Fills `anim` with the clips and transitions of figure `shapeIndex` (0 circle,

@@ -86,7 +86,10 @@ inline constexpr float kGhostLifetime = 0.28f;
 inline constexpr float kVisionSize = 44.0f;
 inline constexpr float kVisionHoleRadius = 3.2f;  // fully lit radius, world units
 inline constexpr float kVisionSoftEdge = 1.6f;    // fade from lit to dark
-inline constexpr int kVisionTexture = 512;        // pixels per side
+// The cover repeats every kVisionTile units: far enough that, with the figure anywhere it
+// can be, no repeat of the hole reaches the view, and small enough that one texel per
+// screen pixel stays a modest texture.
+inline constexpr float kVisionTile = 20.0f;
 
 // ---- on-screen controls (canvas units, 1920 x 1080 reference) -------------------------
 // Every touch target is at least 9 mm on a 6-inch 16:9 phone (87 px of 720, 130.5 units of

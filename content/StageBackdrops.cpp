@@ -178,7 +178,7 @@ eng::TextureId tileTexture(int sceneIndex) {
     static constexpr Painter kPainters[7] = {paintMeadow, paintDesert, paintSkyline, paintHarbour,
                                              paintGlacier, paintForest, paintVolcano};
     kPainters[stage - 1](paint, pal, rng);
-    eng::TextureData d = paint.canvas.finish("backdrop_tiles_stage" + std::to_string(stage));
+    eng::TextureData d = std::move(paint.canvas).finish("backdrop_tiles_stage" + std::to_string(stage));
     if (eng::TextureData* old = eng::TextureLibrary::getMutable(id)) {
         d.version = old->version + 1;  // the renderer uploads it again
         *old = std::move(d);

@@ -103,12 +103,12 @@ float rolling(float u, int p1, int p2, float phase) {
 // A range of the land: its crest per column from the features and the rolling ground,
 // shaded from `top` at the crest to `low` at the bottom.
 void range(Canvas& c, const std::vector<Feature>& features, float base, float amp, float groundAmp, int p1, int p2,
-           float phase, eng::Color top, eng::Color low) {
+           float phase, eng::Color top, eng::Color low, const art::Haze* haze = nullptr) {
     for (int x = 0; x < c.w(); ++x) {
         const float u = (x + 0.5f) / c.w();
         float lift = groundAmp * rolling(u, p1, p2, phase);
         for (const Feature& f : features) lift = std::max(lift, groundAmp * 0.5f + featureAt(f, u));
-        c.column(x, base - amp * lift, c.h(), top, low);
+        c.column(x, base - amp * lift, c.h(), top, low, 1.0f, haze);
     }
 }
 
@@ -126,15 +126,6 @@ void windows(Canvas& c, const std::vector<Feature>& features, float base, float 
     }
 }
 
-// Haze towards the horizon: the far range sinks into the sky's horizon colour.
-void haze(Canvas& c, float from, float peak, float to, eng::Color col, float strength) {
-    for (int y = std::max(0, static_cast<int>(from)); y < std::min(c.h(), static_cast<int>(to)); ++y) {
-        const float t = y < peak ? (y - from) / (peak - from) : 1.0f - (y - peak) / (to - peak);
-        const float a = strength * t * t * (3.0f - 2.0f * t);
-        for (int x = 0; x < c.w(); ++x) c.blend(x, y, col, a);
-    }
-}
-
 void gradient(Canvas& c, eng::Color top, eng::Color mid, eng::Color bottom) {
     for (int y = 0; y < c.h(); ++y) {
         const float t = static_cast<float>(y) / (c.h() - 1);
@@ -149,7 +140,7 @@ void stars(Canvas& c, int count, eng::Color col, uint32_t seed, float maxY) {
         const float x = r.next() * c.w(), y = r.next() * maxY, b = 0.35f + 0.65f * r.next();
         const float fade = 1.0f - 0.7f * y / maxY;  // dimmer in the haze near the horizon
         c.disc(x, y, size * (b > 0.9f ? 1.6f : 0.9f), col, b * fade);
-        if (b > 0.93f) c.sun(x, y, size, col, 2.0f, 0.25f * fade);  // the brightest glow a little
+        if (b > 0.93f) c.glow(x, y, size, col, 2.0f, 0.25f * fade);  // the brightest glow a little
     }
 }
 
@@ -205,54 +196,91 @@ struct LookSpec {
     uint32_t seed;
 };
 
+// The random stage's colours: a fixed stage's palette with its hues turned a third of the
+// way round (or two thirds), so that no look of the random stage is a fixed stage's look.
+eng::Color turned(eng::Color c, int turns) {
+    return turns == 1 ? eng::Color(c.g, c.b, c.r, c.a) : turns == 2 ? eng::Color(c.b, c.r, c.g, c.a) : c;
+}
+StagePalette paletteOf(const LookSpec& spec) {
+    StagePalette p = kPalettes[spec.palette];
+    const int turns = spec.scene >= 70 && spec.palette != game::kRandomStage ? 1 + spec.scene % 2 : 0;
+    for (eng::Color* c : {&p.skyTop, &p.skyBottom, &p.accent, &p.hillFar, &p.hillNear, &p.floor, &p.floorTop})
+        *c = turned(*c, turns);
+    return p;
+}
+
 Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
-    const StagePalette& p = kPalettes[spec.palette];
+    const StagePalette p = paletteOf(spec);
     const float s = h / 216.0f;  // the pictures were laid out on 216 rows
+    // The smooth parts of the sky (its gradient, the glow round the sun or moon, light bands,
+    // the haze over the horizon) on a canvas a quarter the size, brought up to full size;
+    // what has edges (the sun's disc, the stars, the land) at full size.
+    constexpr float kSoft = 4.0f;
+    Canvas soft(std::max(16, static_cast<int>(w / kSoft)), std::max(9, static_cast<int>(h / kSoft)), 1.0f);
+    const float q = soft.h() / static_cast<float>(h);
     Canvas sky(w, h, 1.0f), land(w, h, 0.0f);
     const std::vector<Feature> features = skylineOf(spec.motif, spec.seed);
     const float phase = static_cast<float>(spec.seed % 7) * 0.1f;
-    eng::Color horizon;
+    struct Light {
+        float x, y, r;
+        eng::Color colour;
+        float glow, strength;
+    };
+    auto light = [&](const Light& l) {
+        soft.glow(l.x * q, l.y * q, l.r * q, l.colour, l.glow, l.strength);
+        return l;
+    };
+    auto hazeOver = [&](float from, float peak, float to, eng::Color col, float strength) {
+        soft.veil(art::hazeBand(soft.h(), from * q, peak * q, to * q, col, strength));
+        return art::hazeBand(h, from, peak, to, col, strength);
+    };
+    Light sun{};
     switch (spec.look) {
         case 0: {  // day: the sun high with a wide glow, a bright haze on the far range
-            horizon = mix(p.skyBottom, {1, 1, 1, 1}, 0.25f);
-            gradient(sky, p.skyTop, mix(p.skyTop, p.skyBottom, 0.6f), p.skyBottom);
-            sky.sun(w * 0.72f, h * 0.28f, 15 * s, p.accent, 1.2f, 0.45f);
-            range(land, features, h * 0.64f, 34 * s, 0.35f, 2, 5, phase, mix(p.hillFar, horizon, 0.45f), mix(p.hillFar, horizon, 0.2f));
-            haze(land, h * 0.45f, h * 0.64f, h * 0.74f, horizon, 0.45f);
+            const eng::Color horizon = mix(p.skyBottom, {1, 1, 1, 1}, 0.25f);
+            gradient(soft, p.skyTop, mix(p.skyTop, p.skyBottom, 0.6f), p.skyBottom);
+            sun = light({w * 0.72f, h * 0.28f, 15 * s, p.accent, 1.2f, 0.45f});
+            const art::Haze haze = hazeOver(h * 0.45f, h * 0.64f, h * 0.74f, horizon, 0.45f);
+            range(land, features, h * 0.64f, 34 * s, 0.35f, 2, 5, phase, mix(p.hillFar, horizon, 0.45f), mix(p.hillFar, horizon, 0.2f), &haze);
             range(land, {}, h * 0.80f, 22 * s, 1.0f, 3, 7, phase + 0.3f, mix(p.hillNear, p.accent, 0.2f), scaled(p.hillNear, 0.75f));
+            sky.enlarge(soft);
             break;
         }
         case 1: {  // dusk: a low, large sun in a warm glow, the first stars, the land against the light
-            horizon = mix(p.skyBottom, p.accent, 0.5f);
-            gradient(sky, scaled(p.skyTop, 0.55f), mix(p.skyTop, p.skyBottom, 0.7f), horizon);
+            const eng::Color horizon = mix(p.skyBottom, p.accent, 0.5f);
+            gradient(soft, scaled(p.skyTop, 0.55f), mix(p.skyTop, p.skyBottom, 0.7f), horizon);
+            bands(soft, p.accent, 3, 0.16f, soft.h() * 0.5f);
+            sun = light({w * 0.3f, h * 0.56f, 26 * s, mix(p.accent, {1, 1, 1, 1}, 0.3f), 1.6f, 0.6f});
+            const art::Haze haze = hazeOver(h * 0.5f, h * 0.66f, h * 0.78f, horizon, 0.35f);
+            sky.enlarge(soft);
             stars(sky, 90, {1, 1, 1, 1}, spec.seed, h * 0.35f);
-            bands(sky, p.accent, 3, 0.16f, h * 0.5f);
-            sky.sun(w * 0.3f, h * 0.56f, 26 * s, mix(p.accent, {1, 1, 1, 1}, 0.3f), 1.6f, 0.6f);
-            range(land, features, h * 0.66f, 40 * s, 0.3f, 3, 4, phase + 0.2f, mix(scaled(p.hillFar, 0.7f), horizon, 0.35f), scaled(p.hillFar, 0.6f));
-            haze(land, h * 0.5f, h * 0.66f, h * 0.78f, horizon, 0.35f);
+            range(land, features, h * 0.66f, 40 * s, 0.3f, 3, 4, phase + 0.2f, mix(scaled(p.hillFar, 0.7f), horizon, 0.35f), scaled(p.hillFar, 0.6f), &haze);
             range(land, {}, h * 0.83f, 16 * s, 1.0f, 2, 9, phase + 0.5f, mix(scaled(p.hillNear, 0.55f), p.accent, 0.35f), scaled(p.hillNear, 0.45f));
             break;
         }
         default: {  // night: a moon with its halo, a sky full of stars, lights in the dark
-            horizon = mix(scaled(p.skyTop, 0.6f), p.accent, 0.3f);
-            gradient(sky, scaled(p.skyTop, 0.25f), scaled(p.skyTop, 0.5f), horizon);
-            stars(sky, 420, {1, 1, 1, 1}, spec.seed * 7 + 3, h * 0.62f);
-            bands(sky, p.floorTop, 2, 0.2f, h * 0.45f);
-            sky.sun(w * 0.58f, h * 0.2f, 11 * s, mix(p.accent, {1, 1, 1, 1}, 0.6f), 2.2f, 0.35f);
+            const eng::Color horizon = mix(scaled(p.skyTop, 0.6f), p.accent, 0.3f);
+            gradient(soft, scaled(p.skyTop, 0.25f), scaled(p.skyTop, 0.5f), horizon);
+            bands(soft, p.floorTop, 2, 0.2f, soft.h() * 0.45f);
+            sun = light({w * 0.58f, h * 0.2f, 11 * s, mix(p.accent, {1, 1, 1, 1}, 0.6f), 2.2f, 0.35f});
             if (spec.motif == 3) {
+                sky.enlarge(soft);
                 grid(land, h * 0.7f, p.floorTop, scaled(p.floor, 0.7f));
                 range(land, features, h * 0.7f, 50 * s, 0.0f, 1, 2, phase, scaled(p.hillFar, 0.6f), scaled(p.hillNear, 0.5f));
                 windows(land, features, h * 0.7f, 50 * s, p.accent, spec.seed);
             } else {
-                range(land, features, h * 0.66f, 38 * s, 0.3f, 2, 6, phase + 0.4f, scaled(p.hillFar, 0.45f), scaled(p.hillNear, 0.4f));
+                const art::Haze haze = hazeOver(h * 0.55f, h * 0.68f, h * 0.8f, horizon, 0.3f);
+                sky.enlarge(soft);
+                range(land, features, h * 0.66f, 38 * s, 0.3f, 2, 6, phase + 0.4f, scaled(p.hillFar, 0.45f), scaled(p.hillNear, 0.4f), &haze);
                 if (spec.motif == 4) windows(land, features, h * 0.66f, 38 * s, p.accent, spec.seed);
-                haze(land, h * 0.55f, h * 0.68f, h * 0.8f, horizon, 0.3f);
                 range(land, {}, h * 0.84f, 12 * s, 1.0f, 3, 5, phase + 0.1f, mix(scaled(p.hillNear, 0.35f), p.floorTop, 0.3f), scaled(p.hillNear, 0.3f));
             }
+            stars(sky, 420, {1, 1, 1, 1}, spec.seed * 7 + 3, h * 0.62f);
             break;
         }
     }
-    return {sky.finish(name), land.finish(name + "_land")};
+    sky.disc(sun.x, sun.y, sun.r, sun.colour);
+    return {std::move(sky).finish(name), std::move(land).finish(name + "_land")};
 }
 
 // Every sky made so far with the land layer painted for it, and what it was made from.
@@ -347,9 +375,9 @@ std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex) {
 }
 
 std::vector<eng::TextureId> randomStageTextures() {
-    // The random stage's own old volcanoes under every fixed stage's colours in turn, then
-    // two of its own, each at another time of day, so each fade lands somewhere
-    // recognisably different and never on a fixed stage's look.
+    // The random stage's own old volcanoes under every fixed stage's colours in turn (their
+    // hues turned), then two of its own, each at another time of day, so each fade lands
+    // somewhere recognisably different and never on a fixed stage's look.
     const int kinds[8][2] = {{1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {7, 2}, {7, 1}};
     std::vector<LookSpec> specs;
     for (int i = 0; i < 8; ++i) specs.push_back({70 + i, kinds[i][1], 7, kinds[i][0], static_cast<uint32_t>(977 + i * 13)});
