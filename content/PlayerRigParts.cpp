@@ -44,8 +44,14 @@ eng::TextureId visionMaskTexture() {
     t.pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
     const float unitsPerPixel = kVisionTile / static_cast<float>(size);
     const float half = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    // Beyond the soft edge the cover is all one colour: only the square round the hole is
+    // worked out texel by texel.
+    const uint32_t dark = eng::TextureLibrary::pack({0.02f, 0.02f, 0.06f, 0.97f});
+    std::fill(t.pixels.begin(), t.pixels.end(), dark);
+    const int reach = static_cast<int>(std::ceil((kVisionHoleRadius + kVisionSoftEdge) / unitsPerPixel)) + 1;
+    const int lo = std::max(0, static_cast<int>(half) - reach), hi = std::min(size, static_cast<int>(half) + reach + 1);
+    for (int y = lo; y < hi; ++y)
+        for (int x = lo; x < hi; ++x) {
             float dx = (x + 0.5f - half) * unitsPerPixel;
             float dy = (y + 0.5f - half) * unitsPerPixel;
             float d = std::sqrt(dx * dx + dy * dy);

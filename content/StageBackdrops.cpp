@@ -157,11 +157,16 @@ void paintSkyline(Paint& p, const StagePalette& pal, Lcg& rng) {
 eng::TextureId tileTexture(int sceneIndex) {
     const int stage = std::clamp(sceneIndex, 1, 7);
     const int w = art::texelsFor(kTileWidth), h = art::texelsFor(kTileHeight);
-    // One texture per stage, painted for the current size; the other stages' pixels are let
-    // go while this one is in use, and painted again when their stage comes back.
+    // One texture per stage, painted for the current size; the pixels of the stages but
+    // this one and the one before it are let go, and painted again when their stage comes back.
     static eng::TextureId made[7] = {};
+    static int current = 0, previous = 0;
+    if (stage != current) {
+        previous = current;
+        current = stage;
+    }
     for (int i = 0; i < 7; ++i)
-        if (eng::TextureData* d = i != stage - 1 ? eng::TextureLibrary::getMutable(made[i]) : nullptr) {
+        if (eng::TextureData* d = i + 1 != current && i + 1 != previous ? eng::TextureLibrary::getMutable(made[i]) : nullptr) {
             d->pixels.clear();
             d->pixels.shrink_to_fit();
         }

@@ -293,15 +293,24 @@ std::vector<Made>& madeLooks() {
     return looks;
 }
 
+// The stage a look belongs to (the random stage's own looks count as the random stage).
+int stageOf(const LookSpec& spec) { return spec.scene >= 70 ? game::kRandomStage : spec.scene; }
+
 // The looks of one stage at the screen's current size. A look already made at this size is
-// reused; the pixels of every other stage's looks (and of other sizes) are let go, so that
-// only one stage's art stays in memory, and are painted again should they be asked for.
+// reused; the pixels of the looks of every stage but this one and the one asked for before
+// it (and of other sizes) are let go, so that the art of at most two stages stays in memory
+// (a stage and the menu behind it do not paint each other's again and again), and are
+// painted again should they be asked for.
 std::vector<eng::TextureId> makeLooks(const std::vector<LookSpec>& specs) {
     const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
     auto sameSpec = [](const LookSpec& a, const LookSpec& b) { return a.scene == b.scene && a.look == b.look; };
+    static int current = 0, previous = 0;
+    if (!specs.empty() && stageOf(specs[0]) != current) {
+        previous = current;
+        current = stageOf(specs[0]);
+    }
     for (Made& m : madeLooks()) {
-        bool wanted = false;
-        for (const LookSpec& s : specs) wanted = wanted || sameSpec(s, m.spec);
+        const bool wanted = stageOf(m.spec) == current || stageOf(m.spec) == previous;
         for (eng::TextureId id : {m.layers.sky, m.layers.land}) {
             eng::TextureData* d = eng::TextureLibrary::getMutable(id);
             if (d && (!wanted || d->width != w || d->height != h)) {

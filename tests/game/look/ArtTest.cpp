@@ -142,7 +142,9 @@ TEST(Art, TheSamePictureForTheSameSizeAndASharperOneForALargerScreen) {
         return std::make_tuple(d->width, d->height, d->pixels);
     };
     const auto first = pixelsAt(1280, 720);
-    content::stageLevelTextures(5);  // lets stage 4's pixels go; asked again they are painted again
+    content::stageLevelTextures(5);  // two other stages let stage 4's pixels go; asked again
+    content::stageLevelTextures(6);  // they are painted again
+    ASSERT_TRUE(eng::TextureLibrary::get(content::stageLevelTextures(6)[0])->pixels.size() > 0);
     const auto again = pixelsAt(1280, 720);
     EXPECT_TRUE(first == again) << "painted twice for one size, the pictures differ";
     const auto large = pixelsAt(2532, 1170);
