@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace content::art {
 
 void runJobs(size_t count, const std::function<void(size_t)>& job) {
@@ -26,6 +30,12 @@ void runJobs(size_t count, const std::function<void(size_t)>& job) {
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
+#if defined(__GLIBC__)
+    // The threads' canvases were freed into arenas of their own, which the allocator keeps
+    // for later; a whole stage's worth of them, kept by every painting thread, is memory
+    // the game never uses again.
+    malloc_trim(0);
+#endif
 #endif
 }
 
