@@ -18,7 +18,6 @@ namespace {
 constexpr float kFigureScale = 1.5f;
 constexpr eng::Vec3 kContinuePoint{-3.0f, 3.0f, 0.0f};
 constexpr float kWeightlessHold = 1.5f;
-constexpr float kSuperDashBoost = 3.0f;
 constexpr float kSmashScore = 30.0f;
 constexpr float kBounceExtra = 20.0f;
 constexpr float kGhostAlpha = 0.7f;
@@ -287,8 +286,7 @@ void PlayerController::Damage() {
     SetDie(true);
     if (anim) anim->setBool(kDeadFlag, true);
     stopAllRoutines();
-    gm->tempSpeed = gm->worldSpeed;
-    gm->worldSpeed = 0.0f;
+    gm->StopWorld();
     if (rb) rb->setVelocity({0.0f, 0.0f});
 }
 
@@ -469,7 +467,7 @@ void PlayerController::HoleDrop() {
     // The drop ends a dash or super dash for good: nothing is left to finish it, so a
     // figure left dashing would smash all it meets in the pit, and a super dash would keep
     // its three units of world speed after the continue.
-    if (isSDash && gm) gm->worldSpeed -= kSuperDashBoost;
+    if (isSDash && gm) gm->SuperDashSpeedOff();
     isDash = isSDash = dashReset = false;
     // A dash holds the body weightless; the drop must fall.
     if (rb) rb->setGravityScale(originRigid);
@@ -611,7 +609,7 @@ eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::Wa
 void PlayerController::SuperDashStart(eng::GameObject& item) {
     stopAllRoutines();
     if (sm) sm->PlayEffect(Sfx::Pickup);
-    if (isSDash && gm) gm->worldSpeed -= kSuperDashBoost;  // the replaced super dash's share
+    if (isSDash && gm) gm->SuperDashSpeedOff();  // the replaced super dash's share
     isSDash = false;
     dashReset = false;
     // The stop above ended any freeze's sequence, the only thing that would have thawed the
@@ -639,7 +637,7 @@ eng::Routine PlayerController::SuperDash() {
     if (_sprite) _sprite->setEnabled(true);
     if (gm) {
         gm->nowDash = true;
-        gm->worldSpeed += kSuperDashBoost;
+        gm->SuperDashSpeedOn();
     }
     isDash = true;
     isSDash = true;
@@ -650,7 +648,7 @@ eng::Routine PlayerController::SuperDash() {
         if (gameObject().position().x < target.x) DashStep(target);
         if (Reached(target)) {
             co_await sdashdelay;
-            if (gm) gm->worldSpeed -= kSuperDashBoost;
+            if (gm) gm->SuperDashSpeedOff();
             isDash = false;
             isSDash = false;
             startRoutine(DashReset());

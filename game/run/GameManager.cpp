@@ -71,7 +71,8 @@ void GameManager::onStart() {
     }
     sceneIndex = engine().activeSceneIndex();
     SoundCheck();
-    worldSpeed = sceneIndex == kRandomStage ? 1.5f : 1.0f;
+    speed_.start(sceneIndex);
+    ApplySpeed();
 }
 
 void GameManager::GameOver() {
@@ -228,8 +229,34 @@ void GameManager::ContinueComplete(bool withAdvertisement) {
     if (!withAdvertisement) directDie = false;
     continueCheck = true;
     playerDie = false;
-    worldSpeed = tempSpeed;
+    // Back to the speed of the moment of death (tempSpeed): nothing changes its causes
+    // while the run is over.
+    speed_.resume();
+    ApplySpeed();
     continueEvent.raise();
+}
+
+void GameManager::ApplySpeed() { worldSpeed = speed_.value(); }
+
+void GameManager::LevelSpeedUp() {
+    speed_.levelUp();
+    ApplySpeed();
+}
+
+void GameManager::SuperDashSpeedOn() {
+    speed_.superDashBegins();
+    ApplySpeed();
+}
+
+void GameManager::SuperDashSpeedOff() {
+    speed_.superDashEnds();
+    ApplySpeed();
+}
+
+void GameManager::StopWorld() {
+    tempSpeed = worldSpeed;
+    speed_.stop();
+    ApplySpeed();
 }
 
 void GameManager::dumpState(nlohmann::ordered_json& root) const {

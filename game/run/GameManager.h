@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "game/run/GameEvent.h"
+#include "game/run/RunSpeed.h"
 #include "game/screen/SD_scripts.h"
 
 namespace game {
@@ -79,10 +80,25 @@ public:
     // The continue after a game over.
     void ContinueGame();
     void NoAdsContinue();
+
+    // ---- the world's speed ----------------------------------------------------------------
+    // `worldSpeed` follows its causes (RunSpeed); these are the operations that change them.
+    // A level-up that raises the speed (the level system).
+    void LevelSpeedUp();
+    // A super dash adds its three units when it starts and takes them back when it ends.
+    void SuperDashSpeedOn();
+    void SuperDashSpeedOff();
+    // A heart death: the speed at that moment is kept in `tempSpeed`, the world stops until
+    // the continue.
+    void StopWorld();
+    const RunSpeed& speed() const { return speed_; }
     void dumpState(nlohmann::ordered_json& root) const override;
 
 private:
     void ContinueComplete(bool withAdvertisement);
+    // The one place `worldSpeed` is written.
+    void ApplySpeed();
+    RunSpeed speed_;
     void ShowLine(eng::UiLabel* label, int line);
     std::string scoreLine_;  // reused text of the game-over score line
 };

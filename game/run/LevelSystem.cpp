@@ -79,7 +79,7 @@ void LevelSystem::LevelUp() {
             levelup.raise();
             return;
         }
-        g->worldSpeed += 0.5f;
+        g->LevelSpeedUp();
     }
     if (g->sceneIndex == kRandomStage) {
         if (level == 2 || level == 3)

@@ -378,8 +378,7 @@ TEST(SimulatedAdNetwork, ContinueWithAnAdvertisementInARealStage) {
             // A heart death as the player reports it.
             gm.hp = 0;
             gm.playerDie = true;
-            gm.tempSpeed = gm.worldSpeed;
-            gm.worldSpeed = 0;
+            gm.StopWorld();
             gm.GameOver();
             ASSERT_EQ(e.timeScale(), 0.0f);
             ASSERT_TRUE(e.controls().press("continue-ad"));

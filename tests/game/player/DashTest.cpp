@@ -175,7 +175,8 @@ using SuperDash = PlayerStage;
 
 TEST_F(SuperDash, AddsThreeWorldSpeedUntilThreeSecondsAfterReachingTheTarget) {
     loadAndLand();
-    gm->worldSpeed = 2.0f;
+    gm->LevelSpeedUp();
+    gm->LevelSpeedUp();  // running at 2.0
     touch("SDashItem", true);
     step();
     EXPECT_FLOAT_EQ(gm->worldSpeed, 5.0f);

@@ -31,8 +31,7 @@ struct RunRig {
         gm().playerDie = true;
         gm().directDie = false;
         sound().GameOverSound(true);
-        gm().tempSpeed = gm().worldSpeed;
-        gm().worldSpeed = 0;
+        gm().StopWorld();
         gm().GameOver();
     }
     void directDeath() {
@@ -303,7 +302,8 @@ TEST(GameManager, ContinueRestoresTheRunOnce) {
         game::GameManager& gm = run.gm();
         int raised = 0;
         gm.continueEvent.subscribe([&] { ++raised; });
-        gm.worldSpeed = 2.0f;
+        gm.LevelSpeedUp();
+        gm.LevelSpeedUp();  // 2.0 at the death
         if (c.direct) {
             gm.hp = 2;
             gm.HpCheck();

@@ -73,9 +73,10 @@ TEST(LevelSystem, LevelUpsFollowTheScoreAndSpeedTables) {
 TEST(LevelSystem, NoSpeedRiseWhileTheWorldIsAlreadyFast) {
     for (int scene : {1, 7}) {
         Level lv(scene);
-        lv.gm().worldSpeed = 4.5f;  // a super dash is under way
+        lv.gm().SuperDashSpeedOn();  // a super dash is under way
+        const float fast = lv.gm().worldSpeed;
         lv.ls().LevelUp();
-        EXPECT_FLOAT_EQ(lv.gm().worldSpeed, 4.5f);
+        EXPECT_FLOAT_EQ(lv.gm().worldSpeed, fast);
         EXPECT_EQ(lv.ls().level, 2);
         EXPECT_TRUE(lv.gm().nowLevelUp);  // the look still changes
     }
