@@ -119,7 +119,7 @@ void PlayerController::onFrame() { DashBarUpdate(); }
 void PlayerController::onPhysicsStep() {
     // A dash carries the figure across the hole zone; the moment it is wholly over the pit
     // can come long after it first touched the zone.
-    if (holeZone && !isHole) TryHoleDrop();
+    if (holeZone && !InHole()) TryHoleDrop();
     HoldHomeColumn();
 }
 
@@ -129,7 +129,7 @@ void PlayerController::onPhysicsStep() {
 // is gone only after the touch) or a contact's sideways kick left it drifting for good, off
 // the field with the run still going. Between physics steps it is put back on its column.
 void PlayerController::HoldHomeColumn() {
-    if (isDash || dashReset || isHole || dashRoot.empty() || !rb) return;
+    if (MovedByDash() || InHole() || dashRoot.empty() || !rb) return;
     const eng::Vec2 v = rb->velocity();
     if (v.x != 0.0f) rb->setVelocity({0.0f, v.y});
     eng::GameObject& self = gameObject();
@@ -171,9 +171,10 @@ void PlayerController::dumpState(nlohmann::ordered_json& root) const {
 
 // ---- gate, jump, gauge, dash start ------------------------------------------------------
 
+bool PlayerController::Paused() const { return gm && gm->isPause; }
+
 bool PlayerController::CanAction() const {
-    bool paused = gm && gm->isPause;
-    return !(isDash || dashReset || isDie || paused || isHole || isIce);
+    return !(MovedByDash() || Dying() || Paused() || InHole() || Frozen());
 }
 
 void PlayerController::JumpButton() {
@@ -185,7 +186,8 @@ void PlayerController::JumpButton() {
 }
 
 void PlayerController::Jump() {
-    if (isDie || isDash || dashReset || (gm && gm->isPause) || isHole) return;
+    // The jump does not look at the freeze: JumpButton's gate has.
+    if (Dying() || MovedByDash() || Paused() || InHole()) return;
     if (dashCount < maxdashCount) dashCount += 1.0f;
     if (sm) sm->PlayEffect(jumpindex);
     if (rb) rb->addImpulse({0.0f, jumpforce});
@@ -233,7 +235,7 @@ void PlayerController::SwitchCheck() {
 }
 
 void PlayerController::PlayerGameOver() {
-    if (isDie && gm) gm->GameOver();
+    if (Dying() && gm) gm->GameOver();
 }
 
 void PlayerController::GhostEffectOn() { PlayGhost(); }
@@ -298,7 +300,7 @@ void PlayerController::Heal() {
 }
 
 void PlayerController::GravityChange() {
-    if (!gameObject().activeInHierarchy() || isDash || !rb) return;
+    if (!gameObject().activeInHierarchy() || Dashing() || !rb) return;
     bool doubled = gm && gm->isgrEvent;
     rb->setGravityScale(doubled ? 2.0f * originRigid : originRigid);
 }
@@ -393,25 +395,25 @@ void PlayerController::PlayerContinue() {
 
 void PlayerController::onTriggerBegin(eng::GameObject& other) {
     const Tag tag = tagOf(other);
-    if (tag == sdashItem && !isDie) {
-        if (isHole) return;
+    if (tag == sdashItem && !Dying()) {
+        if (InHole()) return;
         SuperDashStart(other);
         return;
     }
     if (tag == hItem) {
-        if (isDie) return;
+        if (Dying()) return;
         if (sm) sm->PlayEffect(Sfx::Pickup);
         engine().destroy(&other);
         Heal();
         return;
     }
-    if (tag == obs && !isDie) {
-        if (isDash || isSDash) {
+    if (tag == obs && !Dying()) {
+        if (Dashing() || SuperDashing()) {
             if (sm) sm->PlayObjectEffect(ObjectSfx::Smash, false);
             other.setActive(false);
             ++smashesMade;
             if (gm) gm->gameScore += kSmashScore;
-        } else if (dashReset || isInvincible) {
+        } else if (Shielded()) {
             return;
         } else {
             if (sm) sm->PlayObjectEffect(ObjectSfx::Hit, false);
@@ -425,11 +427,11 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
         return;
     }
     if (tag == up) {
-        if (isDash || dashReset || isInvincible || isDie) return;
+        if (Shielded() || Dying()) return;
         if (rb) rb->addImpulse({0.0f, jumpforce + kBounceExtra});
         return;
     }
-    if (tag == ice && !(isDash || dashReset || isInvincible || isDie)) {
+    if (tag == ice && !(Shielded() || Dying())) {
         isIce = true;
         SetRun(false);
         SetDie(true);
@@ -447,7 +449,7 @@ void PlayerController::onTriggerEnd(eng::GameObject& other) {
 // lip, in the hole for good (no jump, no dash) and, mid-dash, still smashing everything.
 // So it takes only a figure that nothing could hold up: in the air, and over no floor.
 void PlayerController::TryHoleDrop() {
-    if (!holeZone || !holeZone->activeInHierarchy() || isGround || isDie || isHole) return;
+    if (!holeZone || !holeZone->activeInHierarchy() || isGround || Dying() || InHole()) return;
     if (OverFloor()) return;
     HoleDrop();
 }
@@ -467,7 +469,7 @@ void PlayerController::HoleDrop() {
     // The drop ends a dash or super dash for good: nothing is left to finish it, so a
     // figure left dashing would smash all it meets in the pit, and a super dash would keep
     // its three units of world speed after the continue.
-    if (isSDash && gm) gm->SuperDashSpeedOff();
+    if (SuperDashing() && gm) gm->SuperDashSpeedOff();
     isDash = isSDash = dashReset = false;
     // A dash holds the body weightless; the drop must fall.
     if (rb) rb->setGravityScale(originRigid);
@@ -490,7 +492,7 @@ void PlayerController::CaughtByFloor() {
 
 void PlayerController::onCollisionBegin(eng::GameObject& other) {
     const Tag tag = tagOf(other);
-    if (tag == ground && isHole && !isDie) {
+    if (tag == ground && InHole() && !Dying()) {
         CaughtByFloor();
         return;
     }
@@ -502,11 +504,11 @@ void PlayerController::onCollisionBegin(eng::GameObject& other) {
         return;
     }
     if (tag == holetrap) {
-        if (isDie) return;
+        if (Dying()) return;
         other.setActive(false);
         return;
     }
-    if (tag == die && !isDie) {
+    if (tag == die && !Dying()) {
         // Direct death: the run ends at once, whatever the figure was doing.
         if (gm) {
             gm->playerDie = true;
@@ -523,7 +525,7 @@ void PlayerController::onCollisionBegin(eng::GameObject& other) {
 
 void PlayerController::onCollisionContinue(eng::GameObject& other) {
     const Tag tag = tagOf(other);
-    if (tag == ground && isHole && !isDie) {
+    if (tag == ground && InHole() && !Dying()) {
         CaughtByFloor();
         return;
     }
@@ -609,7 +611,7 @@ eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::Wa
 void PlayerController::SuperDashStart(eng::GameObject& item) {
     stopAllRoutines();
     if (sm) sm->PlayEffect(Sfx::Pickup);
-    if (isSDash && gm) gm->SuperDashSpeedOff();  // the replaced super dash's share
+    if (SuperDashing() && gm) gm->SuperDashSpeedOff();  // the replaced super dash's share
     isSDash = false;
     dashReset = false;
     // The stop above ended any freeze's sequence, the only thing that would have thawed the

@@ -100,6 +100,24 @@ protected:
     virtual eng::Routine DashReset() = 0;
 
     bool CanAction() const;
+
+    // ---- the figure's status ----------------------------------------------------------------
+    // The states the flags above make up, for the gates to read. They combine as the flags do:
+    // a super dash is a dash's flight too, ice outlasts a super dash that stopped its thaw,
+    // a hole keeps whatever its drop left, a blink runs under any of them.
+    // A dash's or super dash's flight moves the figure.
+    bool Dashing() const { return isDash; }
+    bool SuperDashing() const { return isSDash; }
+    // On its way back to the home point after a dash or super dash.
+    bool Returning() const { return dashReset; }
+    // Moved by a dash (its flight or its return) rather than by its body.
+    bool MovedByDash() const { return isDash || dashReset; }
+    // Obstacles, bounce pads and ice have no effect (the hit row smashes while Dashing()).
+    bool Shielded() const { return MovedByDash() || isInvincible; }
+    bool InHole() const { return isHole; }
+    bool Frozen() const { return isIce; }
+    bool Dying() const { return isDie; }
+    bool Paused() const;
     eng::Routine VisionAlpha();
     eng::Routine NoGravity();
     eng::Routine Icing();
