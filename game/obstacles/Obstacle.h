@@ -1,3 +1,4 @@
+// Spelt as the game's design spells it, letter for letter: `VisonObs`, `_exlude`. Do not correct it (docs/conventions.md).
 // Obstacle: the pooled obstacle group. Draws its type when the spawner activates it, shows
 // the matching cached model, starts the type's hazard and runs the stage program's movement
 // pattern every physics step until its pass ends and it frees itself.

@@ -1,3 +1,4 @@
+// Spelt as the game's design spells it, letter for letter: the field `vison`. Do not correct it (docs/conventions.md).
 // The player figure's base component: jump, dash gauge, dash start and return contract,
 // damage and status effects, contact handling by tag and the super dash. The three
 // shapes (CircleM, TriangleM, SquareM) supply their own Dash and DashReset.

@@ -1,3 +1,4 @@
+// Spelt as the game's design spells it, letter for letter: `_SceneManage`. Do not correct it (docs/conventions.md).
 // The main menu's controller: stage loading, quitting (after a save) and the mute icons.
 #pragma once
 

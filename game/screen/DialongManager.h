@@ -1,3 +1,4 @@
+// Spelt as the game's design spells it, letter for letter: `DialongManager`. Do not correct it (docs/conventions.md).
 // Shows one line of the dialogue table in a label for two seconds.
 #pragma once
 

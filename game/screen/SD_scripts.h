@@ -1,3 +1,4 @@
+// Spelt as the game's design spells it, letter for letter: `SD_scripts`. Do not correct it (docs/conventions.md).
 // The dialogue asset: the game's table of display texts. A line is addressed by its
 // position in Texts, never by its `index`.
 #pragma once

@@ -1,3 +1,4 @@
+// Spelt as the game's design spells it, letter for letter: `SoundManger`. Do not correct it (docs/conventions.md).
 // The sound manager: one kept component with the music player and two effect players.
 #pragma once
 
