@@ -9,9 +9,46 @@ target_compile_definitions(polyrun_engine PUBLIC POLYRUN_VORBISFILE=1)
 set(POLYRUN_NODE_LINK_OPTIONS -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 target_link_options(polyrun_synth PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
 target_link_options(polyrun_icon PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
+target_link_options(polyrun_glyphs PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
+
+# ---- the fonts, cut down to the game's characters ----------------------------------------
+# polyrun_glyphs lists the characters of every text the game can show (the string literals
+# of its code and the dialogue); the fonts keep only those, and the build stops when a font
+# lacks one of them.
+find_program(POLYRUN_PYFTSUBSET pyftsubset REQUIRED)
+find_program(POLYRUN_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # the one with fontTools
+set(POLYRUN_TEXT_SOURCES "")
+foreach(dir ${POLYRUN_TEXT_DIRS})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  list(APPEND POLYRUN_TEXT_SOURCES ${found})
+endforeach()
+set(POLYRUN_FONT_CHARS ${CMAKE_BINARY_DIR}/fonts/characters.txt)
+add_custom_command(
+  OUTPUT ${POLYRUN_FONT_CHARS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND polyrun_glyphs ${POLYRUN_FONT_CHARS} --text ${CMAKE_SOURCE_DIR}/assets/dialog.tsv --source ${POLYRUN_TEXT_SOURCES}
+  DEPENDS polyrun_glyphs ${POLYRUN_TEXT_SOURCES} ${CMAKE_SOURCE_DIR}/assets/dialog.tsv
+  COMMENT "Listing the characters of the game's texts"
+  VERBATIM)
+set(POLYRUN_WEB_FONTS "")
+foreach(font DejaVuSans DejaVuSans-Bold)
+  set(out ${CMAKE_BINARY_DIR}/fonts/${font}.ttf)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${POLYRUN_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${font}.ttf --unicodes-file=${POLYRUN_FONT_CHARS}
+            --output-file=${out}.part
+    COMMAND ${POLYRUN_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/glyphs/check_fonts.py ${POLYRUN_FONT_CHARS} ${out}.part
+    COMMAND ${CMAKE_COMMAND} -E rename ${out}.part ${out}
+    DEPENDS ${POLYRUN_FONT_CHARS} ${CMAKE_SOURCE_DIR}/tools/glyphs/check_fonts.py
+    COMMENT "Cutting ${font} down to the game's characters"
+    VERBATIM)
+  list(APPEND POLYRUN_WEB_FONTS ${out})
+endforeach()
+add_custom_target(polyrun_web_fonts DEPENDS ${POLYRUN_WEB_FONTS})
 
 # ---- the page ----------------------------------------------------------------------------
-# Everything the game reads, packed into polyrun.data under /assets (POLYRUN_ASSETS).
+# Everything the first menu needs, packed into polyrun.data under /assets (POLYRUN_ASSETS).
+# The music is not: the page fetches it after the first menu frame, into the same folder.
 set(POLYRUN_PAGE_FILES "")
 foreach(f ${POLYRUN_AUDIO_FILES})
   if(f MATCHES "^music_")  # POLYRUN_MUSIC_OGG, from tools/
@@ -19,13 +56,11 @@ foreach(f ${POLYRUN_AUDIO_FILES})
   endif()
   list(APPEND POLYRUN_PAGE_FILES "${POLYRUN_ASSET_DIR}/audio/${f}@/assets/audio/${f}")
 endforeach()
-foreach(ogg ${POLYRUN_MUSIC_OGG})
-  get_filename_component(n ${ogg} NAME)
-  list(APPEND POLYRUN_PAGE_FILES "${ogg}@/assets/audio/${n}")
-endforeach()
+set(POLYRUN_SITE_MUSIC ${POLYRUN_MUSIC_OGG})
 list(APPEND POLYRUN_PAGE_FILES "${CMAKE_SOURCE_DIR}/assets/dialog.tsv@/assets/dialog.tsv")
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  list(APPEND POLYRUN_PAGE_FILES "/usr/share/fonts/truetype/dejavu/${font}@/assets/fonts/${font}")
+foreach(font ${POLYRUN_WEB_FONTS})
+  get_filename_component(n ${font} NAME)
+  list(APPEND POLYRUN_PAGE_FILES "${font}@/assets/fonts/${n}")
 endforeach()
 set(POLYRUN_PRELOAD "")
 foreach(f ${POLYRUN_PAGE_FILES})
@@ -37,7 +72,7 @@ set_target_properties(polyrun PROPERTIES SUFFIX ".html")
 target_link_options(polyrun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_polyrun_page_pause,_polyrun_page_resume,_polyrun_page_back,_polyrun_page_scene,_polyrun_page_state
+  -sEXPORTED_FUNCTIONS=_main,_polyrun_page_pause,_polyrun_page_resume,_polyrun_page_back,_polyrun_page_scene,_polyrun_page_state,_polyrun_page_asset_arrived,_polyrun_page_music
   -sEXPORTED_RUNTIME_METHODS=ccall
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
@@ -46,8 +81,8 @@ target_link_options(polyrun PRIVATE
   ${POLYRUN_PRELOAD})
 set_property(TARGET polyrun APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/saves.js
-  ${POLYRUN_MUSIC_OGG})
-add_dependencies(polyrun polyrun_assets)
+  ${POLYRUN_WEB_FONTS})
+add_dependencies(polyrun polyrun_assets polyrun_web_fonts)
 
 # The home-screen icons, painted by the same tool as the desktop's.
 set(POLYRUN_WEB_ICONS ${CMAKE_BINARY_DIR}/icons/polyrun-192.png ${CMAKE_BINARY_DIR}/icons/polyrun-512.png)

@@ -40,7 +40,26 @@ const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& sile
     return silence;
 }
 
+// A tune not among the assets may still come (the browser fetches the music after the
+// first menu frame): its scene plays in silence until musicArrived() brings it.
+const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& silence) {
+    if (findAsset(relative).empty()) return eng::AudioLibrary::waitFor(relative);
+    return loadClip(relative, silence);
+}
+
 }  // namespace
+
+bool musicArrived(const std::string& relative) {
+    std::string path = findAsset(relative);
+    std::string error;
+    if (path.empty()) {
+        error = relative + " is not among the assets";
+    } else if (eng::AudioLibrary::arrive(relative, path, &error)) {
+        return true;
+    }
+    eng::Log::warn("Sound: " + error + "; the music stays silent.");
+    return false;
+}
 
 eng::GameObject& createSaveStore(eng::Engine& engine) {
     eng::GameObject& obj = engine.createObject("DataManager");
@@ -65,7 +84,7 @@ eng::GameObject& createSoundManager(eng::Engine& engine) {
     // no clips (and loading them again would only grow the clip library).
     if (game::SoundManger::instance) return obj;
     const eng::AudioClip* silence = nullptr;
-    for (const char* c : kMusicClips) sm.bgsound.push_back(loadClip(c, silence));
+    for (const char* c : kMusicClips) sm.bgsound.push_back(loadMusic(c, silence));
     for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(loadClip(c, silence));
     for (const char* c : kObjectEffectClips) sm.objecteffect.push_back(loadClip(c, silence));
     return obj;

@@ -4,6 +4,8 @@
 // be started first.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "game/run/Stages.h"
@@ -15,6 +17,10 @@ eng::GameObject& createSaveStore(eng::Engine& engine);
 eng::GameObject& createSoundManager(eng::Engine& engine);
 // The save store, then the sound manager: the record is loaded before anything else.
 void createKeptServices(eng::Engine& engine);
+// A tune that was not among the assets when the sound manager was made has arrived there
+// (`relative` as in kMusicClips): the music plays it from now on, starting it where a
+// scene waits for it. False, with a warning, when it cannot be read.
+bool musicArrived(const std::string& relative);
 // The scene's camera at the common view, clearing to `clearColor`.
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 

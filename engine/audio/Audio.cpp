@@ -33,6 +33,35 @@ const AudioClip* AudioLibrary::add(AudioClip clip) {
     return clips().back().get();
 }
 
+const AudioClip* AudioLibrary::waitFor(const std::string& name) {
+    for (auto& c : clips())
+        if (c->waiting && c->name == name) return c.get();
+    AudioClip clip;
+    clip.name = name;
+    clip.waiting = true;
+    return add(std::move(clip));
+}
+
+bool AudioLibrary::arrive(const std::string& name, const std::string& path, std::string* error) {
+    AudioClip* waiting = nullptr;
+    for (auto& c : clips())
+        if (c->waiting && c->name == name) waiting = c.get();
+    if (!waiting) {
+        if (error) *error = "no clip waits for " + name;
+        return false;
+    }
+    AudioClip read;
+    if (!AudioLibrary::read(path, read, error)) return false;
+    // The device's copy (of nothing) goes; the next play uploads the samples.
+    AudioSource::backend().releaseClip(*waiting);
+    waiting->sampleRate = read.sampleRate;
+    waiting->channels = read.channels;
+    waiting->samples = std::move(read.samples);
+    waiting->waiting = false;
+    ++waiting->revision;
+    return true;
+}
+
 void AudioLibrary::clear() {
     // A device may still hold a copy of a clip (and a source may be bound to it).
     for (auto& c : clips()) AudioSource::backend().releaseClip(*c);
@@ -67,6 +96,8 @@ void AudioSource::setMute(bool m) {
 }
 
 void AudioSource::play() {
+    seenClip_ = clip;
+    seenRevision_ = clip ? clip->revision : 0;
     playing_ = clip != nullptr;
     paused_ = false;
     position_ = 0.0f;
@@ -94,6 +125,19 @@ void AudioSource::unpause() {
 }
 
 void AudioSource::onFrame() {
+    if (clip != seenClip_ || (clip && clip->revision != seenRevision_)) {
+        // The same clip with new samples: its file has just arrived. A player that was
+        // playing it (silently) starts it from the beginning and stays as it was: a paused
+        // player stays paused, so an arrival never resumes music the game has paused.
+        const bool arrived = clip == seenClip_;
+        seenClip_ = clip;
+        seenRevision_ = clip ? clip->revision : 0;
+        if (arrived && playing_) {
+            position_ = 0.0f;
+            restart = true;
+            changed();
+        }
+    }
     AudioBackend& b = backend();
     const bool device = b.hasDevice();
     // loop and volume are plain fields; the per-frame sync applies them (cheap when nothing

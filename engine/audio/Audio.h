@@ -24,6 +24,10 @@ public:
     // The backend's handle once uploaded. Uploading is a cache and not a change of the
     // clip, so the backend may set it through a const clip.
     mutable uint32_t backendBuffer = 0;
+    // A clip whose file has not arrived yet holds no samples and waits under its name;
+    // each arrival of its file bumps the revision, and its players start it afresh.
+    bool waiting = false;
+    uint32_t revision = 0;
 };
 
 // Owns every loaded clip for the life of the process.
@@ -34,6 +38,18 @@ public:
     // Adds a clip made in memory (tests, generated sounds).
     static const AudioClip* add(AudioClip clip);
     static void clear();
+    // Reads a WAV or OGG file into `clip` (its samples and layout) without adding it.
+    static bool read(const std::string& path, AudioClip& clip, std::string* error = nullptr);
+
+    // A silent clip that stands for a file still on its way (the browser downloads the
+    // music after the first frame). A player may play it at once; it sounds once the file
+    // has arrived.
+    static const AudioClip* waitFor(const std::string& name);
+    // The file of the waiting clip `name` is at `path`: reads it into that clip. Every
+    // player of the clip starts it from the beginning in the state the player is in
+    // (paused stays paused, its pitch, mute and loop as they are), at its next frame.
+    // False, with `error`, when no clip waits under that name or the file cannot be read.
+    static bool arrive(const std::string& name, const std::string& path, std::string* error = nullptr);
 };
 
 class AudioSource;
@@ -90,6 +106,10 @@ public:
 
 private:
     void changed();
+    // The clip (and its revision) this player last saw: a new revision of the same clip
+    // is its file arriving.
+    const AudioClip* seenClip_ = nullptr;
+    uint32_t seenRevision_ = 0;
     float pitch_ = 1.0f;
     bool mute_ = false;
     bool playing_ = false;

@@ -51,27 +51,24 @@ bool readVorbis(const std::string& path, AudioClip& clip, std::string* error) {
 }  // namespace
 #endif
 
-const AudioClip* AudioLibrary::load(const std::string& path, std::string* error) {
+bool AudioLibrary::read(const std::string& path, AudioClip& clip, std::string* error) {
+    clip.name = path;
 #if POLYRUN_VORBISFILE
     if (endsWith(path, ".ogg")) {
-        AudioClip clip;
-        clip.name = path;
-        if (!readVorbis(path, clip, error)) return nullptr;
+        if (!readVorbis(path, clip, error)) return false;
         if (clip.samples.empty()) {
             if (error) *error = "audio file " + path + " holds no samples";
-            return nullptr;
+            return false;
         }
-        return add(std::move(clip));
+        return true;
     }
 #endif
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (!f) {
         if (error) *error = std::string("cannot read audio file ") + path + ": " + sf_strerror(nullptr);
-        return nullptr;
+        return false;
     }
-    AudioClip clip;
-    clip.name = path;
     clip.sampleRate = info.samplerate;
     clip.channels = info.channels;
     clip.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
@@ -80,8 +77,14 @@ const AudioClip* AudioLibrary::load(const std::string& path, std::string* error)
     clip.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
     if (clip.samples.empty()) {
         if (error) *error = "audio file " + path + " holds no samples";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+const AudioClip* AudioLibrary::load(const std::string& path, std::string* error) {
+    AudioClip clip;
+    if (!read(path, clip, error)) return nullptr;
     return add(std::move(clip));
 }
 

@@ -302,7 +302,8 @@ private:
     }
 
     void bind(Voice& v, const AudioClip* clip) {
-        ALuint buf = clip ? bufferOf(*clip) : 0;
+        // A clip whose file has not arrived is silent, with nothing to upload yet.
+        ALuint buf = clip && !clip->waiting ? bufferOf(*clip) : 0;
         if (buf == v.buffer) return;
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buf));
         v.buffer = buf;

@@ -288,3 +288,45 @@ test('the loading screen counts the bytes and says when the download failed', as
   assert.match(text, /could not be downloaded.*offline/);
   await broken.close();
 });
+
+// The music comes after the first menu frame. A stage entered before its tune has arrived
+// plays in silence, and the tune starts when it lands.
+test('a stage whose tune is still on its way plays silently until it lands', async (t) => {
+  const server = await serveFolder(webDir);
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: true, args: chromiumFlags});
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  // Without the service worker, whose fetches the page's routes would not see.
+  const page = await browser.newPage({viewport: sizes[0].viewport, serviceWorkers: 'block'});
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await page.route('**/audio/music_stage1.ogg', async (route) => {
+    await held;
+    await route.continue();
+  });
+  const music = async () => JSON.parse(await page.evaluate(() => Module.ccall('polyrun_page_music', 'string', [], [])));
+  await page.goto(`${server.url}/polyrun.html`);
+  let s = await waitFor(page, 'the menu', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
+  await page.waitForFunction(() => Module.polyrunArrived.includes('audio/music_menu.ogg'));
+  assert.ok((await music()).seconds > 1, 'the menu tune came first and plays');
+
+  await press(page, sizes[0], s, 'Stage1Button');
+  s = await waitFor(page, 'stage 1', (x) => x.scene === 1 && x.GameManager);
+  await page.waitForTimeout(500);
+  let m = await music();
+  assert.equal(m.seconds, 0, 'no tune yet');
+  assert.ok(m.playing, 'the music player plays on in silence');
+  s = await state(page);
+  assert.equal(s.SoundManger.musicIndex, 1);
+  assert.ok(s.GameManager.gameScore > 0, 'the stage runs meanwhile');
+
+  release();
+  await page.waitForFunction(() => Module.polyrunArrived.includes('audio/music_stage1.ogg'));
+  await page.waitForTimeout(300);
+  m = await music();
+  assert.ok(m.seconds > 1 && m.playing && m.position > 0 && m.position < 2, `the tune started (${JSON.stringify(m)})`);
+  await page.close();
+});

@@ -1,10 +1,13 @@
 // The deployable site that scripts/build-web leaves in build/web/site: only files a browser
 // fetches, each large one with brotli and gzip copies that unpack to it, one build name in
-// the page and the service worker, and the test server sending the copy a browser accepts.
+// the page and the service worker, the test server sending the copy a browser accepts, and
+// the fonts' check against the characters of the game's texts.
 //
 //   node --test tests/web/site.test.mjs    (after scripts/build-web)
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import http from 'node:http';
 import path from 'node:path';
 import {test} from 'node:test';
@@ -85,4 +88,25 @@ test('the server sends the precompressed copy the browser accepts', async (t) =>
     assert.ok(res.body.equals(fs.readFileSync(path.join(site, c.file))), `${label}: the body is ${c.file}`);
     assert.equal(server.requests.get('/polyrun.wasm'), 1);
   }
+});
+
+test('the cut-down fonts hold every character of the game\'s texts, and the check says when not', () => {
+  const fonts = path.join(site, '..', 'fonts');
+  const check = (chars) => spawnSync('/usr/bin/python3', [path.join(root, 'tools/glyphs/check_fonts.py'), chars,
+                                                          path.join(fonts, 'DejaVuSans.ttf'), path.join(fonts, 'DejaVuSans-Bold.ttf')],
+                                     {encoding: 'utf8'});
+  const list = path.join(fonts, 'characters.txt');
+  const ours = fs.readFileSync(list, 'utf8').trim().split('\n');
+  assert.ok(ours.includes('U+2665') && ours.includes('U+0041'), 'the list holds the heart and the letters');
+  const good = check(list);
+  assert.equal(good.status, 0, good.stderr);
+
+  // A text with a character the subset left out (a Hangul syllable) fails the check.
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'polyrun-glyphs-'));
+  const more = path.join(tmp, 'characters.txt');
+  fs.writeFileSync(more, ours.concat(['U+AC00']).join('\n') + '\n');
+  const bad = check(more);
+  fs.rmSync(tmp, {recursive: true, force: true});
+  assert.equal(bad.status, 1);
+  assert.match(bad.stderr, /DejaVuSans\.ttf lacks .*U\+AC00/);
 });

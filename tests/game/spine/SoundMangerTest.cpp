@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "SpineFixture.h"
+#include "content/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
 using namespace spine_test;
@@ -118,4 +120,115 @@ TEST(SoundManger, EffectsCutTheirOwnPlayerOnlyAndTheRumbleLoops) {
     sm.StopSound();
     EXPECT_FALSE(sm.effect->isPlaying());
     EXPECT_FALSE(sm.effect2->isPlaying());
+}
+
+namespace {
+
+// Records what the players ask of the device: a restart, and whether it should sound.
+struct RecordingBackend : eng::AudioBackend {
+    struct Sync {
+        bool restart, playing, paused, hasSamples;
+    };
+    std::vector<Sync>* log;
+    explicit RecordingBackend(std::vector<Sync>* l) : log(l) {}
+    bool hasDevice() const override { return false; }
+    void sync(eng::AudioSource& s) override {
+        log->push_back({s.restart, s.isPlaying(), s.isPaused(), s.clip && !s.clip->samples.empty()});
+        s.restart = false;
+    }
+    void release(eng::AudioSource&) override {}
+    bool devicePlaying(const eng::AudioSource&) const override { return false; }
+};
+
+struct LateMusic : SoundRig {
+    std::vector<RecordingBackend::Sync> syncs;
+    const eng::AudioClip* stage1 = eng::AudioLibrary::waitFor("late/music_stage1.ogg");
+    const eng::AudioClip* stage2 = eng::AudioLibrary::waitFor("late/music_stage2.ogg");
+    LateMusic() {
+        sm().bgsound[1] = stage1;
+        sm().bgsound[2] = stage2;
+        eng::AudioSource::setBackend(std::make_unique<RecordingBackend>(&syncs));
+    }
+    ~LateMusic() { eng::AudioSource::setBackend(nullptr); }
+    bool arrive(const char* name, const char* file = "audio/music_stage1.ogg") {
+        return eng::AudioLibrary::arrive(name, content::findAsset(file));
+    }
+};
+
+}  // namespace
+
+TEST(SoundManger, AStageWhoseTuneHasNotArrivedPlaysSilentlyUntilItLands) {
+    LateMusic rig;
+    game::SoundManger& sm = rig.sm();
+    rig.load(1);
+    EXPECT_EQ(sm.bgm->clip, rig.stage1);
+    EXPECT_TRUE(sm.bgm->isPlaying()) << "the scene plays on, without a sound";
+    EXPECT_EQ(sm.bgm->clip->duration(), 0.0f);
+    for (int i = 0; i < 30; ++i) rig.e.frame(kDt);
+
+    ASSERT_TRUE(rig.arrive("late/music_stage1.ogg"));
+    rig.syncs.clear();
+    rig.e.frame(kDt);
+    EXPECT_EQ(sm.bgm->clip, rig.stage1) << "the same clip, now with its samples";
+    EXPECT_GT(sm.bgm->clip->duration(), 1.0f);
+    ASSERT_FALSE(rig.syncs.empty());
+    EXPECT_TRUE(rig.syncs.front().restart && rig.syncs.front().playing && rig.syncs.front().hasSamples)
+        << "the tune starts from the beginning";
+    EXPECT_TRUE(sm.bgm->loop);
+    EXPECT_NEAR(sm.bgm->position(), kDt, 1e-4f);
+}
+
+// The player's state when the tune lands is the state it plays in: pitch rises kept,
+// muted stays muted, and music the game paused stays paused until the game resumes it.
+TEST(SoundManger, ATuneThatArrivesLateStartsInThePlayersState) {
+    LateMusic rig;
+    game::SoundManger& sm = rig.sm();
+    rig.load(1);
+    sm.BgmPitchUp();
+    sm.BgmPitchUp();
+    sm.BgmOnOff();
+    sm.GameOverSound(true);
+    rig.e.frame(kDt);
+
+    ASSERT_TRUE(rig.arrive("late/music_stage1.ogg"));
+    rig.syncs.clear();
+    for (int i = 0; i < 10; ++i) rig.e.frame(kDt);
+    ASSERT_FALSE(rig.syncs.empty());
+    EXPECT_TRUE(rig.syncs.front().restart && rig.syncs.front().paused && !rig.syncs.front().playing)
+        << "restarted, but not sounding: the game paused it";
+    EXPECT_TRUE(sm.bgm->isPaused());
+    EXPECT_FLOAT_EQ(sm.bgm->pitch(), 1.1f);
+    EXPECT_TRUE(sm.bgm->mute());
+    EXPECT_TRUE(sm.bgmMute);
+    EXPECT_TRUE(sm.bgm->loop);
+    EXPECT_EQ(sm.bgm->position(), 0.0f) << "a paused tune waits at its beginning";
+
+    sm.GameOverSound(false);
+    rig.e.frame(kDt);
+    EXPECT_TRUE(sm.bgm->isPlaying());
+    EXPECT_GT(sm.bgm->position(), 0.0f);
+}
+
+TEST(SoundManger, ATuneForAnotherSceneChangesNothingWhenItArrives) {
+    LateMusic rig;
+    game::SoundManger& sm = rig.sm();
+    rig.load(1);
+    ASSERT_TRUE(rig.arrive("late/music_stage2.ogg", "audio/music_stage2.ogg"));
+    rig.syncs.clear();
+    rig.e.frame(kDt);
+    EXPECT_TRUE(rig.syncs.empty()) << "stage 1's player was not restarted";
+    EXPECT_EQ(sm.bgm->clip->duration(), 0.0f);
+    // The next visit to stage 2 plays the tune that came.
+    rig.load(2);
+    EXPECT_EQ(sm.bgm->clip, rig.stage2);
+    EXPECT_GT(sm.bgm->clip->duration(), 1.0f);
+}
+
+TEST(SoundManger, AnArrivalThatCannotBeReadLeavesTheClipWaiting) {
+    LateMusic rig;
+    EXPECT_FALSE(eng::AudioLibrary::arrive("late/nothing-waits-here.wav", content::findAsset("audio/music_stage1.ogg")));
+    EXPECT_FALSE(eng::AudioLibrary::arrive("late/music_stage1.ogg", rig.dir.path + "/missing.wav"));
+    EXPECT_TRUE(rig.stage1->waiting);
+    EXPECT_EQ(rig.stage1->duration(), 0.0f);
+    EXPECT_FALSE(content::musicArrived("audio/no_such_tune.ogg"));
 }
