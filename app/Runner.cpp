@@ -340,8 +340,12 @@ void browserFrame(void* arg) {
     if (session->step()) return;
     emscripten_cancel_main_loop();
     session->finish();
-    // The last saves are written; the page waits for their copies before it lets go.
-    EM_ASM({ Module.polyrunFinished = true; });
+    // The last saves are written; the page waits for their copies before it lets go (an
+    // app around it closes, a browser's page says that the game has ended).
+    EM_ASM({
+        Module.polyrunFinished = true;
+        if (Module.polyrunEnded) Module.polyrunEnded();
+    });
 }
 #endif
 

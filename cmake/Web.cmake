@@ -100,13 +100,14 @@ add_custom_target(polyrun_web_icons ALL DEPENDS ${POLYRUN_WEB_ICONS})
 # folder. It is rebuilt whenever the page, its data, the music or the site's own files change.
 find_program(POLYRUN_BROTLI brotli REQUIRED)
 find_program(POLYRUN_GZIP gzip REQUIRED)
+find_program(POLYRUN_OPTIPNG optipng REQUIRED)
 set(POLYRUN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 string(REPLACE ";" "|" site_music "${POLYRUN_SITE_MUSIC}")  # one word on the command line
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/site-build.txt
   COMMAND ${CMAKE_COMMAND} -DBIN=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_SOURCE_DIR} -DSITE=${POLYRUN_SITE_DIR}
           -DSTAMP=${CMAKE_BINARY_DIR}/site-build.txt
-          -DBROTLI=${POLYRUN_BROTLI} -DGZIP=${POLYRUN_GZIP} -DMUSIC=${site_music}
+          -DBROTLI=${POLYRUN_BROTLI} -DGZIP=${POLYRUN_GZIP} -DOPTIPNG=${POLYRUN_OPTIPNG} -DMUSIC=${site_music}
           -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   DEPENDS polyrun ${POLYRUN_WEB_ICONS} ${POLYRUN_SITE_MUSIC} ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
           ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest

@@ -3,8 +3,9 @@
 # The build's name is a hash of what the site holds, written into the page and the service
 # worker: a changed build opens a new offline cache and the old one is deleted.
 #   cmake -DBIN=<build dir> -DSRC=<source dir> -DSITE=<site dir> -DSTAMP=<file for the build's name>
-#         -DBROTLI=<brotli> -DGZIP=<gzip> -DMUSIC=<ogg files, joined by |> -P cmake/WebSite.cmake
-foreach(v BIN SRC SITE STAMP BROTLI GZIP)
+#         -DBROTLI=<brotli> -DGZIP=<gzip> -DOPTIPNG=<optipng> -DMUSIC=<ogg files, joined by |>
+#         -P cmake/WebSite.cmake
+foreach(v BIN SRC SITE STAMP BROTLI GZIP OPTIPNG)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "WebSite.cmake: ${v} is not set")
   endif()
@@ -40,7 +41,16 @@ foreach(e ${entries})
   string(APPEND digest "${rel} ${h}\n")
   get_filename_component(dir "${SITE}/${rel}" DIRECTORY)
   file(MAKE_DIRECTORY "${dir}")
-  file(COPY_FILE "${from}" "${SITE}/${rel}")
+  if(rel MATCHES "\\.png$")
+    # The icon painter stores its pixels uncompressed; a browser fetches the small icon on
+    # the first visit, beside the game's own files.
+    execute_process(COMMAND "${OPTIPNG}" -quiet -o2 -out "${SITE}/${rel}" "${from}" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "WebSite.cmake: optipng failed on ${rel}")
+    endif()
+  else()
+    file(COPY_FILE "${from}" "${SITE}/${rel}")
+  endif()
   # The page downloads these itself and shows how far it is.
   if(rel MATCHES "^(polyrun\\.(js|wasm|data)|audio/.*)$")
     file(SIZE "${from}" n)

@@ -1,6 +1,9 @@
 // Adding CameraResolution and RectSetting to a scene being built.
 #include "content/MenuScreenFit.h"
 
+#include <vector>
+
+#include "engine/platform/Application.h"
 #include "engine/platform/Controls.h"
 #include "engine/ui/Ui.h"
 #include "game/screen/CameraResolution.h"
@@ -30,6 +33,19 @@ void fitScreen(eng::Engine& e, eng::GameObject* camera) {
         }
         auto& rs = root.addComponent<game::RectSetting>();
         if (!first) first = &rs;
+    }
+    // A new screen (a phone's page turned, a window resized) is fitted as the first was.
+    if (camera) {
+        std::vector<eng::Ref<game::RectSetting>> layers;
+        for (game::RectSetting* rs : e.findComponents<game::RectSetting>())
+            if (!rs->gameObject().keptAcrossLoads()) layers.emplace_back(rs);
+        eng::Ref<game::CameraResolution> fit = camera->getComponent<game::CameraResolution>();
+        eng::Application::addListener(camera, [fit, layers](eng::AppEvent ev) {
+            if (ev != eng::AppEvent::ScreenChanged) return;
+            if (fit) fit->ScreenChanged();
+            for (const auto& rs : layers)
+                if (rs) rs->ScreenChanged();
+        });
     }
     if (first) {
         eng::Ref<game::RectSetting> rs = first;

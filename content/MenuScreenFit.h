@@ -1,6 +1,7 @@
 // Screen fitting for any scene (the menu and every stage): the camera keeps a centred
 // 16:9 view, every canvas root fits the safe area at the 1920 x 1080 reference, and the
-// developer control "set-resolution" lowers the rendering resolution.
+// developer control "set-resolution" lowers the rendering resolution. A new screen size
+// (the engine's ScreenChanged) runs the same fitting again.
 #pragma once
 
 #include "engine/core/Engine.h"

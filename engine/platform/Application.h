@@ -8,7 +8,9 @@
 
 namespace eng {
 
-enum class AppEvent { FocusLost, FocusGained, Minimised, Restored, Background, Foreground };
+// ScreenChanged: the screen the game draws to has a new size (a window resized, a phone's
+// page turned): the screen's size and safe area are already the new ones.
+enum class AppEvent { FocusLost, FocusGained, Minimised, Restored, Background, Foreground, ScreenChanged };
 
 class Application {
 public:

@@ -71,8 +71,10 @@ Vec2 windowToScreen(Renderer& r, float x, float y) {
 
 void refreshScreen(Renderer& r) {
     int w = 0, h = 0;
-    if (r.sdlRenderer() && SDL_GetRendererOutputSize(r.sdlRenderer(), &w, &h) == 0 && w > 0 && h > 0)
-        Screen::setSize(w, h);
+    if (!r.sdlRenderer() || SDL_GetRendererOutputSize(r.sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (w == Screen::width() && h == Screen::height()) return;
+    Screen::setSize(w, h);
+    Application::raise(AppEvent::ScreenChanged);
 }
 }  // namespace
 

@@ -33,4 +33,9 @@ void CameraResolution::onCreate() {
     camera->viewport = Fit(camera->viewport, eng::Screen::width(), eng::Screen::height());
 }
 
+void CameraResolution::ScreenChanged() {
+    if (auto* camera = gameObject().getComponent<eng::Camera>())
+        camera->viewport = Fit(eng::Rect{0, 0, 1, 1}, eng::Screen::width(), eng::Screen::height());
+}
+
 }  // namespace game

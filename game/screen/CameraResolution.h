@@ -10,6 +10,8 @@ class CameraResolution : public eng::Component {
 public:
     const char* className() const override { return "CameraResolution"; }
     void onCreate() override;
+    // The screen has a new size: the whole view fitted to it again.
+    void ScreenChanged();
 
     // The fitted viewport of `current` for a screen of w x h pixels.
     static eng::Rect Fit(eng::Rect current, int screenWidth, int screenHeight);

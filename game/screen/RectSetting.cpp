@@ -17,6 +17,12 @@ void RectSetting::onStart() {
     CanvasResolution();
 }
 
+void RectSetting::ScreenChanged() {
+    if (!rectTransform) return;  // not started yet: its start fits it
+    ApplySafeArea();
+    CanvasResolution();
+}
+
 void RectSetting::ApplySafeArea() {
     if (!rectTransform) {
         eng::Log::warn("RectSetting on '" + gameObject().name + "' has no UiRect");

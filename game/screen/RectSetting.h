@@ -14,6 +14,8 @@ public:
     void onStart() override;
     void CanvasResolution();
     void SetResolution();
+    // The screen has a new size: the safe-area anchors and the scaler set again.
+    void ScreenChanged();
 
 private:
     void ApplySafeArea();

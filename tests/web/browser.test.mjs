@@ -196,7 +196,7 @@ test('a new build reaches the player on the next visit', async (t) => {
       ? fs.readdirSync(path.join(webDir, 'audio')).filter((f) => f.endsWith('.ogg')).map((f) => path.join(webDir, 'audio', f))
       : [];
     execFileSync('cmake', [`-DBIN=${bin}`, `-DSRC=${src}`, `-DSITE=${served}`, `-DSTAMP=${path.join(tmp, 'build.txt')}`,
-                           '-DBROTLI=brotli', '-DGZIP=gzip', `-DMUSIC=${music.join('|')}`,
+                           '-DBROTLI=brotli', '-DGZIP=gzip', '-DOPTIPNG=optipng', `-DMUSIC=${music.join('|')}`,
                            '-P', path.join(root, 'cmake/WebSite.cmake')], {stdio: 'ignore'});
     return fs.readFileSync(path.join(tmp, 'build.txt'), 'utf8').trim();
   };
@@ -329,4 +329,52 @@ test('a stage whose tune is still on its way plays silently until it lands', asy
   m = await music();
   assert.ok(m.seconds > 1 && m.playing && m.position > 0 && m.position < 2, `the tune started (${JSON.stringify(m)})`);
   await page.close();
+});
+
+// Quit saves and, once the save is in IndexedDB, leaves a page that says the game has
+// ended, with a way to play again. A page opened upright and then turned is laid out as one
+// opened in landscape.
+test('quit ends the game plainly, and a turned page is a new screen', async (t) => {
+  const server = await serveFolder(webDir);
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         headless: true, args: chromiumFlags});
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  const {name, ...phone} = sizes[1];
+  const upright = {...phone, viewport: {width: phone.viewport.height, height: phone.viewport.width}};
+
+  // The menu of a page opened in landscape, for comparison.
+  const context = await browser.newContext(phone);
+  let page = await context.newPage();
+  await page.goto(`${server.url}/polyrun.html`);
+  const landscape = await waitFor(page, 'the menu', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
+  await page.close();
+
+  page = await context.newPage();
+  await page.setViewportSize(upright.viewport);
+  await page.goto(`${server.url}/polyrun.html`);
+  await waitFor(page, 'the upright menu', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
+  await page.setViewportSize(phone.viewport);
+  let s = await waitFor(page, 'the turned menu', (x) => x.Screen.width === landscape.Screen.width &&
+                                                        x.Screen.height === landscape.Screen.height);
+  await page.waitForTimeout(200);
+  s = await state(page);
+  await shot(page, sizes[1], '7-turned');
+  for (const button of ['Stage1Button', 'QuitButton']) {
+    const got = uiRect(s, button), want = uiRect(landscape, button);
+    got.forEach((v, i) => assert.ok(Math.abs(v - want[i]) <= 1, `${button} at ${got} as in landscape ${want}`));
+  }
+
+  const storedBefore = await page.evaluate(() => Module.polyrunStored);
+  await press(page, sizes[1], s, 'QuitButton');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none');
+  assert.ok(await page.evaluate((n) => Module.polyrunStored > n, storedBefore), 'the save was stored before');
+  assert.match(await page.evaluate(() => document.getElementById('ended').textContent), /game has ended/);
+  await shot(page, sizes[1], '8-ended');
+  await page.click('#ended button');
+  await waitFor(page, 'the menu again', (x) => x.scene === 0 && uiRect(x, 'Stage1Button'));
+  await page.close();
+  await context.close();
 });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "content/Scenes.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "game/screen/CameraResolution.h"
@@ -119,5 +121,61 @@ TEST(RectSetting, SetResolutionRequestsWidth1920AndBarsTheMainCamera) {
         EXPECT_EQ(h, c.wantH);
         EXPECT_TRUE(full);
         expectRect(cam.viewport, c.viewport);
+    }
+}
+
+namespace {
+// The menu's fitted state: the main camera's viewport and each interface layer's anchors.
+struct Fitted {
+    eng::Rect viewport;
+    std::vector<std::pair<eng::Vec2, eng::Vec2>> anchors;
+};
+Fitted fittedMenu(eng::Engine& e) {
+    Fitted f;
+    f.viewport = eng::Camera::main()->viewport;
+    for (game::RectSetting* rs : e.findComponents<game::RectSetting>()) {
+        const auto* r = rs->gameObject().getComponent<eng::UiRect>();
+        f.anchors.emplace_back(r->anchorMin, r->anchorMax);
+    }
+    return f;
+}
+}  // namespace
+
+// A page opened upright and turned, or a window resized: the new screen is fitted as if the
+// menu had started on it, not kept in the old screen's box.
+TEST(ScreenFit, ANewScreenIsFittedAsTheFirstOneWas) {
+    ScreenGuard guard;
+    const eng::Rect safe{90, 0, 2222, 1082};
+    auto menuAt = [](eng::Engine& e) {
+        content::registerScenes(e);
+        e.loadScene(0);
+        e.applyPendingLoad();
+        step(e, 2);
+    };
+    TempDataDir dir;
+    eng::Screen::setSize(2402, 1082);
+    eng::Screen::setSafeArea(safe);
+    Fitted want;
+    {
+        eng::Engine e;
+        menuAt(e);
+        want = fittedMenu(e);
+    }
+
+    eng::Screen::setSize(1082, 2402);  // upright
+    eng::Engine e;
+    menuAt(e);
+    ASSERT_LT(eng::Camera::main()->viewport.h, 0.3f) << "upright, the 16:9 view is a small box";
+    eng::Screen::setSize(2402, 1082);  // turned
+    eng::Screen::setSafeArea(safe);
+    eng::Application::raise(eng::AppEvent::ScreenChanged);
+    step(e, 1);
+    const Fitted got = fittedMenu(e);
+    expectRect(got.viewport, want.viewport);
+    ASSERT_EQ(got.anchors.size(), want.anchors.size());
+    ASSERT_FALSE(got.anchors.empty());
+    for (size_t i = 0; i < got.anchors.size(); ++i) {
+        EXPECT_EQ(got.anchors[i], want.anchors[i]) << "layer " << i;
+        EXPECT_NEAR(got.anchors[i].first.x, 90.0f / 2402, 1e-6f) << "the safe area of the new screen";
     }
 }
