@@ -20,15 +20,16 @@
 #include "content/GameSession.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenALBackend.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Controls.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointer.h"
 
 #ifdef __EMSCRIPTEN__
@@ -134,6 +135,7 @@ bool openRenderer(eng::Renderer& renderer, const Options& o) {
         return false;
     }
     std::string error;
+    renderer.setOverlay(std::make_unique<eng::UiPainter>());
     if (!renderer.open(ro, &error)) {
         std::cerr << "polyrun: " << error << '\n';
         return false;

@@ -10,9 +10,9 @@
 
 #include "app/StateDump.h"
 #include "content/SoundSetup.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Controls.h"
 #include "game/sound/SoundManger.h"
 
 extern "C" {

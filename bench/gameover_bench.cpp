@@ -18,7 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "game/save/DataManager.h"
 #include "game/run/GameManager.h"
 #include "tests/support/TempDataDir.h"

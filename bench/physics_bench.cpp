@@ -87,7 +87,7 @@ void BM_FrameVersusBareStep(benchmark::State& state) {
     int bodies = 0, enabled = 0, fixtures = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        b2World& live = eng::box2dWorld(game.engine->physics());
+        b2World& live = eng::box2dWorld(eng::Physics::of(*game.engine));
         std::unique_ptr<b2World> world = bareCopy(live);
         bodies = world->GetBodyCount();
         enabled = fixtures = 0;

@@ -24,6 +24,7 @@
 
 #include "bench/support/BenchArgs.h"
 #include "bench/support/CountingAllocator.h"
+#include "engine/ui/UiPainter.h"
 
 // ---- the scene -----------------------------------------------------------------------------
 
@@ -44,6 +45,7 @@ struct BusyScene {
         o.width = 1920;
         o.height = 1080;
         std::string err;
+        renderer.setOverlay(std::make_unique<UiPainter>());
         if (!renderer.open(o, &err)) {
             std::fprintf(stderr, "render_bench: %s\n", err.c_str());
             return false;
@@ -174,7 +176,7 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     uint64_t allocations = bench_support::allocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
-    state.counters["labels_rendered"] = benchmark::Counter(static_cast<double>(Renderer::labelRenderCount()));
+    state.counters["labels_rendered"] = benchmark::Counter(static_cast<double>(UiPainter::labelRenderCount()));
 }
 // Arg: textures drawn texel by texel (0, the plain rule) or through their row runs (1).
 BENCHMARK(BM_DrawBusyFrame)->ArgName("runs")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

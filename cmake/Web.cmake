@@ -2,8 +2,8 @@
 # the service worker and the icon) and the headless runner for node (polyrun-node.js).
 # Included at the end of the top-level CMakeLists.txt when building with emcc.
 
-target_link_libraries(polyrun_engine PUBLIC Vorbis::vorbisfile)
-target_compile_definitions(polyrun_engine PUBLIC POLYRUN_VORBISFILE=1)
+target_link_libraries(polyrun_engine_audio PRIVATE Vorbis::vorbisfile)
+target_compile_definitions(polyrun_engine_audio PRIVATE POLYRUN_VORBISFILE=1)
 
 # Build-time programs run under node, on the real file system.
 set(POLYRUN_NODE_LINK_OPTIONS -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
@@ -117,6 +117,7 @@ add_custom_target(polyrun_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site-build.txt)
 
 # ---- the headless runner for node --------------------------------------------------------
 add_executable(polyrun_node ${APP_SOURCES})
+target_include_directories(polyrun_node PRIVATE ${CMAKE_BINARY_DIR}/layers/app)
 target_link_libraries(polyrun_node PRIVATE polyrun_game)
 set_target_properties(polyrun_node PROPERTIES OUTPUT_NAME polyrun-node SUFFIX ".js")
 target_link_options(polyrun_node PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})

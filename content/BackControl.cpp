@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Controls.h"
+#include "engine/core/Controls.h"
 
 namespace content {
 

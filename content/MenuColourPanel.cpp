@@ -7,7 +7,7 @@
 #include "content/MenuWidgets.h"
 #include "content/Widgets.h"
 #include "content/WorldLayout.h"
-#include "engine/platform/Controls.h"
+#include "engine/core/Controls.h"
 #include "engine/render/Sprite.h"
 #include "game/look/CustomColor.h"
 

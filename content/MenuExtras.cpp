@@ -13,7 +13,7 @@
 #include "content/MenuWidgets.h"
 #include "content/Widgets.h"
 #include "content/WorldLayout.h"
-#include "engine/platform/Controls.h"
+#include "engine/core/Controls.h"
 #include "engine/render/Sprite.h"
 #include "game/extras/Replay.h"
 #include "game/save/DataManager.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "engine/core/Controls.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Controls.h"
 #include "engine/ui/Ui.h"
 #include "game/screen/CameraResolution.h"
 #include "game/screen/RectSetting.h"

@@ -3,7 +3,7 @@
 
 #include "content/Widgets.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "game/look/CustomColor.h"
 

@@ -12,13 +12,14 @@
 #include "content/Bindings.h"
 #include "content/DevOptions.h"
 #include "content/Scenes.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AdNetwork.h"
-#include "engine/platform/Controls.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiPainter.h"
 #include "game/run/GameManager.h"
 #include "tests/support/TempDataDir.h"
 
@@ -52,6 +53,7 @@ struct StageGame {
             ro.height = height;
             ro.fontPath = content::fontPath(false);
             ro.boldFontPath = content::fontPath(true);
+            renderer.setOverlay(std::make_unique<eng::UiPainter>());
             if (!renderer.open(ro, error)) return false;
         } else {
             eng::Screen::setSize(width, height);

@@ -11,10 +11,6 @@
 namespace eng {
 
 namespace {
-std::vector<ParticleEffect*>& effectList() {
-    static std::vector<ParticleEffect*> v;
-    return v;
-}
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // Particle randomness must not disturb the game's own random sequence (a seed replays a
@@ -34,18 +30,21 @@ void ParticleEffect::onCreate() {
 }
 
 void ParticleEffect::onEnable() {
-    effectList().push_back(this);
+    WorldDrawable::add(this);
     if (playOnEnable) play();
 }
 
 void ParticleEffect::onDisable() {
-    auto& v = effectList();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    WorldDrawable::remove(this);
     emitting_ = false;
     for (auto& p : particles_) p.alive = false;
 }
 
-const std::vector<ParticleEffect*>& ParticleEffect::all() { return effectList(); }
+void ParticleEffect::drawWorld(WorldPainter& painter) const {
+    if (!painter.useShape(shape)) return;
+    for (const Particle& p : particles_)
+        if (p.alive) painter.copy(p.position, p.rotation, p.sizeScale, p.color);
+}
 
 void ParticleEffect::play() {
     if (particles_.empty()) particles_.assign(static_cast<size_t>(std::max(1, maxParticles)), Particle{});

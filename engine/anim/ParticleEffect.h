@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ struct Particle {
     bool alive = false;
 };
 
-class ParticleEffect : public Component {
+class ParticleEffect : public Component, public WorldDrawable {
 public:
     const char* className() const override { return "ParticleEffect"; }
 
@@ -65,7 +66,11 @@ public:
     void onEnable() override;
     void onFrame() override;
     void onDisable() override;
-    static const std::vector<ParticleEffect*>& all();
+
+    // Drawn among the sprites by sortOrder while enabled.
+    int drawOrder() const override { return sortOrder; }
+    bool drawnNow() const override { return isActiveAndEnabled(); }
+    void drawWorld(WorldPainter& painter) const override;
 
 private:
     void emit(int count);

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/Controls.h"
 
 namespace eng {
 
@@ -26,7 +25,6 @@ bool Engine::exists() { return g_current != nullptr; }
 
 Engine::Engine() {
     g_current = this;
-    physics_ = std::make_unique<Physics>(*this);
     controls_ = std::make_unique<Controls>();
     routines_.reserve(256);
     deferred_.reserve(64);
@@ -48,7 +46,7 @@ Engine::~Engine() {
         if (e.handle) e.handle.destroy();
     routines_.clear();
     deferred_.clear();
-    physics_.reset();
+    stepWorld_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -444,8 +442,7 @@ void Engine::physicsPhase() {
             Component* c = live_[i];
             if (c && c->started_) c->onPhysicsStep();
         }
-        physics_->step(fixedStep_);
-        physics_->deliverContacts();
+        if (stepWorld_) stepWorld_->step(fixedStep_);
         inPhysics_ = false;
         runStarts();
     }

@@ -5,7 +5,7 @@
 //   input (the caller presses controls before calling frame)
 //   -> pending starts
 //   -> physics steps of fixed length in scaled time, each: every-physics-step hooks,
-//      the Box2D step, contact events
+//      the step world (the Box2D step, contact events)
 //   -> pending starts -> every-frame hooks
 //   -> timed sequences and due deferred calls resume
 //   -> queued destruction, then a queued scene load
@@ -24,8 +24,17 @@
 
 namespace eng {
 
-class Physics;
 class Controls;
+
+// A simulation the engine steps at each fixed physics step, after every onPhysicsStep:
+// the physics module's world. Modules above the core install one (Physics::of does, on
+// first use), so the core needs none of their headers; the engine drops it after every
+// object is gone.
+class StepWorld {
+public:
+    virtual ~StepWorld() = default;
+    virtual void step(float dt) = 0;
+};
 
 // Builds an object tree under a freshly made root. Lifecycle hooks wait until the whole
 // tree is built, so a component's onCreate sees its children and its configured fields.
@@ -122,8 +131,9 @@ public:
     // Runs queued starts and destruction outside a frame (tests that poke between frames).
     void flush();
 
-    Physics& physics() { return *physics_; }
     Controls& controls() { return *controls_; }
+    StepWorld* stepWorld() const { return stepWorld_.get(); }
+    void setStepWorld(std::unique_ptr<StepWorld> world) { stepWorld_ = std::move(world); }
 
     // ---- used by Component and GameObject ----------------------------------------------
     void startRoutine(Component& owner, Routine routine);
@@ -220,7 +230,7 @@ private:
     std::string sceneName_;
     uint64_t sceneGeneration_ = 0;
 
-    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<StepWorld> stepWorld_;
     std::unique_ptr<Controls> controls_;
 };
 

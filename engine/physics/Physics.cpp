@@ -4,6 +4,7 @@
 #include "engine/physics/Box2DWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -165,7 +166,19 @@ void Physics::setBodyEnabled(PhysicsBody* body, bool enabled) {
     body->body->SetEnabled(enabled);
 }
 
+Physics& Physics::of(Engine& engine) {
+    if (!engine.stepWorld()) engine.setStepWorld(std::make_unique<Physics>(engine));
+    // Physics is the only step world there is.
+    assert(dynamic_cast<Physics*>(engine.stepWorld()));
+    return static_cast<Physics&>(*engine.stepWorld());
+}
+
 void Physics::step(float dt) {
+    advance(dt);
+    deliverContacts();
+}
+
+void Physics::advance(float dt) {
     for (auto& pbp : bodies_) {
         PhysicsBody& pb = *pbp;
         if (!pb.enabled || !pb.body) continue;
@@ -307,7 +320,7 @@ void Physics::deliverContacts() {
 
 PhysicsBody* Rigidbody2D::ensureBody() {
     if (body_) return body_;
-    body_ = engine().physics().createBody(gameObject(), bodyType);
+    body_ = Physics::of(engine()).createBody(gameObject(), bodyType);
     body_->rigidbody = this;
     body_->mass = mass;
     body_->body->SetFixedRotation(fixedRotation);
@@ -340,14 +353,14 @@ void Rigidbody2D::syncSettings() {
 void Rigidbody2D::onEnable() {
     bool fresh = body_ == nullptr;
     ensureBody();
-    if (!fresh) engine().physics().setBodyEnabled(body_, true);
+    if (!fresh) Physics::of(engine()).setBodyEnabled(body_, true);
 }
 
 void Rigidbody2D::onDisable() {
     if (body_) {
         b2Vec2 v = body_->body->GetLinearVelocity();
         velocity_ = {v.x, v.y};
-        engine().physics().setBodyEnabled(body_, false);
+        Physics::of(engine()).setBodyEnabled(body_, false);
     }
 }
 
@@ -355,7 +368,7 @@ void Rigidbody2D::onDestroy() {
     if (!body_) return;
     // detach() takes each collider out of the list, so empty it from the back.
     while (!body_->colliders.empty()) body_->colliders.back()->detach();
-    engine().physics().destroyBody(body_);
+    Physics::of(engine()).destroyBody(body_);
     body_ = nullptr;
 }
 
@@ -396,7 +409,7 @@ void Collider2D::attach() {
             body_ = rb->ensureBody();
             ownsBody_ = false;
         } else {
-            body_ = engine().physics().createBody(gameObject(), BodyType::Static);
+            body_ = Physics::of(engine()).createBody(gameObject(), BodyType::Static);
             ownsBody_ = true;
         }
         body_->colliders.push_back(this);
@@ -464,7 +477,7 @@ void Collider2D::detach() {
     if (body_) {
         auto& v = body_->colliders;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
-        if (ownsBody_) engine().physics().destroyBody(body_);
+        if (ownsBody_) Physics::of(engine()).destroyBody(body_);
     }
     body_ = nullptr;
     ownsBody_ = false;
@@ -472,13 +485,13 @@ void Collider2D::detach() {
 
 void Collider2D::onEnable() {
     if (!fixture_) attach();
-    if (ownsBody_) engine().physics().setBodyEnabled(body_, true);
+    if (ownsBody_) Physics::of(engine()).setBodyEnabled(body_, true);
 }
 
 void Collider2D::onDisable() {
     // A collider switched off alone leaves the body; with its object it goes with the body.
     if (ownsBody_) {
-        engine().physics().setBodyEnabled(body_, false);
+        Physics::of(engine()).setBodyEnabled(body_, false);
     } else if (gameObject().activeInHierarchy() && body_ && fixture_) {
         body_->body->DestroyFixture(fixture_);
         fixture_ = nullptr;

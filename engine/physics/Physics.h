@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -29,10 +30,12 @@ struct PhysicsBody;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class Physics {
+class Physics : public StepWorld {
 public:
     explicit Physics(Engine& engine);
-    ~Physics();
+    ~Physics() override;
+    // The engine's physics world, made and installed on first use.
+    static Physics& of(Engine& engine);
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
@@ -47,9 +50,9 @@ public:
     void destroyBody(PhysicsBody* body);
     void setBodyEnabled(PhysicsBody* body, bool enabled);
 
-    // Called by the frame loop: teleport moved bodies, step, write back dynamic poses.
-    void step(float dt);
-    void deliverContacts();
+    // Called by the frame loop at each physics step: teleport moved bodies, step, write
+    // back dynamic poses, then deliver the contacts.
+    void step(float dt) override;
     size_t contactPairCount() const { return pairs_.size(); }
 
     // The Box2D world and its listener (engine/physics/Box2DWorld.h).
@@ -70,6 +73,8 @@ private:
     };
     enum class Kind { TriggerBegin, TriggerEnd, CollisionBegin, CollisionContinue, CollisionEnd };
     friend struct World;
+    void advance(float dt);
+    void deliverContacts();
     void beginContact(GameObject* a, GameObject* b, bool sensor);
     void endContact(GameObject* a, GameObject* b);
     static bool pairOrder(const GameObject* a, const GameObject* b);

@@ -6,12 +6,12 @@
 
 #include <vector>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Controls.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiPointer.h"
 
 namespace eng {

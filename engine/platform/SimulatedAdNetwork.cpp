@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Controls.h"
 #include "engine/ui/Ui.h"
 
 namespace eng {

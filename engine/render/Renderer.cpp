@@ -4,36 +4,33 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/UiPainter.h"
 
 namespace eng {
 
 namespace {
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kHeadlessWidth = 1920;
 constexpr int kHeadlessHeight = 1080;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-// One entry of the world's draw order: a sprite renderer or a whole particle effect.
+// One entry of the world's draw order: a sprite renderer or a world drawable (a whole
+// particle effect).
 struct DrawItem {
     int order;
     uint32_t seq;  // enable order; makes the sort stable without a scratch buffer
     const SpriteRenderer* sprite;
-    const ParticleEffect* effect;
+    const WorldDrawable* drawable;
 };
 
 // World units to viewport pixels for one camera.
@@ -46,18 +43,35 @@ struct View {
 };
 }  // namespace
 
+namespace {
+// Copies of one shape into the camera being drawn, for the world drawables.
+class ShapeCopies final : public WorldPainter {
+public:
+    ShapeCopies(render::ShapeBatch& batch, render::TextureCache& textures, const View& view)
+        : batch_(batch), textures_(textures), view_(view) {}
+    bool useShape(const SpriteShape& shape) override;
+    void copy(Vec3 position, float degrees, float scale, Color color) override;
+
+private:
+    render::ShapeBatch& batch_;
+    render::TextureCache& textures_;
+    const View& view_;
+    const SpriteShape* shape_ = nullptr;
+    render::TexRef tex_{};
+};
+}  // namespace
+
 struct Renderer::Impl {
     RendererOptions options;
     bool open = false;
     bool headless = false;
     bool videoStarted = false;
-    bool ttfStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     render::ShapeBatch batch;
     render::TextureCache textures;
-    UiPainter painter;
+    std::unique_ptr<OverlayPass> overlay;
     std::vector<DrawItem> items;
     Engine* lastEngine = nullptr;
     bool drewFrame = false;
@@ -70,7 +84,6 @@ struct Renderer::Impl {
     void collectItems();
     void drawWorld(const Camera& cam, int vw, int vh);
     void drawSprite(const SpriteRenderer& sr, const View& v);
-    void drawParticles(const ParticleEffect& fx, const View& v);
 };
 
 namespace {
@@ -88,7 +101,10 @@ Renderer::FrameDraws Renderer::lastFrameDraws() {
     return f;
 }
 
-uint64_t Renderer::labelRenderCount() { return UiPainter::labelRenderCount(); }
+void Renderer::setOverlay(std::unique_ptr<OverlayPass> overlay) {
+    if (impl_->overlay) impl_->overlay->release();
+    impl_->overlay = std::move(overlay);
+}
 
 void Renderer::setTexelByTexel(bool on) { impl_->batch.setTexelByTexel(on); }
 void Renderer::setAntiAlias(bool on) { impl_->batch.setAntiAlias(on); }
@@ -118,7 +134,7 @@ void Renderer::Impl::attachTarget() {
 
 void Renderer::Impl::destroyTarget() {
     batch.setSoftTarget(nullptr);
-    painter.release();
+    if (overlay) overlay->release();
     textures.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -137,17 +153,10 @@ bool Renderer::open(const RendererOptions& options, std::string* error) {
     close();
     Impl& m = *impl_;
     m.options = options;
-    if (m.options.fontPath.empty()) m.options.fontPath = kDefaultFont;
-    if (m.options.boldFontPath.empty()) m.options.boldFontPath = kDefaultBoldFont;
     m.headless = options.headless;
 
-    // Fonts first: a missing font is the cheapest failure to report, before any window.
-    if (TTF_Init() != 0) {
-        if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
-        return false;
-    }
-    m.ttfStarted = true;
-    if (!m.painter.openFonts(m.options.fontPath, m.options.boldFontPath, error)) {
+    // The overlay first: a missing font is the cheapest failure to report, before any window.
+    if (m.overlay && !m.overlay->open(m.options, error)) {
         close();
         return false;
     }
@@ -220,8 +229,6 @@ void Renderer::close() {
     m.destroyTarget();
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m.videoStarted = false;
-    if (m.ttfStarted) TTF_Quit();
-    m.ttfStarted = false;
     m.open = false;
     m.lastEngine = nullptr;
     m.drewFrame = false;
@@ -244,9 +251,9 @@ void Renderer::Impl::collectItems() {
         if (!sr || !sr->isActiveAndEnabled() || !sr->gameObject().activeInHierarchy()) continue;
         items.push_back({sr->sortOrder, seq++, sr, nullptr});
     }
-    for (const ParticleEffect* fx : ParticleEffect::all()) {
-        if (!fx || !fx->isActiveAndEnabled()) continue;
-        items.push_back({fx->sortOrder, seq++, nullptr, fx});
+    for (const WorldDrawable* d : WorldDrawable::all()) {
+        if (!d || !d->drawnNow()) continue;
+        items.push_back({d->drawOrder(), seq++, nullptr, d});
     }
     std::sort(items.begin(), items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
@@ -308,7 +315,7 @@ void Renderer::Impl::drawScene() {
         drawWorld(*cam, rect.w, rect.h);
         batch.settleSoftClear();
     }
-    painter.draw(renderer, batch, textures, W, H);
+    if (overlay) overlay->draw(renderer, batch, textures, W, H);
     SDL_RenderSetViewport(renderer, nullptr);
     batch.setViewport({0, 0, W, H});
 }
@@ -324,11 +331,12 @@ void Renderer::Impl::drawWorld(const Camera& cam, int vw, int vh) {
     v.ppu = v.h / (2.0f * cam.halfHeight);
     v.halfW = v.w * 0.5f;
     v.halfH = v.h * 0.5f;
+    ShapeCopies copies(batch, textures, v);
     for (const DrawItem& it : items) {
         if (it.sprite)
             drawSprite(*it.sprite, v);
         else
-            drawParticles(*it.effect, v);
+            it.drawable->drawWorld(copies);
     }
     batch.flush();
 }
@@ -381,24 +389,25 @@ void Renderer::Impl::drawSprite(const SpriteRenderer& sr, const View& v) {
     batch.addShape(shape, w, h, shape.outline * unit, shape.cornerRadius * unit, xf, color);
 }
 
-void Renderer::Impl::drawParticles(const ParticleEffect& fx, const View& v) {
-    const SpriteShape& shape = fx.shape;
-    render::TexRef tex = shape.kind == ShapeKind::Texture ? textures.get(shape.texture) : render::TexRef{};
-    if (shape.kind == ShapeKind::Texture && !tex) return;
-    for (const Particle& p : fx.particles()) {
-        if (!p.alive) continue;
-        float w = std::fabs(shape.size.x * p.sizeScale), h = std::fabs(shape.size.y * p.sizeScale);
-        if (!(w > 0.0f) || !(h > 0.0f)) continue;
-        render::PixelXform xf = worldXform(v, p.position, p.rotation, 1.0f, 1.0f);
-        if (offView(v, xf.origin, w, h)) continue;
-        SDL_Color color = render::drawColor(p.color);
-        if (tex) {
-            float x0 = -shape.pivot.x * w, y0 = -shape.pivot.y * h;
-            batch.texturedQuad(tex, x0, y0, x0 + w, y0 + h, 0, 1, 1, 0, xf, color);
-        } else {
-            float unit = std::fabs(p.sizeScale);
-            batch.addShape(shape, w, h, shape.outline * unit, shape.cornerRadius * unit, xf, color);
-        }
+bool ShapeCopies::useShape(const SpriteShape& shape) {
+    shape_ = &shape;
+    tex_ = shape.kind == ShapeKind::Texture ? textures_.get(shape.texture) : render::TexRef{};
+    return shape.kind != ShapeKind::Texture || tex_;
+}
+
+void ShapeCopies::copy(Vec3 position, float degrees, float scale, Color c) {
+    const SpriteShape& shape = *shape_;
+    float w = std::fabs(shape.size.x * scale), h = std::fabs(shape.size.y * scale);
+    if (!(w > 0.0f) || !(h > 0.0f)) return;
+    render::PixelXform xf = worldXform(view_, position, degrees, 1.0f, 1.0f);
+    if (offView(view_, xf.origin, w, h)) return;
+    SDL_Color color = render::drawColor(c);
+    if (tex_) {
+        float x0 = -shape.pivot.x * w, y0 = -shape.pivot.y * h;
+        batch_.texturedQuad(tex_, x0, y0, x0 + w, y0 + h, 0, 1, 1, 0, xf, color);
+    } else {
+        float unit = std::fabs(scale);
+        batch_.addShape(shape, w, h, shape.outline * unit, shape.cornerRadius * unit, xf, color);
     }
 }
 
@@ -453,7 +462,7 @@ void Renderer::applyResolutionRequest() {
     if (m.headless) {
         // A new surface of the requested size; textures belong to the old renderer.
         Engine* last = m.lastEngine;
-        m.painter.release();
+        if (m.overlay) m.overlay->release();
         m.textures.clear();
         SDL_DestroyRenderer(m.renderer);
         m.renderer = nullptr;

@@ -1,5 +1,6 @@
 // The game window (or the headless surface) and the renderer that draws a frame:
-// cameras with their viewports, sprite renderers, particles, then the canvases.
+// cameras with their viewports, sprite renderers and world drawables (particles), then
+// the overlay pass (the canvases).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct SDL_Renderer;
 namespace eng {
 
 class Engine;
+class OverlayPass;
 
 struct RendererOptions {
     bool headless = false;      // software renderer onto a surface, no window
@@ -23,7 +25,7 @@ struct RendererOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Polyrun";
-    std::string fontPath;       // regular face for labels
+    std::string fontPath;       // regular face for the overlay's labels; empty: its default
     std::string boldFontPath;   // bold face
 };
 
@@ -33,6 +35,10 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // The pass drawn over every camera (the canvases: engine/ui's UiPainter). Set it before
+    // open(); without one only the cameras are drawn.
+    void setOverlay(std::unique_ptr<OverlayPass> overlay);
 
     // Opens the window or the headless surface and loads the fonts. On failure returns
     // false with one clear line in `error` (no display, missing font, ...).
@@ -63,10 +69,6 @@ public:
         const std::vector<TextureDraw>* textures = nullptr;
     };
     static FrameDraws lastFrameDraws();
-
-    // Label texts rendered into textures so far (an unchanged label is drawn from its
-    // cached texture and does not count).
-    static uint64_t labelRenderCount();
 
     SDL_Window* window() const;
     SDL_Renderer* sdlRenderer() const;

@@ -1,5 +1,7 @@
-// Registration of renderers and cameras into the draw lists.
+// Registration of renderers, world drawables and cameras into the draw lists.
 #include "engine/render/Sprite.h"
+
+#include "engine/render/DrawList.h"
 
 #include <algorithm>
 
@@ -8,6 +10,10 @@ namespace eng {
 namespace {
 std::vector<SpriteRenderer*>& spriteList() {
     static std::vector<SpriteRenderer*> v;
+    return v;
+}
+std::vector<WorldDrawable*>& drawableList() {
+    static std::vector<WorldDrawable*> v;
     return v;
 }
 std::vector<Camera*>& cameraList() {
@@ -24,6 +30,10 @@ void removeFrom(std::vector<T*>& v, T* p) {
 void SpriteRenderer::onEnable() { spriteList().push_back(this); }
 void SpriteRenderer::onDisable() { removeFrom(spriteList(), this); }
 const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return spriteList(); }
+
+void WorldDrawable::add(WorldDrawable* drawable) { drawableList().push_back(drawable); }
+void WorldDrawable::remove(WorldDrawable* drawable) { removeFrom(drawableList(), drawable); }
+const std::vector<WorldDrawable*>& WorldDrawable::all() { return drawableList(); }
 
 void Camera::onEnable() { cameraList().push_back(this); }
 void Camera::onDisable() { removeFrom(cameraList(), this); }

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Controls.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include <cmath>
 
 namespace eng {

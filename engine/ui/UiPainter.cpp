@@ -6,13 +6,16 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/ui/Ui.h"
 
 namespace eng {
 
 namespace {
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 uint64_t gLabelRenders = 0;
 constexpr int kShadowPixels = 2;
 constexpr float kShadowAlpha = 0.5f;
@@ -55,7 +58,22 @@ UiPainter::UiPainter() {
     canvases_.reserve(16);
 }
 
-UiPainter::~UiPainter() { release(); }
+UiPainter::~UiPainter() {
+    release();
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool UiPainter::open(const RendererOptions& options, std::string* error) {
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    return openFonts(options.fontPath.empty() ? kDefaultFont : options.fontPath,
+                     options.boldFontPath.empty() ? kDefaultBoldFont : options.boldFontPath, error);
+}
 
 bool UiPainter::openFonts(const std::string& regularPath, const std::string& boldPath, std::string* error) {
     for (const std::string* path : {&regularPath, &boldPath}) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 class Canvas;
@@ -31,21 +32,23 @@ void sortCanvases(std::vector<Canvas*>& out);
 // The rectangle a canvas lays its root out in, in canvas units.
 Rect canvasRootRect(const Canvas& canvas, Vec2 screenPixels);
 
-class UiPainter {
+// The renderer's overlay pass: install one with Renderer::setOverlay before opening it.
+class UiPainter final : public OverlayPass {
 public:
     UiPainter();
-    ~UiPainter();
+    ~UiPainter() override;
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    // Checks that both faces can be opened; on failure one line in `error`.
-    bool openFonts(const std::string& regularPath, const std::string& boldPath, std::string* error);
+    // Checks that both faces of the options (empty: the system's DejaVu faces) can be
+    // opened; on failure one line in `error`.
+    bool open(const RendererOptions& options, std::string* error) override;
     // Drops every texture and font (the renderer is going away or being replaced).
-    void release();
+    void release() override;
 
     // Draws every canvas onto a target of targetW x targetH pixels.
     void draw(SDL_Renderer* renderer, render::ShapeBatch& batch, render::TextureCache& textures, int targetW,
-              int targetH);
+              int targetH) override;
 
     // Text textures rendered so far by every painter (tests check that an unchanged label
     // is not rendered again).
@@ -79,6 +82,7 @@ private:
         uint64_t lastUse = 0;
     };
 
+    bool openFonts(const std::string& regularPath, const std::string& boldPath, std::string* error);
     void walk(GameObject& obj, Rect parentRect);
     void refresh(Entry& e, GameObject& obj);
     void drawEntry(Entry& e, Rect r);
@@ -87,6 +91,7 @@ private:
     void dropText(Entry& e);
 
     static constexpr size_t kFonts = 12;
+    bool ttfStarted_ = false;
     std::string regularPath_;
     std::string boldPath_;
     std::array<Font, kFonts> fonts_{};

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Controls.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPainter.h"
 

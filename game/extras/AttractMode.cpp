@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Controls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Controls.h"
 #include "engine/platform/Storage.h"
 #include "game/extras/Autopilot.h"
 #include "game/extras/BestRunGhost.h"

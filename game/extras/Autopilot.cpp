@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Controls.h"
 #include "game/run/GameManager.h"
 #include "game/run/Tag.h"
 #include "game/obstacles/Item.h"
@@ -204,7 +204,7 @@ void Autopilot::beforeFrame(eng::Engine& engine) {
 
     dt_ = engine.fixedStep();
     figVy_ = body->velocity().y;
-    gravity_ = -engine.physics().gravity().y * body->gravityScale();
+    gravity_ = -eng::Physics::of(engine).gravity().y * body->gravityScale();
     jumpSpeed_ = figVy_ + (body->mass > 0.0f ? pc->jumpforce / body->mass : 0.0f);
     gather(engine, *gm);
 

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Controls.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UiPointer.h"
 #include "game/player/CircleM.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/player/PlayerController.h"

@@ -460,7 +460,7 @@ void PlayerController::TryHoleDrop() {
 bool PlayerController::OverFloor() const {
     eng::Vec2 lo, hi;
     if (!bodyCollider || !bodyCollider->worldBounds(lo, hi)) return true;
-    return engine().physics().solidOverlaps({lo.x, lo.y - kFloorProbeDepth}, {hi.x, lo.y}, tagName(ground));
+    return eng::Physics::of(engine()).solidOverlaps({lo.x, lo.y - kFloorProbeDepth}, {hi.x, lo.y}, tagName(ground));
 }
 
 void PlayerController::HoleDrop() {

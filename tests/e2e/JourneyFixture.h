@@ -13,12 +13,12 @@
 
 #include "content/Bindings.h"
 #include "content/Scenes.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/AdNetwork.h"
-#include "engine/platform/Controls.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
 #include "game/save/DataManager.h"

@@ -9,7 +9,7 @@
 
 #include "JourneyFixture.h"
 #include "content/ScreenSnapshot.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace {
 

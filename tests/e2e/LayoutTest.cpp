@@ -16,7 +16,7 @@
 #include "JourneyFixture.h"
 #include "content/Assets.h"
 #include "content/ScreenSnapshot.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiPointer.h"
 
 namespace {

@@ -12,9 +12,10 @@
 
 #include "JourneyFixture.h"
 #include "content/Assets.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/UiPainter.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST(StageFrames, DrawnThroughTextureRunsTheyMatchTheTexelByTexelRule) {
         o.fontPath = content::fontPath(false);
         o.boldFontPath = content::fontPath(true);
         std::string err;
+        renderer.setOverlay(std::make_unique<eng::UiPainter>());
         ASSERT_TRUE(renderer.open(o, &err)) << err;
         Journey j(nullptr, c.stage);
         // Six seconds of play, jumping now and then, so obstacles and pickups are out.

@@ -171,7 +171,7 @@ TEST(Contacts, DeactivatingOrDestroyingInsideAHandlerEndsTheContactForTheOtherSi
         if (pickupRef) {
             EXPECT_EQ(pickupSide.triggerEnds, 0) << "an inactive object hears nothing";
         }
-        EXPECT_EQ(w.e.physics().contactPairCount(), 0u);
+        EXPECT_EQ(Physics::of(w.e).contactPairCount(), 0u);
         EXPECT_EQ(static_cast<bool>(pickupRef), act != Toucher::Act::DestroyOther);
     }
 }
@@ -186,7 +186,7 @@ TEST(Contacts, DestroyingABodyWithSeveralCollidersIsClean) {
     w.e.destroy(&crate);
     w.frames(2);
     EXPECT_EQ(w.e.find("crate"), nullptr);
-    EXPECT_EQ(w.e.physics().contactPairCount(), 0u);
+    EXPECT_EQ(Physics::of(w.e).contactPairCount(), 0u);
     // The same with the body removed alone: the colliders stay, bodiless, harmlessly.
     GameObject& other = w.body("other", {3, 1, 0});
     other.addComponent<BoxCollider2D>();
@@ -243,7 +243,7 @@ TEST(Contacts, SolidOverlapQueryFindsTaggedSolidsOnly) {
     wall.setPosition({-30, 5, 0});
     wall.addComponent<BoxCollider2D>();
     w.frames(1);
-    Physics& p = w.e.physics();
+    Physics& p = Physics::of(w.e);
     EXPECT_TRUE(p.solidOverlaps({-1, -5}, {1, 0.1f}, "Ground"));
     EXPECT_FALSE(p.solidOverlaps({-1, 0.1f}, {1, 3}, "Ground")) << "above the floor";
     EXPECT_FALSE(p.solidOverlaps({20.5f, -5}, {21, 0}, "Ground")) << "beside it";

@@ -13,11 +13,12 @@
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiPainter.h"
 
 using namespace eng;
 
@@ -44,6 +45,7 @@ protected:
         o.height = kH;
         o.vsync = false;
         std::string err;
+        renderer.setOverlay(std::make_unique<UiPainter>());
         if (windowed() && !renderer.open(o, &err)) {
             GTEST_SKIP() << "no window here: " << err;
         }
@@ -372,22 +374,22 @@ TEST_F(HeadlessCanvas, LabelIsRenderedOnlyWhenItChanges) {
     auto& label = o.addComponent<UiLabel>();
     label.setText("Score 120");
     renderer.drawFrame(engine);
-    const uint64_t first = Renderer::labelRenderCount();
+    const uint64_t first = UiPainter::labelRenderCount();
     for (int i = 0; i < 3; ++i) renderer.drawFrame(engine);
     label.setText("Score 120");  // the same text
     renderer.drawFrame(engine);
-    EXPECT_EQ(Renderer::labelRenderCount(), first);
+    EXPECT_EQ(UiPainter::labelRenderCount(), first);
     label.setText("Score 121");
     renderer.drawFrame(engine);
-    EXPECT_EQ(Renderer::labelRenderCount(), first + 1);
+    EXPECT_EQ(UiPainter::labelRenderCount(), first + 1);
     label.setColor({1, 0, 0, 1});
     renderer.drawFrame(engine);
     renderer.drawFrame(engine);
-    EXPECT_EQ(Renderer::labelRenderCount(), first + 2);
+    EXPECT_EQ(UiPainter::labelRenderCount(), first + 2);
     // A new screen size is a new pixel size for the text.
     label.fontSize = 96;
     renderer.drawFrame(engine);
-    EXPECT_EQ(Renderer::labelRenderCount(), first + 3);
+    EXPECT_EQ(UiPainter::labelRenderCount(), first + 3);
 }
 
 TEST_F(HeadlessCanvas, ScreenshotShowsBarsShapeAndLabel) {
@@ -526,6 +528,7 @@ TEST_F(WindowRenderer, SmoothEdgesStayCloseToTheHeadlessPicture) {
     o.width = kW;
     o.height = kH;
     std::string err;
+    headless.setOverlay(std::make_unique<UiPainter>());
     ASSERT_TRUE(headless.open(o, &err)) << err;
     headless.drawFrame(engine);
     const std::vector<uint32_t> soft = shotOf(headless, "polyrun_headless_edges.png");
@@ -578,6 +581,7 @@ TEST(RendererOpen, MissingFontFailsWithThePathAndThePackage) {
     o.headless = true;
     o.fontPath = "/nonexistent/fonts/NoSuchFace.ttf";
     std::string err;
+    r.setOverlay(std::make_unique<UiPainter>());
     EXPECT_FALSE(r.open(o, &err));
     EXPECT_FALSE(r.isOpen());
     EXPECT_NE(err.find("/nonexistent/fonts/NoSuchFace.ttf"), std::string::npos) << err;

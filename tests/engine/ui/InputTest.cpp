@@ -5,11 +5,12 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Controls.h"
+#include "engine/core/Controls.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiPainter.h"
 
 using namespace eng;
 
@@ -24,6 +25,7 @@ protected:
         o.width = 1920;
         o.height = 1080;
         std::string err;
+        renderer.setOverlay(std::make_unique<UiPainter>());
         ASSERT_TRUE(renderer.open(o, &err)) << err;
         input = std::make_unique<Input>(renderer);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Controls.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Controls.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPointer.h"
 

@@ -2,8 +2,8 @@
 // line, the hit flash, the smash popup over the figure, and the gauge hint once a run.
 #include "LookFixture.h"
 
+#include "engine/core/Controls.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Controls.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/obstacles/ObstacleManager.h"

@@ -17,9 +17,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdNetwork.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiPainter.h"
 #include "game/save/DataManager.h"
 #include "support/TempDataDir.h"
 
@@ -133,6 +134,7 @@ public:
         o.fontPath = content::fontPath(false);
         o.boldFontPath = content::fontPath(true);
         std::string err;
+        renderer.setOverlay(std::make_unique<eng::UiPainter>());
         opened = renderer.open(o, &err);
         if (!windowed) EXPECT_TRUE(opened) << err;
         openError = err;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
 #include "game/save/DataManager.h"
 #include "game/run/GameManager.h"

@@ -8,8 +8,8 @@
 
 #include "MenuFixture.h"
 #include "content/Scenes.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Controls.h"
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"

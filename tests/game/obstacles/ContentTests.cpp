@@ -192,7 +192,7 @@ TEST_F(ContentTest, SpinningModelsHitAStandingFigureAndLetAJumpPassAtEveryWorldS
     // Height of the figure above the floor, step by step after the press.
     std::vector<float> jump;
     {
-        const float g = -engine.physics().gravity().y * Pl::kOriginRigid;
+        const float g = -eng::Physics::of(engine).gravity().y * Pl::kOriginRigid;
         float v = Pl::kJumpForce / Pl::kBodyMass, y = 0.0f;
         while (true) {
             v -= g * kStep;

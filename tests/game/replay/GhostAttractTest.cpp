@@ -5,9 +5,9 @@
 
 #include "content/Bindings.h"
 #include "content/Scenes.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Controls.h"
 #include "game/extras/AttractMode.h"
 #include "game/extras/BestRunGhost.h"
 #include "game/run/GameManager.h"

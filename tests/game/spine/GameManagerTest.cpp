@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "SpineFixture.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Controls.h"
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/ui/UiPointer.h"
 

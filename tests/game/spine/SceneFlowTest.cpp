@@ -4,9 +4,9 @@
 
 #include "SpineFixture.h"
 #include "content/Scenes.h"
+#include "engine/core/Controls.h"
 #include "engine/platform/Application.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Controls.h"
 #include "game/run/_SceneManage.h"
 
 using namespace spine_test;

@@ -1,5 +1,5 @@
 // Named control registry and key/pad binding table.
-#include "engine/platform/Controls.h"
+#include "engine/core/Controls.h"
 
 #include <algorithm>
 
