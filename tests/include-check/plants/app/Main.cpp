@@ -1,0 +1,2 @@
+// Allowed: the app on everything.
+#include "content/Ok.h"
