@@ -26,8 +26,8 @@ void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std
 
 void Component::stopAllRoutines() { engine().stopAllRoutines(*this); }
 
-void Component::invokeAfter(std::string_view name, float seconds, std::function<void()> fn) {
-    engine().invokeAfter(*this, name, seconds, std::move(fn));
+void Component::invokeAfter(float seconds, std::function<void()> fn) {
+    engine().invokeAfter(*this, seconds, std::move(fn));
 }
 
 }  // namespace eng

@@ -54,8 +54,9 @@ public:
     void startRoutine(Routine routine);
     // Ends every running sequence of this component.
     void stopAllRoutines();
-    // Calls `fn` after `seconds` of scaled time (a deferred call); `name` is for logs.
-    void invokeAfter(std::string_view name, float seconds, std::function<void()> fn);
+    // Calls `fn` after `seconds` of scaled time (a deferred call). The call goes with its
+    // component: one destroyed before it is due is dropped silently.
+    void invokeAfter(float seconds, std::function<void()> fn);
 
     // For the one live copy of a component that lives across scene loads (a save store, a
     // sound manager): a later copy (`anotherIsLive`) has its object destroyed. Either way the

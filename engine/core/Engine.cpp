@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Check.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -246,7 +247,11 @@ void Engine::destroyNow(GameObject* obj) {
     obj->destroyQueued_ = true;
     activateSubtree(*obj, false);
     // The subtree list is a reused member, so a steady stream of destroyed pickups and
-    // bullets does not touch the heap; a nested call (not expected) gets a list of its own.
+    // bullets does not touch the heap. A hook of the subtree being destroyed must not
+    // destroy at once (its own object may go with the subtree); a release build gives the
+    // nested call a list of its own rather than break.
+    POLYRUN_REFUSE_IF(destroyOrderBusy_, "an object was destroyed at once while another was being destroyed",
+                      "call Engine::destroy from onDestroy and onDisable hooks: it queues to the end of the frame");
     std::vector<GameObject*> nestedOrder;
     const bool nested = destroyOrderBusy_;
     std::vector<GameObject*>& order = nested ? nestedOrder : destroyOrder_;
@@ -570,7 +575,7 @@ uint64_t Engine::firstResumeOfALaterFrame() const {
     return inResume_ || !resumedThisFrame_ ? phase_ + 1 : phase_;
 }
 
-void Engine::invokeAfter(Component& owner, std::string_view, float seconds, std::function<void()> fn) {
+void Engine::invokeAfter(Component& owner, float seconds, std::function<void()> fn) {
     deferred_.push_back({&owner, time_ + seconds, phase_ + (inResume_ ? 1 : 0), std::move(fn), false});
 }
 

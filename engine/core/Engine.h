@@ -138,7 +138,7 @@ public:
     // ---- used by Component and GameObject ----------------------------------------------
     void startRoutine(Component& owner, Routine routine);
     void stopAllRoutines(const Component& owner);
-    void invokeAfter(Component& owner, std::string_view name, float seconds, std::function<void()> fn);
+    void invokeAfter(Component& owner, float seconds, std::function<void()> fn);
     void suspendCurrentFor(float seconds);
     void suspendCurrentToNextFrame();
     size_t runningRoutineCount() const;

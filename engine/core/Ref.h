@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Check.h"
 
 namespace eng {
 
@@ -52,19 +55,34 @@ public:
             generation_ = p->slotGeneration();
         }
     }
+    // Upward only (a Ref<Derived> is a Ref<Base>); the way down is refCast, which checks.
     template <class U>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return static_cast<T*>(detail::lookup(index_, generation_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty Ref is never legal: it is refused in developer builds.
+    T* operator->() const { return live(); }
+    T& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
     void reset() { index_ = generation_ = 0; }
 
 private:
+    T* live() const {
+        T* p = get();
+        POLYRUN_REFUSE_IF(!p, "an empty Ref (its object destroyed, or never set) was dereferenced",
+                          "test the Ref first (if (ref) ...) or take ref.get() and check it for null");
+        return p;
+    }
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
+
+// The checked way down: the Ref as a Ref<T> when it refers to a T, else an empty one.
+template <class T, class U>
+Ref<T> refCast(const Ref<U>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
 
 }  // namespace eng

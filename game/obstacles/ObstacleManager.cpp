@@ -88,7 +88,7 @@ void ObstacleManager::SpawnObj() {
         itemCoolCount = 0;
         if (eng::Random::range(0, 2) == 0) {
             SpawnItem();
-            invokeAfter("SetObstacle", 0.5f, [this] { SetObstacle(); });
+            invokeAfter(0.5f, [this] { SetObstacle(); });
             return;
         }
     }

@@ -1,6 +1,8 @@
 // Hook order of components: scene load, instantiation, activation, destruction, start order.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "Probe.h"
 
 using namespace eng;
@@ -163,3 +165,64 @@ TEST(Lifecycle, EveryFrameHooksSkipDisabledComponentsAndTheOnesNotStarted) {
     EXPECT_EQ(t.frames, 4) << "frames run while paused";
     EXPECT_EQ(t.steps, 3) << "physics does not";
 }
+
+// ---- what developer builds refuse --------------------------------------------------------
+
+namespace {
+struct Base : eng::Component {};
+struct Derived : Base {};
+struct Other : Base {};
+}  // namespace
+
+// A Ref converts upward by itself; downward only through refCast, which checks the type.
+static_assert(std::is_convertible_v<eng::Ref<Derived>, eng::Ref<Base>>);
+static_assert(!std::is_constructible_v<eng::Ref<Derived>, eng::Ref<Base>>);
+static_assert(!std::is_constructible_v<eng::Ref<Derived>, eng::Ref<Other>>);
+
+TEST(Ref, RefCastGoesDownOnlyToTheRightType) {
+    eng::Engine e;
+    eng::GameObject& o = e.createObject("o");
+    eng::Ref<Base> asBase = &o.addComponent<Derived>();
+    EXPECT_EQ(eng::refCast<Derived>(asBase).get(), o.getComponent<Derived>());
+    EXPECT_FALSE(eng::refCast<Other>(asBase));
+    EXPECT_FALSE(eng::refCast<Derived>(eng::Ref<Base>{}));
+}
+
+#if POLYRUN_CHECKS
+TEST(RefusalDeathTest, ADeadRefDereferencedStopsAndNamesTheCheck) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    eng::Engine e;
+    eng::GameObject& o = e.createObject("gone");
+    eng::Ref<eng::GameObject> ref = &o;
+    e.destroy(&o);
+    e.flush();
+    ASSERT_FALSE(ref);
+    EXPECT_DEATH((void)ref->name, "refused: an empty Ref .* test the Ref first");
+    EXPECT_DEATH((void)*ref, "refused: an empty Ref");
+}
+
+namespace {
+// Destroys another object at once from its own onDestroy, which is never legal.
+struct ImmediateDestroyer : eng::Component {
+    eng::GameObject* victim = nullptr;
+    void onDestroy() override {
+        engine().destroy(victim);
+        engine().flush();
+    }
+};
+}  // namespace
+
+TEST(RefusalDeathTest, AnImmediateDestroyInsideADestroyStopsAndNamesTheQueue) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            eng::Engine e;
+            eng::GameObject& victim = e.createObject("victim");
+            eng::GameObject& killer = e.createObject("killer");
+            killer.addComponent<ImmediateDestroyer>().victim = &victim;
+            e.destroy(&killer);
+            e.flush();
+        },
+        "refused: an object was destroyed at once .* call Engine::destroy");
+}
+#endif

@@ -211,7 +211,7 @@ TEST(TimedSequence, StartingOnAnInactiveObjectIsRefused) {
 TEST(DeferredCall, RunsOnceWhenItsScaledTimeHasPassed) {
     Fixture f;
     int calls = 0;
-    f.s.invokeAfter("Ring", 0.5f, [&] { ++calls; });
+    f.s.invokeAfter(0.5f, [&] { ++calls; });
     f.frames(29);
     EXPECT_EQ(calls, 0);
     f.e.setTimeScale(0.0f);
@@ -227,16 +227,16 @@ TEST(DeferredCall, RunsOnceWhenItsScaledTimeHasPassed) {
 TEST(DeferredCall, ACallMadeByACallWaitsForTheNextFrameAndADestroyedOwnerCancels) {
     Fixture f;
     int calls = 0;
-    f.s.invokeAfter("First", 0.0f, [&] {
+    f.s.invokeAfter(0.0f, [&] {
         ++calls;
-        f.s.invokeAfter("Second", 0.0f, [&] { ++calls; });
+        f.s.invokeAfter(0.0f, [&] { ++calls; });
     });
     f.frames(1);
     EXPECT_EQ(calls, 1);
     f.frames(1);
     EXPECT_EQ(calls, 2);
 
-    f.s.invokeAfter("Never", 0.1f, [&] { calls += 100; });
+    f.s.invokeAfter(0.1f, [&] { calls += 100; });
     f.e.destroy(&f.s);
     f.frames(20);
     EXPECT_EQ(calls, 2);
