@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "content/WorldLayout.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace content::art {
 
