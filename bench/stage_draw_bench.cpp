@@ -26,7 +26,7 @@
 #include "bench/support/StageGame.h"
 #include "content/StageBackdrops.h"
 #include "content/StageLooks.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "game/run/Stages.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/platform/Controls.h"
+#include "engine/core/Controls.h"
 
 namespace content {
 

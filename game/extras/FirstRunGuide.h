@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Ref.h"
-#include "engine/platform/Controls.h"
 #include "engine/ui/Ui.h"
 
 namespace game {
