@@ -188,7 +188,7 @@ struct Painted {
     eng::TextureData sky, land;
 };
 
-struct LookSpec {
+struct LookRecipe {
     int scene;    // the stage it belongs to (70 and up: the random stage's own)
     int look;     // 0 day, 1 dusk, 2 night
     int motif;    // whose skyline the land shows
@@ -201,16 +201,16 @@ struct LookSpec {
 eng::Color turned(eng::Color c, int turns) {
     return turns == 1 ? eng::Color(c.g, c.b, c.r, c.a) : turns == 2 ? eng::Color(c.b, c.r, c.g, c.a) : c;
 }
-StagePalette paletteOf(const LookSpec& spec) {
-    StagePalette p = kPalettes[spec.palette];
-    const int turns = spec.scene >= 70 && spec.palette != game::kRandomStage ? 1 + spec.scene % 2 : 0;
+StagePalette paletteOf(const LookRecipe& recipe) {
+    StagePalette p = kPalettes[recipe.palette];
+    const int turns = recipe.scene >= 70 && recipe.palette != game::kRandomStage ? 1 + recipe.scene % 2 : 0;
     for (eng::Color* c : {&p.skyTop, &p.skyBottom, &p.accent, &p.hillFar, &p.hillNear, &p.floor, &p.floorTop})
         *c = turned(*c, turns);
     return p;
 }
 
-Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
-    const StagePalette p = paletteOf(spec);
+Painted paintLook(const LookRecipe& recipe, int w, int h, const std::string& name) {
+    const StagePalette p = paletteOf(recipe);
     const float s = h / 216.0f;  // the pictures were laid out on 216 rows
     // The smooth parts of the sky (its gradient, the glow round the sun or moon, light bands,
     // the haze over the horizon) on a canvas a quarter the size, brought up to full size;
@@ -219,8 +219,8 @@ Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
     Canvas soft(std::max(16, static_cast<int>(w / kSoft)), std::max(9, static_cast<int>(h / kSoft)), 1.0f);
     const float q = soft.h() / static_cast<float>(h);
     Canvas sky(w, h, 1.0f), land(w, h, 0.0f);
-    const std::vector<Feature> features = skylineOf(spec.motif, spec.seed);
-    const float phase = static_cast<float>(spec.seed % 7) * 0.1f;
+    const std::vector<Feature> features = skylineOf(recipe.motif, recipe.seed);
+    const float phase = static_cast<float>(recipe.seed % 7) * 0.1f;
     struct Light {
         float x, y, r;
         eng::Color colour;
@@ -235,7 +235,7 @@ Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
         return art::hazeBand(h, from, peak, to, col, strength);
     };
     Light sun{};
-    switch (spec.look) {
+    switch (recipe.look) {
         case 0: {  // day: the sun high with a wide glow, a bright haze on the far range
             const eng::Color horizon = mix(p.skyBottom, {1, 1, 1, 1}, 0.25f);
             gradient(soft, p.skyTop, mix(p.skyTop, p.skyBottom, 0.6f), p.skyBottom);
@@ -253,7 +253,7 @@ Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
             sun = light({w * 0.3f, h * 0.56f, 26 * s, mix(p.accent, {1, 1, 1, 1}, 0.3f), 1.6f, 0.6f});
             const art::Haze haze = hazeOver(h * 0.5f, h * 0.66f, h * 0.78f, horizon, 0.35f);
             sky.enlarge(soft);
-            stars(sky, 90, {1, 1, 1, 1}, spec.seed, h * 0.35f);
+            stars(sky, 90, {1, 1, 1, 1}, recipe.seed, h * 0.35f);
             range(land, features, h * 0.66f, 40 * s, 0.3f, 3, 4, phase + 0.2f, mix(scaled(p.hillFar, 0.7f), horizon, 0.35f), scaled(p.hillFar, 0.6f), &haze);
             range(land, {}, h * 0.83f, 16 * s, 1.0f, 2, 9, phase + 0.5f, mix(scaled(p.hillNear, 0.55f), p.accent, 0.35f), scaled(p.hillNear, 0.45f));
             break;
@@ -263,19 +263,19 @@ Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
             gradient(soft, scaled(p.skyTop, 0.25f), scaled(p.skyTop, 0.5f), horizon);
             bands(soft, p.floorTop, 2, 0.2f, soft.h() * 0.45f);
             sun = light({w * 0.58f, h * 0.2f, 11 * s, mix(p.accent, {1, 1, 1, 1}, 0.6f), 2.2f, 0.35f});
-            if (spec.motif == 3) {
+            if (recipe.motif == 3) {
                 sky.enlarge(soft);
                 grid(land, h * 0.7f, p.floorTop, scaled(p.floor, 0.7f));
                 range(land, features, h * 0.7f, 50 * s, 0.0f, 1, 2, phase, scaled(p.hillFar, 0.6f), scaled(p.hillNear, 0.5f));
-                windows(land, features, h * 0.7f, 50 * s, p.accent, spec.seed);
+                windows(land, features, h * 0.7f, 50 * s, p.accent, recipe.seed);
             } else {
                 const art::Haze haze = hazeOver(h * 0.55f, h * 0.68f, h * 0.8f, horizon, 0.3f);
                 sky.enlarge(soft);
                 range(land, features, h * 0.66f, 38 * s, 0.3f, 2, 6, phase + 0.4f, scaled(p.hillFar, 0.45f), scaled(p.hillNear, 0.4f), &haze);
-                if (spec.motif == 4) windows(land, features, h * 0.66f, 38 * s, p.accent, spec.seed);
+                if (recipe.motif == 4) windows(land, features, h * 0.66f, 38 * s, p.accent, recipe.seed);
                 range(land, {}, h * 0.84f, 12 * s, 1.0f, 3, 5, phase + 0.1f, mix(scaled(p.hillNear, 0.35f), p.floorTop, 0.3f), scaled(p.hillNear, 0.3f));
             }
-            stars(sky, 420, {1, 1, 1, 1}, spec.seed * 7 + 3, h * 0.62f);
+            stars(sky, 420, {1, 1, 1, 1}, recipe.seed * 7 + 3, h * 0.62f);
             break;
         }
     }
@@ -286,7 +286,7 @@ Painted paintLook(const LookSpec& spec, int w, int h, const std::string& name) {
 // Every sky made so far with the land layer painted for it, and what it was made from.
 struct Made {
     LookLayers layers;
-    LookSpec spec;
+    LookRecipe recipe;
 };
 std::vector<Made>& madeLooks() {
     static std::vector<Made> looks;
@@ -294,23 +294,23 @@ std::vector<Made>& madeLooks() {
 }
 
 // The stage a look belongs to (the random stage's own looks count as the random stage).
-int stageOf(const LookSpec& spec) { return spec.scene >= 70 ? game::kRandomStage : spec.scene; }
+int stageOf(const LookRecipe& recipe) { return recipe.scene >= 70 ? game::kRandomStage : recipe.scene; }
 
 // The looks of one stage at the screen's current size. A look already made at this size is
 // reused; the pixels of the looks of every stage but this one and the one asked for before
 // it (and of other sizes) are let go, so that the art of at most two stages stays in memory
 // (a stage and the menu behind it do not paint each other's again and again), and are
 // painted again should they be asked for.
-std::vector<eng::TextureId> makeLooks(const std::vector<LookSpec>& specs) {
+std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
     const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
-    auto sameSpec = [](const LookSpec& a, const LookSpec& b) { return a.scene == b.scene && a.look == b.look; };
+    auto sameRecipe = [](const LookRecipe& a, const LookRecipe& b) { return a.scene == b.scene && a.look == b.look; };
     static int current = 0, previous = 0;
-    if (!specs.empty() && stageOf(specs[0]) != current) {
+    if (!recipes.empty() && stageOf(recipes[0]) != current) {
         previous = current;
-        current = stageOf(specs[0]);
+        current = stageOf(recipes[0]);
     }
     for (Made& m : madeLooks()) {
-        const bool wanted = stageOf(m.spec) == current || stageOf(m.spec) == previous;
+        const bool wanted = stageOf(m.recipe) == current || stageOf(m.recipe) == previous;
         for (eng::TextureId id : {m.layers.sky, m.layers.land}) {
             eng::TextureData* d = eng::TextureLibrary::getMutable(id);
             if (d && (!wanted || d->width != w || d->height != h)) {
@@ -319,18 +319,18 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookSpec>& specs) {
             }
         }
     }
-    std::vector<eng::TextureId> out(specs.size(), 0);
+    std::vector<eng::TextureId> out(recipes.size(), 0);
     std::vector<size_t> todo;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
         for (const Made& m : madeLooks())
-            if (sameSpec(m.spec, specs[i])) out[i] = m.layers.sky;
+            if (sameRecipe(m.recipe, recipes[i])) out[i] = m.layers.sky;
         const eng::TextureData* d = eng::TextureLibrary::get(out[i]);
         if (!d || d->pixels.empty()) todo.push_back(i);
     }
     std::vector<Painted> painted(todo.size());
     art::runJobs(todo.size(), [&](size_t k) {
-        const LookSpec& spec = specs[todo[k]];
-        painted[k] = paintLook(spec, w, h, "stage" + std::to_string(spec.scene) + "_look" + std::to_string(spec.look));
+        const LookRecipe& recipe = recipes[todo[k]];
+        painted[k] = paintLook(recipe, w, h, "stage" + std::to_string(recipe.scene) + "_look" + std::to_string(recipe.look));
     });
     for (size_t k = 0; k < todo.size(); ++k) {
         const size_t i = todo[k];
@@ -350,7 +350,7 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookSpec>& specs) {
         }
         const eng::TextureId sky = eng::TextureLibrary::add(std::move(painted[k].sky));
         const eng::TextureId land = eng::TextureLibrary::add(std::move(painted[k].land));
-        madeLooks().push_back({{sky, land}, specs[i]});
+        madeLooks().push_back({{sky, land}, recipes[i]});
         out[i] = sky;
     }
     return out;
@@ -376,10 +376,10 @@ const StagePalette& stagePalette(int sceneIndex) {
 
 std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex) {
     const int stage = game::isStage(sceneIndex) ? sceneIndex : 1;
-    std::vector<LookSpec> specs;
+    std::vector<LookRecipe> recipes;
     for (int look = 0; look < 3; ++look)
-        specs.push_back({stage, look, stage, stage, static_cast<uint32_t>(stage * 31 + look)});
-    const std::vector<eng::TextureId> ids = makeLooks(specs);
+        recipes.push_back({stage, look, stage, stage, static_cast<uint32_t>(stage * 31 + look)});
+    const std::vector<eng::TextureId> ids = makeLooks(recipes);
     return {ids[0], ids[1], ids[2]};
 }
 
@@ -388,9 +388,9 @@ std::vector<eng::TextureId> randomStageTextures() {
     // hues turned), then two of its own, each at another time of day, so each fade lands
     // somewhere recognisably different and never on a fixed stage's look.
     const int kinds[8][2] = {{1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {7, 2}, {7, 1}};
-    std::vector<LookSpec> specs;
-    for (int i = 0; i < 8; ++i) specs.push_back({70 + i, kinds[i][1], 7, kinds[i][0], static_cast<uint32_t>(977 + i * 13)});
-    return makeLooks(specs);
+    std::vector<LookRecipe> recipes;
+    for (int i = 0; i < 8; ++i) recipes.push_back({70 + i, kinds[i][1], 7, kinds[i][0], static_cast<uint32_t>(977 + i * 13)});
+    return makeLooks(recipes);
 }
 
 }  // namespace content
