@@ -16,6 +16,8 @@ import readline from 'node:readline';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
+import {chromiumFlags, state, waitFor} from '../web/page.mjs';
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const assets = process.env.POLYRUN_APK_ASSETS || path.join(root, 'build/android/test/apk/assets');
 const classes = ['fake', 'app.jar', 'test'].map((p) => path.join(root, 'build/android/test', p)).join(':');
@@ -23,8 +25,6 @@ const require = createRequire(path.join(root, 'build/web-test/package.json'));
 const {chromium} = require('playwright-core');
 
 const origin = 'https://appassets.androidplatform.net';
-const chromiumFlags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                       '--disable-component-update', '--disable-sync'];
 
 // The app's handler on a loopback port; resolves to {port, close}.
 function startHandler() {
@@ -49,26 +49,6 @@ function ask(port, url, method) {
     req.on('error', reject);
     req.end();
   });
-}
-
-async function state(page) {
-  const text = await page.evaluate(() => {
-    if (!window.Module || !Module.calledRun) return '{}';
-    return Module.ccall('polyrun_page_state', 'string', [], []);
-  });
-  return JSON.parse(text);
-}
-
-async function waitFor(page, what, predicate, timeoutMs = 30000) {
-  const until = Date.now() + timeoutMs;
-  let last = {};
-  while (Date.now() < until) {
-    last = await state(page);
-    if (predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last: scene ${last.scene}, ` +
-                  `${JSON.stringify(last.GameManager || {}).slice(0, 300)}`);
 }
 
 const app = (page, call) => page.evaluate(call);

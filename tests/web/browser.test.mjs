@@ -8,79 +8,23 @@
 //   node --test tests/web/browser.test.mjs      (after scripts/build-web)
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {createRequire} from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
-import {fileURLToPath} from 'node:url';
 
+import {best, launchBrowser, press, root, shot, state, uiRect, waitFor, webDir} from './page.mjs';
 import {serveFolder} from './serve.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const webDir = process.env.POLYRUN_WEB_DIR || path.join(root, 'build/web/site');
-const shots = process.env.POLYRUN_WEB_SHOTS || path.join(root, 'build/web-test/shots');
-const require = createRequire(path.join(root, 'build/web-test/package.json'));
-const {chromium} = require('playwright-core');
-
-const chromiumFlags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                       '--disable-component-update', '--disable-sync'];
 
 const sizes = [
   {name: 'desktop', viewport: {width: 1280, height: 720}},
   {name: 'phone', viewport: {width: 915, height: 412}, hasTouch: true, isMobile: true, deviceScaleFactor: 2},
 ];
 
-// The game's state, as the runner's dump shows it.
-async function state(page) {
-  const text = await page.evaluate(() => {
-    if (!window.Module || !Module.calledRun) return '{}';
-    return Module.ccall('polyrun_page_state', 'string', [], []);
-  });
-  return JSON.parse(text);
-}
-
-async function waitFor(page, what, predicate, timeoutMs = 30000) {
-  const until = Date.now() + timeoutMs;
-  let last = {};
-  while (Date.now() < until) {
-    last = await state(page);
-    if (predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last state: scene ${last.scene}, ` +
-                  `game manager ${JSON.stringify(last.GameManager || {}).slice(0, 400)}`);
-}
-
-function uiRect(s, name) {
-  const ui = (s.Screen && s.Screen.ui) || [];
-  const hit = ui.find((u) => u.name === name || u.name.endsWith('/' + name));
-  return hit && hit.rect;
-}
-
-// Taps (or clicks) the middle of a UI element; its rectangle is in the game's screen
-// pixels from the top left, the canvas' pixels, which the page shows at CSS size.
-async function press(page, device, s, name) {
-  const rect = uiRect(s, name);
-  assert.ok(rect, `${name} is on screen`);
-  const scale = await page.evaluate((w) => document.getElementById('canvas').clientWidth / w, s.Screen.width);
-  const x = (rect[0] + rect[2] / 2) * scale, y = (rect[1] + rect[3] / 2) * scale;
-  if (device.hasTouch) await page.touchscreen.tap(x, y);
-  else await page.mouse.click(x, y);
-}
-
-async function shot(page, device, step) {
-  fs.mkdirSync(shots, {recursive: true});
-  await page.screenshot({path: path.join(shots, `${device.name}-${step}.png`)});
-}
-
-function best(s) { return s.DataManager.saveData.bestScore[0]; }
-
 test('the page plays the whole journey', async (t) => {
   assert.ok(fs.existsSync(path.join(webDir, 'polyrun.html')), `${webDir}/polyrun.html exists (run scripts/build-web)`);
   const server = await serveFolder(webDir);
-  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         headless: true, args: chromiumFlags});
+  const browser = await launchBrowser();
   t.after(async () => {
     await browser.close();
     server.close();
@@ -203,8 +147,7 @@ test('a new build reaches the player on the next visit', async (t) => {
   const manifest = fs.readFileSync(path.join(root, 'web/manifest.webmanifest'), 'utf8');
   const first = publish(manifest);
   const server = await serveFolder(served);
-  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         headless: true, args: chromiumFlags});
+  const browser = await launchBrowser();
   t.after(async () => {
     await browser.close();
     await server.close();
@@ -233,8 +176,7 @@ test('a new build reaches the player on the next visit', async (t) => {
 // shake, until the player's own settings are saved; without the wish, the usual defaults.
 test('the reduced-motion wish sets the comfort defaults of a first start', async (t) => {
   const server = await serveFolder(webDir);
-  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         headless: true, args: chromiumFlags});
+  const browser = await launchBrowser();
   t.after(async () => {
     await browser.close();
     server.close();
@@ -254,8 +196,7 @@ test('the reduced-motion wish sets the comfort defaults of a first start', async
 // try again when the download breaks off.
 test('the loading screen counts the bytes and says when the download failed', async (t) => {
   const server = await serveFolder(webDir, {downBitsPerSecond: 40e6});
-  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         headless: true, args: chromiumFlags});
+  const browser = await launchBrowser();
   t.after(async () => {
     await browser.close();
     await server.close();
@@ -293,8 +234,7 @@ test('the loading screen counts the bytes and says when the download failed', as
 // plays in silence, and the tune starts when it lands.
 test('a stage whose tune is still on its way plays silently until it lands', async (t) => {
   const server = await serveFolder(webDir);
-  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         headless: true, args: chromiumFlags});
+  const browser = await launchBrowser();
   t.after(async () => {
     await browser.close();
     await server.close();
@@ -336,8 +276,7 @@ test('a stage whose tune is still on its way plays silently until it lands', asy
 // opened in landscape.
 test('quit ends the game plainly, and a turned page is a new screen', async (t) => {
   const server = await serveFolder(webDir);
-  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         headless: true, args: chromiumFlags});
+  const browser = await launchBrowser();
   t.after(async () => {
     await browser.close();
     await server.close();

@@ -12,7 +12,7 @@ export const shots = process.env.POLYRUN_WEB_SHOTS || path.join(root, 'build/web
 const require = createRequire(path.join(root, 'build/web-test/package.json'));
 const {chromium} = require('playwright-core');
 
-const chromiumFlags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+export const chromiumFlags = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                        '--disable-component-update', '--disable-sync'];
 
 export function launchBrowser() {
