@@ -13,6 +13,10 @@
 
 namespace eng {
 
+// The solver's iterations at every step.
+inline constexpr int kVelocityIterations = 8;
+inline constexpr int kPositionIterations = 3;
+
 // One Box2D body and the colliders on it; owned by a Rigidbody2D or by a lone collider.
 struct PhysicsBody {
     GameObject* object = nullptr;
@@ -27,15 +31,31 @@ struct PhysicsBody {
     void applyMass();
 };
 
+// One thing the physics world asked of Box2D, in order: a body teleported to a pose, a
+// body switched on or off or destroyed, or a step (a timed one and the zero-length
+// contact refresh).
+// The benchmark's anchor does the same to a bare copy of the world.
+struct WorldRequest {
+    enum class Kind { Teleport, Enable, Disable, Destroy, Step } kind = Kind::Step;
+    b2Body* body = nullptr;
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;
+    float dt = 0.0f;
+};
+
 // The Box2D world and the listener that hands its contacts to Physics for counting.
 struct Physics::World : b2ContactListener {
     explicit World(Physics& owner);
     ~World() override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    void note(const WorldRequest& r) {
+        if (requests) requests->push_back(r);
+    }
 
     Physics& owner;
     b2World world;
+    std::vector<WorldRequest>* requests = nullptr;  // null but while a benchmark listens
 };
 
 // The Box2D world behind an engine's physics (the benchmark's anchor copies it).

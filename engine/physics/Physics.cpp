@@ -16,8 +16,6 @@ namespace eng {
 namespace {
 constexpr float kRadToDeg = 57.295779513082320876f;
 constexpr float kDegToRad = 1.0f / kRadToDeg;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 
 b2BodyType toBox2D(BodyType t) {
     switch (t) {
@@ -128,7 +126,10 @@ void Physics::destroyBody(PhysicsBody* body) {
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == body; });
     if (it == bodies_.end()) return;
     GameObject* obj = body->object;
-    if (body->body) world_->world.DestroyBody(body->body);  // EndContact runs for its touching contacts
+    if (body->body) {
+        world_->note({WorldRequest::Kind::Destroy, body->body});
+        world_->world.DestroyBody(body->body);  // EndContact runs for its touching contacts
+    }
     bodies_.erase(it);
     if (obj) endContactsOf(obj);
 }
@@ -155,6 +156,7 @@ void Physics::pushPose(PhysicsBody& pb) {
     float rot = pb.object->worldRotationZ();
     pb.body->SetTransform(b2Vec2(p.x, p.y), rot * kDegToRad);
     pb.body->SetAwake(true);
+    world_->note({WorldRequest::Kind::Teleport, pb.body, b2Vec2(p.x, p.y), rot * kDegToRad});
     pb.syncedPosition = p;
     pb.syncedRotation = rot;
 }
@@ -164,6 +166,7 @@ void Physics::setBodyEnabled(PhysicsBody* body, bool enabled) {
     body->enabled = enabled;
     if (enabled) pushPose(*body);
     body->body->SetEnabled(enabled);
+    world_->note({enabled ? WorldRequest::Kind::Enable : WorldRequest::Kind::Disable, body->body});
 }
 
 Physics& Physics::of(Engine& engine) {
@@ -192,6 +195,7 @@ void Physics::advance(float dt) {
         float rot = pb.object->worldRotationZ();
         if (!(p == pb.syncedPosition) || rot != pb.syncedRotation) pushPose(pb);
     }
+    world_->note({WorldRequest::Kind::Step, nullptr, {}, 0.0f, dt});
     world_->world.Step(dt, kVelocityIterations, kPositionIterations);
     // Box2D decides which pairs touch at the start of a step, before it moves anything, so
     // its verdict after the step describes the world one step ago: a figure that has just
