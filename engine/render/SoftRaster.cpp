@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -778,10 +779,20 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
                                         static_cast<short>(c.a), static_cast<short>(c.b), static_cast<short>(c.g),
                                         static_cast<short>(c.r), static_cast<short>(c.a));
     __m128i alphas = _mm_set1_epi32(255);
+    // A step of less than two texels that moves four pixels on by exactly four texels
+    // read four neighbours: one load instead of four.
+    const bool mayRunOn = S == Step::Free && dfu > 0 && dfu < (int64_t{2} << 16);
+    const __m128i full = _mm_set1_epi32(255);
     for (; i + 4 <= n; i += 4) {
-        const uint32_t t0 = stepTexel<S>(trow, tw, fu, dfu, W), t1 = stepTexel<S>(trow, tw, fu, dfu, W);
-        const uint32_t t2 = stepTexel<S>(trow, tw, fu, dfu, W), t3 = stepTexel<S>(trow, tw, fu, dfu, W);
-        __m128i s = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
+        __m128i s;
+        if (mayRunOn && ((fu + 3 * dfu) >> 16) - (fu >> 16) == 3) {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)));
+            fu += 4 * dfu;
+        } else {
+            const uint32_t t0 = stepTexel<S>(trow, tw, fu, dfu, W), t1 = stepTexel<S>(trow, tw, fu, dfu, W);
+            const uint32_t t2 = stepTexel<S>(trow, tw, fu, dfu, W), t3 = stepTexel<S>(trow, tw, fu, dfu, W);
+            s = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3));
+        }
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if constexpr (!Plain) {
             // channel * (tint + 1) >> 8, alpha included, as putTexel tints
@@ -792,6 +803,12 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
         const __m128i a = _mm_srli_epi32(s, 24);
         alphas = _mm_and_si128(alphas, a);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // four clear texels
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
+            // Four opaque texels replace what was there: the blend at 255 gives them as
+            // they are.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blendFour(d, sLo, sHi, a));
     }
@@ -801,6 +818,44 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
 #endif
     for (; i < n; ++i) putTexel<Plain>(dst[i], stepTexel<S>(trow, tw, fu, dfu, W), c.r, c.g, c.b, c.a, opaque);
     return opaque;
+}
+
+// n opaque texels copied as they are, from texel position fu stepping by dfu, every
+// position inside the row. Where the step is one texel give or take a little (art painted
+// at the view's size, drawn a hair larger or smaller), the pixels come in long stretches
+// of neighbouring texels: each stretch is one copy.
+void copyTexels(uint32_t* dst, int n, const uint32_t* trow, int64_t fu, int64_t dfu) {
+    constexpr int64_t kOne = int64_t{1} << 16;
+    const int64_t off = dfu - kOne, dev = off < 0 ? -off : off;
+    if (dev * 16 > kOne) {
+        // Stretches shorter than about 16 pixels: texel by texel is quicker.
+        for (int i = 0; i < n; ++i, fu += dfu) dst[i] = trow[fu >> 16];
+        return;
+    }
+    for (int i = 0; i < n;) {
+        const int64_t frac = fu & (kOne - 1);
+        // The pixels whose texel stays the next one along: while the fraction neither
+        // passes one texel (a longer step) nor falls below zero (a shorter one).
+        int64_t stretch = n - i;
+        if (off > 0)
+            stretch = std::min(stretch, (kOne - 1 - frac) / off + 1);
+        else if (off < 0)
+            stretch = std::min(stretch, frac / dev + 1);
+        const int m = static_cast<int>(stretch);
+        std::memcpy(dst + i, trow + (fu >> 16), static_cast<size_t>(m) * sizeof(uint32_t));
+        i += m;
+        fu += m * dfu;
+    }
+}
+
+// ceil(num / den) for num > 0 and den > 0, through a multiplication by 1 / den made once
+// per row and corrected to the exact quotient (a division per run was a fifth of a
+// backdrop's time).
+inline int64_t ceilDiv(int64_t num, int64_t den, double invDen) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(num) * invDen);
+    while (q * den < num) ++q;
+    while (q > 1 && (q - 1) * den >= num) --q;
+    return q;
 }
 
 template <bool Plain, bool Wrap>
@@ -813,7 +868,11 @@ bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu
     // than they save, so the whole row goes texel by texel.
     const int64_t step = dfu < 0 ? -dfu : dfu;
     const bool squeezed = step > (static_cast<int64_t>(kMinRunTexels / 2) << 16);
+    const double invStep = step > 0 ? 1.0 / static_cast<double>(step) : 0.0;
     uint32_t opaque = 255;
+    // The run under the pixel: searched for once, then walked to, since the next pixel's
+    // texel lies in a neighbouring run unless the row wrapped round.
+    const TexRun* run = nullptr;
     for (int x = x0; x < x1;) {
         const int rest = x1 - x;
         int n = rest;
@@ -821,16 +880,20 @@ bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu
         uint32_t solid = 0;
         if (!squeezed) {
             const int col = columnOf<Wrap ? Step::Wrap : Step::Clamp>(fu, tw);
-            const TexRun* run =
-                std::upper_bound(runs, runsEnd, col, [](int c, const TexRun& r) { return c < r.end; });
+            if (!run) {
+                run = std::upper_bound(runs, runsEnd, col, [](int c, const TexRun& r) { return c < r.end; });
+            } else {
+                while (run->end <= col) ++run;  // the last run ends at tw, past every column
+                while (run != runs && run[-1].end > col) --run;
+            }
             const int begin = run == runs ? 0 : run[-1].end;
             // The pixels whose texel still lies in this run; a clamped row's first and last
             // runs reach on past its ends.
             int64_t inRun = rest;
             if (dfu > 0 && (Wrap || run->end < tw))
-                inRun = ((static_cast<int64_t>(run->end) << 16) - fu + dfu - 1) / dfu;
+                inRun = ceilDiv((static_cast<int64_t>(run->end) << 16) - fu, dfu, invStep);
             else if (dfu < 0 && (Wrap || begin > 0))
-                inRun = (fu - (static_cast<int64_t>(begin) << 16)) / step + 1;
+                inRun = ceilDiv(fu - (static_cast<int64_t>(begin) << 16) + 1, step, invStep);
             n = static_cast<int>(std::min<int64_t>(inRun, rest));
             kind = run->kind;
             solid = run->texel;
@@ -860,7 +923,9 @@ bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu
                 // only a clamped row's first and last runs reach past its ends.
                 const int64_t lastFu = fu + static_cast<int64_t>(n - 1) * dfu;
                 const bool inside = !squeezed && (Wrap || (fu >= 0 && fu < W && lastFu >= 0 && lastFu < W));
-                if (Plain && kind == TexRun::Opaque && inside) {
+                if (Plain && kind == TexRun::Opaque && inside && dfu > 0) {
+                    copyTexels(dst, n, trow, fu, dfu);
+                } else if (Plain && kind == TexRun::Opaque && inside) {
                     int64_t f = fu;
                     for (int i = 0; i < n; ++i) dst[i] = stepTexel<Step::Free>(trow, tw, f, dfu, W);
                 } else if (inside) {
@@ -877,10 +942,13 @@ bool runRow(uint32_t* row, int x0, int x1, const TexRef& tex, int ty, int64_t fu
             if constexpr (Wrap) {
                 // Inside a run no step wraps (a run ends at the row's end at the latest), so
                 // the n steps wrap once at most, on the last.
-                if (fu >= W)
+                if (fu >= W) {
                     fu -= W;
-                else if (fu < 0)
+                    run = nullptr;
+                } else if (fu < 0) {
                     fu += W;
+                    run = nullptr;
+                }
             }
         }
     }

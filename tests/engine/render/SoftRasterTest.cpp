@@ -288,10 +288,11 @@ TEST(TexRuns, RowsSplitIntoClearSolidOpaqueAndMixedStretchesCoveringEveryColumn)
 TEST_F(SoftRaster, TexturesDrawnThroughTheirRunsMatchTheTexelByTexelRule) {
     struct Placement {
         const char* name;
-        float left, bottom, w, h;  // target pixels
+        float left, bottom, w, h;  // target pixels, or with `perTexel` pixels per texel
         bool mirrored;
         bool repeating;
         Vec2 offset, tiling;  // repeating only
+        bool perTexel = false;
     };
     const Placement placements[] = {
         {"stretched over the target", -3.3f, 66.2f, 101.7f, 70.4f, false, false, {}, {}},
@@ -301,6 +302,14 @@ TEST_F(SoftRaster, TexturesDrawnThroughTheirRunsMatchTheTexelByTexelRule) {
         {"repeating and scrolled", -1.0f, 64.0f, 98.0f, 40.0f, false, true, {0.37f, 0.1f}, {2.3f, 1.0f}},
         {"repeating, scrolled back", 0.0f, 50.0f, 96.0f, 30.0f, false, true, {-5.81f, 0.0f}, {1.6f, 1.4f}},
         {"repeating mirrored", 95.0f, 64.0f, 90.0f, 64.0f, true, true, {0.9f, 0.0f}, {3.1f, 1.0f}},
+        // Art painted at the view's size and drawn at one texel a pixel, or a hair more or
+        // less: its texels come in long stretches of neighbours, and where a stretch ends
+        // one texel is skipped or shown twice.
+        {"one texel a pixel", 3.4f, 50.3f, 1.0f, 1.0f, false, false, {}, {}, true},
+        {"a hair enlarged", 1.6f, 58.0f, 1.021f, 1.0f, false, false, {}, {}, true},
+        {"a hair shrunk", 0.3f, 40.7f, 0.981f, 1.0f, false, false, {}, {}, true},
+        {"one texel a pixel, repeating and scrolled", 0.0f, 60.0f, 1.0f, 1.0f, false, true, {0.61f, 0.0f},
+         {96.0f, 1.0f}, true},
     };
     const SDL_Color colours[] = {{255, 255, 255, 255}, {200, 90, 40, 255}, {255, 255, 255, 128}, {30, 250, 160, 26}};
     const std::vector<TestTexture> textures = testTextures();
@@ -316,10 +325,15 @@ TEST_F(SoftRaster, TexturesDrawnThroughTheirRunsMatchTheTexelByTexelRule) {
                     batch.setTexelByTexel(path == 0);
                     PixelXform xf = rectAt(pl.left, pl.bottom);
                     if (pl.mirrored) xf.ax = {-1, 0};
+                    const float tw = static_cast<float>(tex.w), th = static_cast<float>(tex.h);
+                    // A repeating one-texel-a-pixel quad spans the target, its tiling in repeats.
+                    const float w = !pl.perTexel ? pl.w : pl.repeating ? pl.tiling.x : pl.w * tw;
+                    const float h = pl.perTexel ? pl.h * th : pl.h;
+                    const Vec2 tiling = pl.perTexel ? Vec2{pl.tiling.x / tw, pl.tiling.y} : pl.tiling;
                     if (pl.repeating)
-                        batch.repeatingQuad(tex.ref(), 0, 0, pl.w, pl.h, pl.offset, pl.tiling, xf, colour);
+                        batch.repeatingQuad(tex.ref(), 0, 0, w, h, pl.offset, tiling, xf, colour);
                     else
-                        batch.texturedQuad(tex.ref(), 0, 0, pl.w, pl.h, 0, 1, 1, 0, xf, colour);
+                        batch.texturedQuad(tex.ref(), 0, 0, w, h, 0, 1, 1, 0, xf, colour);
                     drawn[path].assign(pixels(), pixels() + kW * kH);
                 }
                 batch.setTexelByTexel(false);
