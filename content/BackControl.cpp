@@ -11,11 +11,11 @@ namespace content {
 
 namespace {
 
-// The controls page lies over the settings panel, which lies over the menu or over the
+// The controls and comfort pages lie over the settings panel, which lies over the menu or over the
 // pause panel: the first available control of a list is the screen on top. "cancel"
 // closes the colour panel, the ranking board and the reset question.
-const std::vector<std::string> kMenuBack = {"controls-close", "settings-close", "cancel", "quit"};
-const std::vector<std::string> kStageBack = {"controls-close", "settings-close", "resume", "pause"};
+const std::vector<std::string> kMenuBack = {"controls-close", "comfort-close", "settings-close", "cancel", "quit"};
+const std::vector<std::string> kStageBack = {"controls-close", "comfort-close", "settings-close", "resume", "pause"};
 
 void addBack(eng::Engine& e, eng::GameObject& canvas, const std::vector<std::string>& targets) {
     eng::Controls* controls = &e.controls();

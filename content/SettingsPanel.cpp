@@ -66,6 +66,71 @@ void toggleRow(eng::Engine& e, eng::GameObject* box, SettingsView& view, size_t 
                           b.gameObject().getComponent<eng::UiImage>()};
 }
 
+void choiceRow(eng::Engine& e, eng::GameObject* box, SettingsView& view, float y, const char* name, const char* text,
+               const char* control, int game::GameSettings::*field, std::vector<std::pair<int, const char*>> values) {
+    ui::rowCaption(e, box, name, kCentre, {kLabelX, y}, {560, 80}, text, 38);
+    eng::Ref<SettingsView> v = &view;
+    const size_t slot = view.choices.size();
+    eng::UiButton& b = ui::button(e, box, std::string(name) + "Switch", kCentre, {250, y}, {300, 90}, control, " ",
+                                  [v, slot] {
+                                      if (!v) return;
+                                      const SettingsView::Choice& c = v->choices[slot];
+                                      store().edit([&](game::GameSettings& s) {
+                                          auto at = std::find_if(c.values.begin(), c.values.end(),
+                                                                 [&](const auto& p) { return p.first == s.*c.field; });
+                                          // An unknown value (never saved) steps to the first.
+                                          at = at == c.values.end() || at + 1 == c.values.end() ? c.values.begin() : at + 1;
+                                          s.*c.field = at->first;
+                                      });
+                                      v->refresh();
+                                  });
+    eng::GameObject* state = b.gameObject().findChild("Text");
+    view.choices.push_back({field, std::move(values), state ? state->getComponent<eng::UiLabel>() : nullptr});
+}
+
+// The comfort page: how the game feels in the hand and how hard it works the battery.
+void buildComfortPage(eng::Engine& e, eng::GameObject& back, SettingsView& view) {
+    eng::GameObject& page = ui::backdrop(e, &back, "ComfortPage", {0, 0, 0, 0.35f});
+    // Opaque: the settings rows beneath it would show through at the same places.
+    eng::Color opaque = style::kPanel;
+    opaque.a = 1.0f;
+    eng::GameObject& box = ui::panel(e, &page, "Box", kCentre, {0, 0}, kPanelSize, opaque);
+    ui::label(e, &box, "Title", kCentre, {0, 395}, {1100, 110}, "COMFORT", style::kTitleSize * 0.8f, style::kText,
+              eng::TextAlign::Center, true);
+    using S = game::GameSettings;
+    float y = kFirstRowY;
+    choiceRow(e, &box, view, y, "Haptics", "Vibration", "haptics", &S::haptics,
+              {{game::kHapticsOff, "Off"}, {game::kHapticsLow, "Low"}, {game::kHapticsHigh, "High"}});
+    y -= kRowHeight;
+    ui::rowCaption(e, &box, "ClearShapes", kCentre, {kLabelX, y}, {560, 80}, "Colour-blind shapes", 38);
+    eng::Ref<SettingsView> v = &view;
+    eng::UiButton& clear = ui::button(e, &box, "ClearShapesSwitch", kCentre, {250, y}, {300, 90}, "clear-shapes", "Off",
+                                      [v] {
+                                          store().edit([](game::GameSettings& s) { s.clearShapes = !s.clearShapes; });
+                                          if (v) v->refresh();
+                                      });
+    eng::GameObject* state = clear.gameObject().findChild("Text");
+    view.toggles[3] = {&S::clearShapes, state ? state->getComponent<eng::UiLabel>() : nullptr,
+                       clear.gameObject().getComponent<eng::UiImage>()};
+    y -= kRowHeight;
+    choiceRow(e, &box, view, y, "FrameCap", "Frame rate", "frame-cap", &S::frameCap,
+              {{game::kFrameCaps[0], "60 / s"}, {game::kFrameCaps[1], "30 / s"}});
+#ifdef __EMSCRIPTEN__
+    // Only a page's canvas has a backing store of its own to shrink.
+    y -= kRowHeight;
+    choiceRow(e, &box, view, y, "RenderScale", "Render scale", "render-scale", &S::renderScale,
+              {{game::kRenderScales[0], "100 %"}, {game::kRenderScales[1], "75 %"}});
+#endif
+    ui::label(e, &box, "Note", kCentre, {0, -250}, {1200, 60},
+              "Lower frame rates and scales save battery; play runs at the same speed.", 30, style::kTextSoft);
+    eng::Ref<eng::GameObject> pageRef = &page;
+    ui::button(e, &box, "Back", kCentre, {0, -390}, {440, 100}, "comfort-close", "Back", [pageRef] {
+        if (pageRef) pageRef->setActive(false);
+    }, style::kButtonAlt);
+    page.setActive(false);
+    view.comfortPage = &page;
+}
+
 // What the touch screen offers, for the controls page.
 const char* const kTouchLines[] = {
     "Touch: JUMP button or a tap on the field \u2192 Jump    DASH button \u2192 Dash",
@@ -136,6 +201,10 @@ void SettingsView::refresh() {
         if (eng::UiLabel* l = t.state.get()) l->setText(on ? "On" : "Off");
         if (eng::UiImage* b = t.back.get()) b->color = on ? kOn : kOffBack;
     }
+    for (Choice& c : choices) {
+        auto at = std::find_if(c.values.begin(), c.values.end(), [&](const auto& p) { return p.first == s.*c.field; });
+        if (eng::UiLabel* l = c.state.get()) l->setText(at == c.values.end() ? "?" : at->second);
+    }
     for (KeyRow& r : keyRows)
         if (eng::UiLabel* l = r.keys.get()) l->setText(keyNames(keysOf(*r.action)));
 }
@@ -186,17 +255,21 @@ eng::GameObject& buildSettingsPanel(eng::Engine& e, eng::GameObject* parent) {
 
     eng::Ref<eng::GameObject> backRef = &back;
     eng::Ref<SettingsView> v = &view;
-    ui::button(e, &box, "Controls", kCentre, {-260, -390}, {440, 100}, "controls", "Controls", [v] {
+    ui::button(e, &box, "Controls", kCentre, {-420, -390}, {380, 100}, "controls", "Controls", [v] {
         if (v && v->page) {
             if (eng::UiLabel* p = v->prompt.get()) p->setText("");
             v->page->setActive(true);
         }
     });
-    ui::button(e, &box, "Close", kCentre, {260, -390}, {440, 100}, "settings-close", "Close", [backRef, e2 = &e] {
+    ui::button(e, &box, "Comfort", kCentre, {0, -390}, {380, 100}, "comfort", "Comfort", [v] {
+        if (v && v->comfortPage) v->comfortPage->setActive(true);
+    });
+    ui::button(e, &box, "Close", kCentre, {420, -390}, {380, 100}, "settings-close", "Close", [backRef, e2 = &e] {
         e2->controls().cancelKeyCapture();
         if (backRef) backRef->setActive(false);
     }, style::kButtonAlt);
     buildControlsPage(e, back, view);
+    buildComfortPage(e, back, view);
     back.setActive(false);
     return back;
 }

@@ -1,6 +1,7 @@
 // The settings panel, shared by the main menu and the pause panel: music and effects
-// volume, screen shake, reduced flashing, the left-handed layout, the ghost, and a
-// controls page that lists every key, pad button and touch action and remaps keys.
+// volume, screen shake, reduced flashing, the left-handed layout, the ghost; a controls
+// page that lists every key, pad button and touch action and remaps keys; and a comfort
+// page: vibration, clear shapes, the frame rate and (on the web) the render scale.
 #pragma once
 
 #include <array>
@@ -31,15 +32,23 @@ public:
         eng::Ref<eng::UiLabel> state;
         eng::Ref<eng::UiImage> back;
     };
+    // A setting of a few values: each press steps to the next.
+    struct Choice {
+        int game::GameSettings::*field = nullptr;
+        std::vector<std::pair<int, const char*>> values;  // value, what the button says
+        eng::Ref<eng::UiLabel> state;
+    };
     struct KeyRow {
         const KeyAction* action = nullptr;
         eng::Ref<eng::UiLabel> keys;
     };
     std::array<Percent, 3> percents{};
-    std::array<Toggle, 3> toggles{};
+    std::array<Toggle, 4> toggles{};
+    std::vector<Choice> choices;
     std::vector<KeyRow> keyRows;
     eng::Ref<eng::UiLabel> prompt;
     eng::Ref<eng::GameObject> page;  // the controls page
+    eng::Ref<eng::GameObject> comfortPage;
 
     void onEnable() override { refresh(); }
     void refresh();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <span>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -23,10 +24,27 @@ constexpr int kFormatVersion = 1;
 constexpr size_t kMaxKeysPerControl = 8;
 constexpr const char* kFileName = "/SaveData/settings.json";
 
+// One value a setting of a few values may take; the file holds its name where it has one,
+// else the number.
+struct Choice {
+    int value;
+    const char* name;
+};
+constexpr Choice kHapticChoices[] = {{kHapticsOff, "off"}, {kHapticsLow, "low"}, {kHapticsHigh, "high"}};
+constexpr Choice kFrameCapChoices[] = {{kFrameCaps[0], nullptr}, {kFrameCaps[1], nullptr}};
+constexpr Choice kRenderScaleChoices[] = {{kRenderScales[0], nullptr}, {kRenderScales[1], nullptr}};
+
 struct Field {
     const char* name;
     int GameSettings::*percent;
     bool GameSettings::*boolean;
+    int GameSettings::*choice = nullptr;
+    std::span<const Choice> choices = {};
+
+    int GameSettings::*number() const { return percent ? percent : choice; }
+    bool allows(int v) const {
+        return std::any_of(choices.begin(), choices.end(), [v](const Choice& c) { return c.value == v; });
+    }
 };
 
 // The file's members, in the order it lists them.
@@ -37,7 +55,21 @@ constexpr Field kFields[] = {
     {"reducedFlashing", nullptr, &GameSettings::reducedFlashing},
     {"leftHanded", nullptr, &GameSettings::leftHanded},
     {"showGhost", nullptr, &GameSettings::showGhost},
+    {"haptics", nullptr, nullptr, &GameSettings::haptics, kHapticChoices},
+    {"clearShapes", nullptr, &GameSettings::clearShapes},
+    {"frameCap", nullptr, nullptr, &GameSettings::frameCap, kFrameCapChoices},
+    {"renderScale", nullptr, nullptr, &GameSettings::renderScale, kRenderScaleChoices},
 };
+
+// "off, low or high", "60 or 30": what a choice setting takes, for a warning.
+std::string choiceList(const Field& f) {
+    std::string out;
+    for (size_t i = 0; i < f.choices.size(); ++i) {
+        if (i) out += i + 1 == f.choices.size() ? " or " : ", ";
+        out += f.choices[i].name ? f.choices[i].name : std::to_string(f.choices[i].value);
+    }
+    return out;
+}
 
 const Field* findField(std::string_view name) {
     for (const Field& f : kFields)
@@ -77,7 +109,18 @@ std::string shown(std::string_view text) {
 // Sets one setting of `r` from a JSON value; false with the reason in `why`.
 bool assign(SettingsStore::Record& r, std::string_view name, const Json& v, std::string& why) {
     if (const Field* f = findField(name)) {
-        if (f->percent) {
+        if (f->choice) {
+            const Choice* hit = nullptr;
+            for (const Choice& c : f->choices)
+                if (c.name ? (v.is_string() && v.get_ref<const std::string&>() == c.name)
+                           : (v.is_number_integer() && v.get<long long>() == c.value))
+                    hit = &c;
+            if (!hit) {
+                why = shown(name) + " (expected " + choiceList(*f) + ")";
+                return false;
+            }
+            r.values.*(f->choice) = hit->value;
+        } else if (f->percent) {
             if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100) {
                 why = shown(name) + " (expected a whole number from 0 to 100)";
                 return false;
@@ -138,7 +181,9 @@ bool parseOverride(std::string_view text, std::string& name, Json& value, std::s
     name = std::string(text.substr(0, eq));
     std::string_view v = text.substr(eq + 1);
     const Field* f = findField(name);
-    if (f && f->percent) {
+    if (f && f->choice && f->choices.front().name) {
+        value = std::string(v);  // a name; assign() checks it
+    } else if (f && f->number()) {
         int n = -1;
         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
         if (ec != std::errc() || ptr != v.data() + v.size()) n = -1;
@@ -184,10 +229,18 @@ Json toJson(const SettingsStore::Record& r) {
     Json j = Json::object();
     j["version"] = kFormatVersion;
     for (const Field& f : kFields) {
-        if (f.percent)
+        if (f.percent) {
             j[f.name] = r.values.*(f.percent);
-        else
+        } else if (f.choice) {
+            const int v = r.values.*(f.choice);
+            auto c = std::find_if(f.choices.begin(), f.choices.end(), [v](const Choice& k) { return k.value == v; });
+            if (c != f.choices.end() && c->name)
+                j[f.name] = c->name;
+            else
+                j[f.name] = v;
+        } else {
             j[f.name] = r.values.*(f.boolean);
+        }
     }
     Json keys = Json::object();
     for (const auto& [control, codes] : r.keys) {
@@ -312,6 +365,11 @@ void SettingsStore::edit(const std::function<void(GameSettings&)>& change) {
     for (const Field& f : kFields) {
         if (f.percent && after.*(f.percent) != before.*(f.percent)) {
             saved_.values.*(f.percent) = std::clamp(after.*(f.percent), 0, 100);
+            std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(std::string(f.name) + "="); });
+        }
+        // A value the setting does not take is no change at all.
+        if (f.choice && after.*(f.choice) != before.*(f.choice) && f.allows(after.*(f.choice))) {
+            saved_.values.*(f.choice) = after.*(f.choice);
             std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(std::string(f.name) + "="); });
         }
         if (f.boolean && after.*(f.boolean) != before.*(f.boolean)) {

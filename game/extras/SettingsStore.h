@@ -47,7 +47,8 @@ public:
     void resetKeys();
 
     // Command-line overrides, "NAME=VALUE": musicVolume, effectsVolume, shake (0-100),
-    // reducedFlashing, leftHanded, showGhost (true/false), key.CONTROL=Key[,Key...] and
+    // reducedFlashing, leftHanded, showGhost, clearShapes (true/false), haptics
+    // (off/low/high), frameCap (60/30), renderScale (100/75), key.CONTROL=Key[,Key...] and
     // flag.KEY=true/false. `checkOverride` says what is wrong with one; `setOverrides`
     // takes effect for every store from now on (and at once for the current one).
     static bool checkOverride(std::string_view text, std::string* error);

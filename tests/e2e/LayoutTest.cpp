@@ -233,6 +233,10 @@ const Screen kCoverScreens[] = {
          EXPECT_TRUE(j.press("settings"));
          EXPECT_TRUE(j.press("controls"));
      }},
+    {"comfort page", 7, 0, [](journey::Journey& j) {
+         EXPECT_TRUE(j.press("settings"));
+         EXPECT_TRUE(j.press("comfort"));
+     }},
     {"colour panel", 7, 0, [](journey::Journey& j) { EXPECT_TRUE(j.press("colours")); }},
     {"stage loading", 7, 1, [](journey::Journey& j) { j.step(1); }},
     {"settings in a run", 7, 1, [](journey::Journey& j) {

@@ -8,6 +8,7 @@
 #include "content/Scenes.h"
 #include "content/SoundSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
 #include "game/extras/SettingsStore.h"
 #include "game/sound/SoundManger.h"
 #include "support/TempDataDir.h"
@@ -61,6 +62,37 @@ TEST(SettingsPanel, TheMenuPanelChangesEverySettingAndTheChangesAreSaved) {
     EXPECT_EQ(settings(), (game::GameSettings{70, 100, 0, true, true, false}));
     ASSERT_TRUE(g.press("settings-close"));
     EXPECT_FALSE(g.e.controls().available("left-handed"));
+}
+
+TEST(SettingsPanel, TheComfortPageStepsThroughEachChoiceAndSavesIt) {
+    Game g;
+    g.load(0);
+    ASSERT_TRUE(g.press("settings"));
+    EXPECT_FALSE(g.e.controls().available("haptics")) << "on its own page";
+    ASSERT_TRUE(g.press("comfort"));
+    // Low by default: high, off, then low again.
+    const int strengths[] = {game::kHapticsHigh, game::kHapticsOff, game::kHapticsLow};
+    for (int want : strengths) {
+        ASSERT_TRUE(g.press("haptics"));
+        EXPECT_EQ(settings().haptics, want);
+    }
+    ASSERT_TRUE(g.press("haptics"));
+    ASSERT_TRUE(g.press("clear-shapes"));
+    ASSERT_TRUE(g.press("frame-cap"));
+    EXPECT_EQ(settings().frameCap, 30);
+    EXPECT_TRUE(settings().clearShapes);
+    eng::GameObject* shown = g.e.find("FrameCapSwitch");
+    ASSERT_TRUE(shown && shown->findChild("Text"));
+    EXPECT_EQ(shown->findChild("Text")->getComponent<eng::UiLabel>()->text(), "30 / s");
+
+    game::SettingsStore::current().reload();
+    EXPECT_EQ(settings().haptics, game::kHapticsHigh);
+    EXPECT_TRUE(settings().clearShapes);
+    EXPECT_EQ(settings().frameCap, 30);
+    // Back closes the page and leaves the panel open.
+    ASSERT_TRUE(g.press("back"));
+    EXPECT_FALSE(g.e.controls().available("haptics"));
+    EXPECT_TRUE(g.e.controls().available("settings-close"));
 }
 
 TEST(SettingsPanel, TheControlsPageRemapsTheNextKeyAndEscapeKeepsTheOldOne) {

@@ -53,6 +53,10 @@ TEST_F(SettingsStoreTest, EveryValueFlagAndKeySurvivesARelaunch) {
         s.reducedFlashing = true;
         s.leftHanded = true;
         s.showGhost = false;
+        s.haptics = game::kHapticsHigh;
+        s.clearShapes = true;
+        s.frameCap = 30;
+        s.renderScale = 75;
     });
     store().setFlag("guide.jump");
     store().setFlag("guide.dash-seen_2");
@@ -61,8 +65,11 @@ TEST_F(SettingsStoreTest, EveryValueFlagAndKeySurvivesARelaunch) {
     EXPECT_FALSE(eng::Storage::exists(settingsFile(dir) + ".tmp"));
 
     store().reload();
-    game::GameSettings expected{35, 0, 60, true, true, false};
+    game::GameSettings expected{35, 0, 60, true, true, false, game::kHapticsHigh, true, 30, 75};
     EXPECT_EQ(store().values(), expected);
+    // The strength by name, the rates as the numbers they are.
+    EXPECT_NE(readFile(settingsFile(dir)).find(R"("haptics": "high")"), std::string::npos);
+    EXPECT_NE(readFile(settingsFile(dir)).find(R"("frameCap": 30)"), std::string::npos);
     EXPECT_TRUE(store().flag("guide.jump"));
     EXPECT_TRUE(store().flag("guide.dash-seen_2"));
     EXPECT_FALSE(store().flag("guide.other"));
@@ -153,6 +160,26 @@ TEST_F(SettingsStoreTest, InvalidMembersAreIgnoredOneByOneAndTheRestIsKept) {
     EXPECT_FALSE(eng::Storage::exists(settingsFile(dir) + ".bad"));  // readable: nothing set aside
 }
 
+TEST_F(SettingsStoreTest, SettingsOfAFewValuesTakeOnlyThoseValues) {
+    TempDataDir dir;
+    // A number where a name belongs, a name where a number belongs, a rate not offered.
+    writeSettings(dir, R"({"version":1,"haptics":2,"frameCap":45,"renderScale":75,"clearShapes":"yes"})");
+    eng::ScopedLogCapture log;
+    store();
+    EXPECT_EQ(store().values().haptics, game::kHapticsLow);
+    EXPECT_EQ(store().values().frameCap, 60);
+    EXPECT_EQ(store().values().renderScale, 75);
+    EXPECT_FALSE(store().values().clearShapes);
+    for (const char* named : {"\"haptics\" (expected off, low or high)", "\"frameCap\" (expected 60 or 30)", "clearShapes"})
+        EXPECT_TRUE(log.sink.contains(named)) << named;
+    // Nor does a change to a value not offered reach the file.
+    store().edit([](game::GameSettings& s) { s.frameCap = 144; });
+    EXPECT_EQ(store().values().frameCap, 60);
+    store().edit([](game::GameSettings& s) { s.haptics = game::kHapticsOff; });
+    EXPECT_NE(readFile(settingsFile(dir)).find(R"("haptics": "off")"), std::string::npos);
+    EXPECT_NE(readFile(settingsFile(dir)).find(R"("frameCap": 60)"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, FirstStartValuesHoldOnlyUntilASettingsFileExists) {
     TempDataDir dir;
     game::SettingsStore::setFirstStartValues({"reducedFlashing=true", "shake=25"});
@@ -206,6 +233,9 @@ TEST_F(SettingsStoreTest, BadOverridesAreRefusedWithTheReason) {
         {"shake=half", "0 to 100"},         {"leftHanded=maybe", "true or false"},
         {"volume=3", "unknown setting"},    {"key.jump=NotAKey", "not a key name"},
         {"key.Jump=Space", "control name"}, {"flag.a b=true", "flag name"},
+        {"haptics=strong", "off, low or high"}, {"haptics=1", "off, low or high"},
+        {"frameCap=45", "60 or 30"},        {"renderScale=50", "100 or 75"},
+        {"frameCap=fast", "60 or 30"},
     };
     for (const Case& c : bad) {
         std::string why;
@@ -213,7 +243,7 @@ TEST_F(SettingsStoreTest, BadOverridesAreRefusedWithTheReason) {
         EXPECT_NE(why.find(c.says), std::string::npos) << c.text << ": " << why;
     }
     for (const char* good : {"musicVolume=0", "effectsVolume=100", "showGhost=false", "key.dash=Left Shift,X",
-                             "flag.guide.jump=0"})
+                             "flag.guide.jump=0", "haptics=off", "frameCap=30", "renderScale=75", "clearShapes=on"})
         EXPECT_TRUE(game::SettingsStore::checkOverride(good, nullptr)) << good;
 }
 
