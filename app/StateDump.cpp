@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "game/extras/RunMode.h"
+#include "game/extras/RunStats.h"
 #include "game/extras/SettingsStore.h"
 
 namespace app {
@@ -54,6 +56,8 @@ nlohmann::ordered_json buildStateDump(const eng::Engine& engine, uint64_t seed, 
                           {"attached", co.parent() != nullptr}};
     }
     game::SettingsStore::current().dumpState(root);
+    game::RunStats::current().dumpState(root);
+    game::RunMode::current().dumpState(root);
     root["Screen"] = content::screenSnapshotJson(content::takeScreenSnapshot(engine));
     if (const eng::Renderer::FrameDraws drawn = eng::Renderer::lastFrameDraws(); drawn.textures)
         root["Render"] = renderJson(drawn);

@@ -11,6 +11,7 @@
 #include "game/extras/Autopilot.h"
 #include "game/extras/ReplayRecorder.h"
 #include "game/extras/RunInvariants.h"
+#include "game/extras/RunTally.h"
 #include "game/extras/SettingsStore.h"
 #include "game/run/GameManager.h"
 #include "game/save/DataManager.h"
@@ -62,6 +63,7 @@ void GameSession::afterFrame(const eng::Engine& engine) {
 bool GameSession::gameOverSinceBegin() const { return game::GameManager::gameOverCount > gameOversAtBegin_; }
 
 void GameSession::beforeFinish() {
+    if (game::RunTally* tally = game::RunTally::instance.get()) tally->Flush();
     if (game::DataManager* store = game::DataManager::instance.get()) store->flushSaves();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/UiPointer.h"
 #include "game/extras/DeathCause.h"
 #include "game/extras/GameOverWords.h"
+#include "game/extras/RunTally.h"
 #include "game/player/CircleM.h"
 #include "game/look/DrawColor.h"
 #include "game/look/DrawPooling.h"
@@ -330,6 +331,8 @@ void buildPlayerRig(StageContext& stage) {
         pcs[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].pc;
         auto& cause = figs[static_cast<size_t>(i)].pc->gameObject().addComponent<game::DeathCause>();
         if (words) words->figures[static_cast<size_t>(i)] = &cause;
+        if (auto* tally = stage.canvas ? stage.canvas->getComponent<game::RunTally>() : nullptr)
+            tally->figures[static_cast<size_t>(i)] = &cause;
         // The lit hole is centred on what the player sees, not on the square's pivot.
         follow.figures[static_cast<size_t>(i)] = figs[static_cast<size_t>(i)].look;
     }

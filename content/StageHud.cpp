@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/extras/GameOverWords.h"
+#include "game/extras/RunTally.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/screen/RewardsAdManager.h"
@@ -118,6 +119,14 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     bestBack.getComponent<eng::UiRect>()->pivot = {1, 0.5f};
     ls.bestscoreTextM = &ui::label(e, &bestBack, "BestScoreText", kCentre, {0, 0}, {440, 60}, "Best Score: 0", 40,
                                    style::kGold, eng::TextAlign::Center, true);
+    // The attempt number (or the practice marker) hangs under the best score and moves with it.
+    eng::GameObject& attemptBack = ui::panel(e, &bestBack, "AttemptBack", {1, 0}, {0, -38.0f}, {460, 52},
+                                             style::kIconButton, false);
+    attemptBack.getComponent<eng::UiRect>()->pivot = {1, 0.5f};
+    auto& tally = canvas->addComponent<game::RunTally>();
+    tally.levels = &ls;
+    tally.attemptLine = &ui::label(e, &attemptBack, "AttemptText", kCentre, {0, 0}, {440, 48}, "", 34, style::kText,
+                                   eng::TextAlign::Center, true);
     auto& fit = canvas->addComponent<HudFit>();
     fit.score = scoreBack.getComponent<eng::UiRect>();
     fit.best = bestBack.getComponent<eng::UiRect>();

@@ -16,6 +16,7 @@
 #include "game/run/GameManager.h"
 #include "game/extras/ReplayRecorder.h"
 #include "game/save/SaveFile.h"
+#include "game/extras/RunStats.h"
 #include "game/extras/SettingsStore.h"
 #include "game/run/Stages.h"
 
@@ -137,6 +138,7 @@ void AttractMode::Begin() {
     }
     DataManager::savingSuspended = true;
     SettingsStore::writesSuspended = true;
+    RunStats::writesSuspended = true;
     ReplayRecorder::enabled = false;
     if (ReplayRecorder* rec = ReplayRecorder::instance.get()) rec->Discard();
     BestRunGhost::suppressed = true;
@@ -170,6 +172,7 @@ void AttractMode::Restore() {
     if (DataManager* dm = DataManager::instance.get()) dm->saveData = kept_;
     DataManager::savingSuspended = false;
     SettingsStore::writesSuspended = false;
+    RunStats::writesSuspended = false;
     SettingsStore::current().reload();  // drops whatever the show changed in memory
     ReplayRecorder::enabled = true;
     BestRunGhost::suppressed = false;

@@ -397,12 +397,14 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
     const Tag tag = tagOf(other);
     if (tag == sdashItem && !Dying()) {
         if (InHole()) return;
+        ++pickupsTaken;
         SuperDashStart(other);
         return;
     }
     if (tag == hItem) {
         if (Dying()) return;
         if (sm) sm->PlayEffect(Sfx::Pickup);
+        ++pickupsTaken;
         engine().destroy(&other);
         Heal();
         return;

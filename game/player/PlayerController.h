@@ -95,6 +95,8 @@ public:
     // Obstacle parts smashed by a dash or super dash since the process began (each one is
     // worth its points; the run checks hold the score to them).
     inline static uint64_t smashesMade = 0;
+    // Heart and super-dash pickups taken since the process began (the statistics count them).
+    inline static uint64_t pickupsTaken = 0;
 
 protected:
     virtual eng::Routine Dash() = 0;
