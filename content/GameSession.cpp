@@ -63,7 +63,6 @@ void GameSession::afterFrame(const eng::Engine& engine) {
 bool GameSession::gameOverSinceBegin() const { return game::GameManager::gameOverCount > gameOversAtBegin_; }
 
 void GameSession::beforeFinish() {
-    if (game::RunTally* tally = game::RunTally::instance.get()) tally->Flush();
     if (game::DataManager* store = game::DataManager::instance.get()) store->flushSaves();
 }
 
@@ -76,6 +75,8 @@ bool GameSession::reportRules() const {
 }
 
 void GameSession::finish() {
+    // After the dump, like the replay: a dump shows what a trace line of that frame shows.
+    if (game::RunTally* tally = game::RunTally::instance.get()) tally->Flush();
     if (game::ReplayRecorder* rec = game::ReplayRecorder::instance.get()) rec->Finish();
 }
 
