@@ -39,8 +39,10 @@ public:
     virtual void onCreate() {}      // once, the first time the object is active in the scene
     virtual void onEnable() {}      // each time it becomes active in the scene
     virtual void onStart() {}       // once, before its first frame
-    virtual void onPhysicsStep() {} // every fixed physics step
-    virtual void onFrame() {}       // every frame
+    // These two mark a component whose class leaves them as they are, so that the frame
+    // loop calls them once and then passes over it (most components need neither).
+    virtual void onPhysicsStep() { ignoresPhysicsStep_ = true; } // every fixed physics step
+    virtual void onFrame() { ignoresFrame_ = true; }             // every frame
     virtual void onDisable() {}     // each time it stops being active in the scene
     virtual void onDestroy() {}     // when destroyed, if it was ever created
     // Contacts, delivered after the physics step with the other object.
@@ -74,6 +76,8 @@ private:
     bool live_ = false;      // onEnable has run and onDisable has not (the "active" state)
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    bool ignoresPhysicsStep_ = false;  // its class has no onPhysicsStep of its own
+    bool ignoresFrame_ = false;        // nor an onFrame
     int liveIndex_ = -1;     // slot in the engine's every-frame list
 };
 

@@ -445,7 +445,7 @@ void Engine::physicsPhase() {
         size_t n = live_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = live_[i];
-            if (c && c->started_) c->onPhysicsStep();
+            if (c && c->started_ && !c->ignoresPhysicsStep_) c->onPhysicsStep();
         }
         if (stepWorld_) stepWorld_->step(fixedStep_);
         inPhysics_ = false;
@@ -458,7 +458,7 @@ void Engine::framePhase() {
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) c->onFrame();
+        if (c && c->started_ && !c->ignoresFrame_) c->onFrame();
     }
 }
 

@@ -40,12 +40,21 @@ GameObject* GameObject::findChild(std::string_view childName) const {
     return nullptr;
 }
 
-Vec3 GameObject::transformPoint(Vec3 local) const {
-    Vec3 s = lossyScale();
-    Vec2 p = rotate({local.x * s.x, local.y * s.y}, worldRotationZ());
-    Vec3 o = position();
-    return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
+namespace {
+Vec3 placeIn(const WorldPose& frame, Vec3 local) {
+    Vec2 p = rotate({local.x * frame.scale.x, local.y * frame.scale.y}, frame.rotationZ);
+    return {frame.position.x + p.x, frame.position.y + p.y, frame.position.z + local.z * frame.scale.z};
 }
+}  // namespace
+
+WorldPose GameObject::worldPose() const {
+    if (!parent_) return {localPosition_, localEuler_.z, localScale_};
+    const WorldPose p = parent_->worldPose();
+    return {placeIn(p, localPosition_), p.rotationZ + localEuler_.z,
+            {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
+}
+
+Vec3 GameObject::transformPoint(Vec3 local) const { return placeIn(worldPose(), local); }
 
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
@@ -57,9 +66,10 @@ void GameObject::setPosition(Vec3 world) {
         localPosition_ = world;
         return;
     }
-    Vec3 o = parent_->position();
-    Vec3 s = parent_->lossyScale();
-    Vec2 d = rotate({world.x - o.x, world.y - o.y}, -parent_->worldRotationZ());
+    const WorldPose frame = parent_->worldPose();
+    const Vec3 o = frame.position;
+    const Vec3 s = frame.scale;
+    Vec2 d = rotate({world.x - o.x, world.y - o.y}, -frame.rotationZ);
     localPosition_ = {s.x != 0.0f ? d.x / s.x : 0.0f, s.y != 0.0f ? d.y / s.y : 0.0f,
                       s.z != 0.0f ? (world.z - o.z) / s.z : 0.0f};
 }

@@ -15,6 +15,13 @@ namespace eng {
 
 class Engine;
 
+// An object's place in the world: position, z rotation in degrees and scale (ignoring skew).
+struct WorldPose {
+    Vec3 position{};
+    float rotationZ = 0.0f;
+    Vec3 scale{1, 1, 1};
+};
+
 class GameObject : public Tracked {
 public:
     std::string name;
@@ -54,6 +61,9 @@ public:
     Vec3 lossyScale() const;          // world scale, ignoring skew
     // Maps a point from this object's local space into world space.
     Vec3 transformPoint(Vec3 local) const;
+    // Position, rotation and scale together, in one walk up the tree (each of the three
+    // alone walks it again); the same values as position(), worldRotationZ() and lossyScale().
+    WorldPose worldPose() const;
 
     // ---- components ------------------------------------------------------------------
     template <class T, class... Args>

@@ -152,8 +152,11 @@ void Physics::endContactsOf(GameObject* obj) {
 }
 
 void Physics::pushPose(PhysicsBody& pb) {
-    Vec3 p = pb.object->position();
-    float rot = pb.object->worldRotationZ();
+    const WorldPose pose = pb.object->worldPose();
+    pushPose(pb, pose.position, pose.rotationZ);
+}
+
+void Physics::pushPose(PhysicsBody& pb, Vec3 p, float rot) {
     pb.body->SetTransform(b2Vec2(p.x, p.y), rot * kDegToRad);
     pb.body->SetAwake(true);
     world_->note({WorldRequest::Kind::Teleport, pb.body, b2Vec2(p.x, p.y), rot * kDegToRad});
@@ -186,14 +189,13 @@ void Physics::advance(float dt) {
         PhysicsBody& pb = *pbp;
         if (!pb.enabled || !pb.body) continue;
         if (pb.rigidbody) pb.rigidbody->syncSettings();
-        Vec3 s = pb.object->lossyScale();
-        bool rescaled = !(s == pb.builtScale);
-        pb.builtScale = s;
+        const WorldPose pose = pb.object->worldPose();
+        bool rescaled = !(pose.scale == pb.builtScale);
+        pb.builtScale = pose.scale;
         for (Collider2D* c : pb.colliders)
             if (rescaled || c->changedSinceBuild()) c->rebuild();
-        Vec3 p = pb.object->position();
-        float rot = pb.object->worldRotationZ();
-        if (!(p == pb.syncedPosition) || rot != pb.syncedRotation) pushPose(pb);
+        if (!(pose.position == pb.syncedPosition) || pose.rotationZ != pb.syncedRotation)
+            pushPose(pb, pose.position, pose.rotationZ);
     }
     world_->note({WorldRequest::Kind::Step, nullptr, {}, 0.0f, dt});
     world_->world.Step(dt, kVelocityIterations, kPositionIterations);

@@ -82,6 +82,7 @@ private:
     void endContactsOf(GameObject* obj);
     void dispatch(Kind kind, GameObject* a, GameObject* b);
     void pushPose(PhysicsBody& pb);
+    void pushPose(PhysicsBody& pb, Vec3 position, float rotationZ);
 
     Engine& engine_;
     std::unique_ptr<World> world_;
