@@ -16,7 +16,7 @@ eng::Routine CircleM::Dash() {
         else if (x < dashRoot[2].x) DashStep(dashRoot[2]);
         else if (x < dashRoot[3].x) DashStep(dashRoot[3]);
         if (Reached(dashRoot[3])) {
-            isDash = false;
+            FlightEnded();
             startRoutine(DashReset());
         }
         co_await eng::nextFrame;

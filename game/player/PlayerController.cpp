@@ -17,7 +17,6 @@ namespace game {
 namespace {
 constexpr float kFigureScale = 1.5f;
 constexpr eng::Vec3 kContinuePoint{-3.0f, 3.0f, 0.0f};
-constexpr float kWeightlessHold = 1.5f;
 constexpr float kSmashScore = 30.0f;
 constexpr float kBounceExtra = 20.0f;
 constexpr float kGhostAlpha = 0.7f;
@@ -75,6 +74,13 @@ void PlayerController::DashStep(eng::Vec3 target) {
 }
 
 bool PlayerController::Reached(eng::Vec3 target) const { return eng::reached(gameObject().position(), target); }
+
+void PlayerController::StopSequences() {
+    stopAllRoutines();
+    SequencesStopped();
+}
+
+double PlayerController::Now() const { return engine().time(); }
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
@@ -191,7 +197,7 @@ void PlayerController::Jump() {
     if (dashCount < maxdashCount) dashCount += 1.0f;
     if (sm) sm->PlayEffect(jumpindex);
     if (rb) rb->addImpulse({0.0f, jumpforce});
-    isGround = false;
+    LeftGround();
     PlayGhost();
     if (drawPooling) drawPooling->MoveDraw();
 }
@@ -205,7 +211,7 @@ void PlayerController::DashBarUpdate() {
 void PlayerController::DashButton() {
     // The gauge must be exactly full; a fractional maximum is therefore never met again.
     if (!gameObject().activeInHierarchy() || dashCount != maxdashCount || !CanAction()) return;
-    isDash = true;
+    DashStarted();
     if (gm) gm->nowDash = true;
     dashCount = 0.0f;
     SetRun(false);
@@ -222,7 +228,7 @@ void PlayerController::DashButton() {
 
 void PlayerController::StateReset() {
     stopAllRoutines();
-    isIce = isDash = isSDash = dashReset = isInvincible = isHole = false;
+    Reset();
     SetSpriteAlpha(1.0f);
     ShowHitOutline(false);
     ResetFigureScale();
@@ -244,8 +250,8 @@ void PlayerController::GhostEffectOff() { StopGhost(); }
 // ---- damage and status effects ------------------------------------------------------------
 
 eng::Routine PlayerController::Hit(int blinkCount) {
-    if (isInvincible) co_return;  // a running blink, return or super dash already holds it
-    isInvincible = true;
+    if (Invincible()) co_return;  // a running blink, return or super dash already holds it
+    const double ends = BlinkStarted(Now(), blinkCount);
     // With reduced flashing the figure stays visible inside a steady outline for the same
     // waits, so the invincibility lasts exactly as long.
     const bool steady = SettingsStore::current().values().reducedFlashing;
@@ -258,11 +264,11 @@ eng::Routine PlayerController::Hit(int blinkCount) {
     }
     ShowHitOutline(false);
     SetDie(false);
-    isInvincible = false;
+    BlinkEnded(ends);
 }
 
 void PlayerController::SwitchInvincible() {
-    if (gameObject().activeInHierarchy()) startRoutine(Hit(2));
+    if (gameObject().activeInHierarchy()) startRoutine(Hit(kSwitchBlinks));
 }
 
 void PlayerController::Damage() {
@@ -271,12 +277,12 @@ void PlayerController::Damage() {
     gm->HpCheck();
     if (gm->hp != 0) {
         SetDie(true);  // the hurt pose; the blink's end clears it
-        startRoutine(Hit(4));
+        startRoutine(Hit(kHurtBlinks));
         return;
     }
     // Heart death: the world stops and the death clip ends the run (PlayerGameOver).
     SetSpriteAlpha(1.0f);
-    isDie = true;
+    Died();
     gm->playerDie = true;
     gm->directDie = false;
     if (sm) {
@@ -287,7 +293,7 @@ void PlayerController::Damage() {
     SetRun(false);
     SetDie(true);
     if (anim) anim->setBool(kDeadFlag, true);
-    stopAllRoutines();
+    StopSequences();
     gm->StopWorld();
     if (rb) rb->setVelocity({0.0f, 0.0f});
 }
@@ -337,24 +343,25 @@ eng::Routine PlayerController::NoGravity() {
         rb->setGravityScale(0.0f);
         rb->setVelocity({0.0f, 0.0f});
     }
-    float elapsed = 0.0f;
-    while (elapsed < kWeightlessHold) {
-        elapsed += engine().deltaTime();
+    WeightlessStarted();
+    while (WeightlessStep(engine().deltaTime())) {
         gameObject().setPosition(kContinuePoint);
         co_await eng::nextFrame;
     }
+    WeightlessEnded();
     if (rb) rb->setGravityScale(originRigid);
 }
 
 eng::Routine PlayerController::Icing() {
+    const double thaws = ThawStarted(Now(), icedelay.seconds);
     co_await icedelay;
-    isIce = false;
+    Thawed(thaws);
     SetDie(false);
     SetRun(true);
 }
 
 void PlayerController::NoLand() {
-    isGround = false;
+    LeftGround();
     SetRun(false);
     if (drawPooling) drawPooling->MoveDraw();
     else eng::Log::warn("DrawPooling component is missing.");
@@ -377,8 +384,7 @@ void PlayerController::PlayerContinue() {
     self.setPosition(kContinuePoint);
     self.setEulerAngles({0.0f, 0.0f, 0.0f});
     if (eng::GameObject* first = self.child(0)) first->setEulerAngles({0.0f, 0.0f, 0.0f});
-    isDie = false;
-    isGround = false;
+    Revived();
     SetRun(false);
     SetDie(false);
     if (anim) anim->setBool(kDeadFlag, false);
@@ -388,7 +394,7 @@ void PlayerController::PlayerContinue() {
         gm->directDie = false;
         startRoutine(NoGravity());
     }
-    startRoutine(Hit(17));
+    startRoutine(Hit(kContinueBlinks));
 }
 
 // ---- contacts -----------------------------------------------------------------------------
@@ -434,7 +440,7 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
         return;
     }
     if (tag == ice && !(Shielded() || Dying())) {
-        isIce = true;
+        Froze();
         SetRun(false);
         SetDie(true);
         if (drawPooling) drawPooling->MoveDraw();
@@ -466,13 +472,12 @@ bool PlayerController::OverFloor() const {
 }
 
 void PlayerController::HoleDrop() {
-    stopAllRoutines();
-    isHole = true;
-    // The drop ends a dash or super dash for good: nothing is left to finish it, so a
-    // figure left dashing would smash all it meets in the pit, and a super dash would keep
-    // its three units of world speed after the continue.
-    if (SuperDashing() && gm) gm->SuperDashSpeedOff();
-    isDash = isSDash = dashReset = false;
+    StopSequences();
+    // The drop ends a dash or super dash for good, and a super dash cut there gives its three
+    // units of world speed back: nothing is left to take them after the continue.
+    const bool superDash = SuperDashing();
+    DroppedInHole();
+    if (superDash && gm) gm->SuperDashSpeedOff();
     // A dash holds the body weightless; the drop must fall.
     if (rb) rb->setGravityScale(originRigid);
     if (sm) {
@@ -488,7 +493,7 @@ void PlayerController::HoleDrop() {
 // its edge, across the field and off it. Caught by a floor, the figure was not in the pit
 // after all: it is out of the hole and comes home as from a dash.
 void PlayerController::CaughtByFloor() {
-    isHole = false;
+    OutOfHole();
     if (!dashRoot.empty() && gameObject().position().x > dashRoot[0].x) startRoutine(DashReset());
 }
 
@@ -499,7 +504,7 @@ void PlayerController::onCollisionBegin(eng::GameObject& other) {
         return;
     }
     if (tag == ground && CanAction()) {
-        isGround = true;
+        Landed();
         SetRun(true);
         StopGhost();
         SetDrawTrail();
@@ -516,7 +521,7 @@ void PlayerController::onCollisionBegin(eng::GameObject& other) {
             gm->playerDie = true;
             gm->directDie = true;
         }
-        isDie = true;
+        Died();
         if (sm) sm->GameOverSound(true);
         if (gm) {
             gm->tempSpeed = gm->worldSpeed;
@@ -532,7 +537,7 @@ void PlayerController::onCollisionContinue(eng::GameObject& other) {
         return;
     }
     if (tag != ground || !CanAction()) return;
-    isGround = true;
+    Landed();
     if (gm && gm->isDraw) return;
     SetDrawTrail();
     SetRun(true);
@@ -551,8 +556,7 @@ void PlayerController::ResetFigureScale() {
 eng::Routine PlayerController::ReturnHome() {
     StopGhost();
     GravityChange();  // isDash is false by now: normal (or doubled) gravity comes back
-    dashReset = true;
-    isInvincible = true;
+    ReturnStarted();
     if (dashRoot.empty()) co_return;
     const eng::Vec3 home = dashRoot[0];
     while (gameObject().position().x > home.x) {
@@ -563,17 +567,15 @@ eng::Routine PlayerController::ReturnHome() {
             // step. Put down tilted, its corner would be in the floor, and the floor would
             // throw it up, off its contact, just as the arrival makes a jump possible.
             gameObject().setEulerAngles({0.0f, 0.0f, 0.0f});
-            dashReset = false;
-            isGround = true;
+            ReturnArrived();
             if (gm) gm->nowDash = false;
             SetRun(true);
             ReturnArrivedAfterRun();
-            isInvincible = false;
             // Home, every figure is its normal size again: the dash and super dash clips
             // squash and stretch it (and its collider with it), and the clip of the run
             // that follows does not touch the scale.
             ResetFigureScale();
-            startRoutine(Hit(4));
+            startRoutine(Hit(kHurtBlinks));
             // The return is over once it has arrived. Waiting for x to be "no longer right
             // of home" is not enough: the body may keep a sliver of sideways speed, drift a
             // hair right of home during the next physics step, and be snapped back to the
@@ -586,7 +588,11 @@ eng::Routine PlayerController::ReturnHome() {
 }
 
 eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::WaitSeconds* hold) {
-    if (lead) co_await *lead;
+    if (lead) {
+        DropStarted(Now(), lead->seconds);
+        co_await *lead;
+        FlightResumed();
+    }
     if (dashRoot.size() < 2 || !hold) co_return;
     for (;;) {
         if (!isDash) co_return;
@@ -597,8 +603,9 @@ eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::Wa
         // point itself would leave it dashing on the floor for good.
         if (Reached(dashRoot[1]) || gameObject().position().x >= dashRoot[1].x) {
             StopGhost();
+            HoldStarted(Now(), hold->seconds);
             co_await *hold;
-            isDash = false;
+            FlightEnded();
             dashCount = 0.0f;
             startRoutine(DashReset());
             co_await eng::nextFrame;
@@ -611,16 +618,13 @@ eng::Routine PlayerController::FlyToPointAndHold(eng::WaitSeconds* lead, eng::Wa
 // ---- super dash ---------------------------------------------------------------------------
 
 void PlayerController::SuperDashStart(eng::GameObject& item) {
-    stopAllRoutines();
+    StopSequences();
     if (sm) sm->PlayEffect(Sfx::Pickup);
     if (SuperDashing() && gm) gm->SuperDashSpeedOff();  // the replaced super dash's share
-    isSDash = false;
-    dashReset = false;
     // The stop above ended any freeze's sequence, the only thing that would have thawed the
     // figure: left frozen, it could neither jump nor dash again after the super dash.
-    isIce = false;
+    SuperDashTaken();
     SetSpriteAlpha(1.0f);
-    isInvincible = false;
     SetRun(false);
     SetDie(false);
     SetTrigger(sdash);
@@ -643,18 +647,16 @@ eng::Routine PlayerController::SuperDash() {
         gm->nowDash = true;
         gm->SuperDashSpeedOn();
     }
-    isDash = true;
-    isSDash = true;
-    isInvincible = true;
+    SuperDashStarted();
     for (;;) {
         if (!isDash) co_return;
         const eng::Vec3 target = dashRoot.back();
         if (gameObject().position().x < target.x) DashStep(target);
         if (Reached(target)) {
+            SuperHoldStarted(Now(), sdashdelay.seconds);
             co_await sdashdelay;
             if (gm) gm->SuperDashSpeedOff();
-            isDash = false;
-            isSDash = false;
+            SuperDashEnded();
             startRoutine(DashReset());
             co_await eng::nextFrame;
             co_return;

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
+#include "game/player/FigureStatus.h"
 #include "game/run/Tag.h"
 #include "game/sound/Sfx.h"
 
@@ -26,7 +27,9 @@ class DrawPooling;
 class GameManager;
 class SoundManger;
 
-class PlayerController : public eng::Component {
+// The figure's flags and states are its FigureStatus: read as the figure's own fields
+// (`isDash`, `Dashing()`), changed only through the status's transitions.
+class PlayerController : public eng::Component, public FigureStatus {
 public:
     const char* className() const override { return "PlayerController"; }
 
@@ -38,14 +41,7 @@ public:
     float dashCount = 0.0f;
     float originRigid = 1.0f;
     float maxdashCount = 1.0f;
-    bool isGround = false;
-    bool isDash = false;
-    bool isSDash = false;
-    bool dashReset = false;
-    bool isInvincible = false;
-    bool isHole = false;
-    bool isDie = false;
-    bool isIce = false;
+    // isGround ... isIce: see FigureStatus.
     eng::Ref<eng::GameObject> drawpool;
     eng::Vec3 firstpos{};
     std::vector<eng::Vec3> dashRoot;
@@ -104,23 +100,11 @@ protected:
 
     bool CanAction() const;
 
-    // ---- the figure's status ----------------------------------------------------------------
-    // The states the flags above make up, for the gates to read. They combine as the flags do:
-    // a super dash is a dash's flight too, ice outlasts a super dash that stopped its thaw,
-    // a hole keeps whatever its drop left, a blink runs under any of them.
-    // A dash's or super dash's flight moves the figure.
-    bool Dashing() const { return isDash; }
-    bool SuperDashing() const { return isSDash; }
-    // On its way back to the home point after a dash or super dash.
-    bool Returning() const { return dashReset; }
-    // Moved by a dash (its flight or its return) rather than by its body.
-    bool MovedByDash() const { return isDash || dashReset; }
-    // Obstacles, bounce pads and ice have no effect (the hit row smashes while Dashing()).
-    bool Shielded() const { return MovedByDash() || isInvincible; }
-    bool InHole() const { return isHole; }
-    bool Frozen() const { return isIce; }
-    bool Dying() const { return isDie; }
     bool Paused() const;
+    // Ends every timed sequence of the figure, and with them their deadlines in the status.
+    void StopSequences();
+    // The clock the waits run on, for the status's deadlines.
+    double Now() const;
     eng::Routine VisionAlpha();
     eng::Routine NoGravity();
     eng::Routine Icing();
@@ -150,11 +134,11 @@ protected:
 
     eng::Ref<eng::Rigidbody2D> rb;
     eng::Ref<eng::Animator> anim;
-    eng::WaitSeconds sdashdelay{3.0f};
-    eng::WaitSeconds rigiddelay{2.0f};
-    eng::WaitSeconds indivildelay{0.1f};
-    eng::WaitSeconds dindivildelay{1.0f};
-    eng::WaitSeconds icedelay{2.5f};
+    eng::WaitSeconds sdashdelay{kSuperDashHoldSeconds};
+    eng::WaitSeconds rigiddelay{2.0f};  // nothing waits on it
+    eng::WaitSeconds indivildelay{kBlinkHalfSeconds};
+    eng::WaitSeconds dindivildelay{1.0f};  // nothing waits on it
+    eng::WaitSeconds icedelay{kIceSeconds};
     // The contact tags the figure reacts to, and its animator's parameters. "Die" is both
     // the tag of deadly parts and the flag of the hurt, frozen and dead poses.
     static constexpr Tag ground = Tag::Ground;

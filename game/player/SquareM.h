@@ -15,8 +15,8 @@ protected:
     void ReturnArrivedAfterRun() override;
 
 private:
-    eng::WaitSeconds dashdelay1{0.2f};
-    eng::WaitSeconds dashdelay2{1.0f};
+    eng::WaitSeconds dashdelay1{kSquareDropSeconds};
+    eng::WaitSeconds dashdelay2{kSquareFallSeconds};
 };
 
 }  // namespace game

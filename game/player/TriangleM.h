@@ -15,7 +15,7 @@ protected:
     void ReturnArrivedAfterRun() override;
 
 private:
-    eng::WaitSeconds dashdelay{1.0f};
+    eng::WaitSeconds dashdelay{kTriangleHoverSeconds};
 };
 
 }  // namespace game

@@ -1,0 +1,132 @@
+// The live figure's status names when each timed state ends, and its sequence ends it in the
+// first frame at or after that moment.
+#include "PlayerFixture.h"
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace player_test;
+using Phase = game::FigureStatus::DashPhase;
+
+class PlayerStageTimers;
+
+namespace {
+
+struct TimerCase {
+    const char* what;
+    int shape;  // 0 circle, 1 triangle, 2 square
+    // Starts the state on the figure, stepping until it is on.
+    std::function<void(PlayerStageTimers&, game::PlayerController&)> start;
+    std::function<bool(const game::PlayerController&)> on;
+    std::function<double(const game::PlayerController&, double now)> left;
+    double seconds;
+};
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.what; }
+
+}  // namespace
+
+class PlayerStageTimers : public PlayerStage, public ::testing::WithParamInterface<TimerCase> {
+public:
+    using PlayerStage::press;
+    using PlayerStage::step;
+    using PlayerStage::touch;
+    game::PlayerController& figure(int shape) {
+        if (shape == 1) return *triangle;
+        if (shape == 2) return *square;
+        return *circle;
+    }
+    void stepUntil(const std::function<bool()>& done, int limit = 600) {
+        for (int i = 0; i < limit && !done(); ++i) step();
+        ASSERT_TRUE(done());
+    }
+    // Switches to the shape and waits until it stands with a full gauge.
+    void standAs(int shape) {
+        if (shape == 0) return;
+        press(shape == 1 ? "triangle" : "square");
+        seconds(4.2f);  // the switch's countdown over, the figure landed
+        game::PlayerController& pc = figure(shape);
+        stepUntil([&] { return pc.isGround; });
+        pc.dashCount = pc.maxdashCount;
+    }
+};
+
+namespace {
+
+bool inPhase(const game::PlayerController& pc, Phase p) { return pc.Phase() == p; }
+
+const TimerCase kCases[] = {
+    {"hurt blink", 0,
+     [](PlayerStageTimers& t, game::PlayerController& pc) {
+         t.touch("Obstacle", true);
+         t.stepUntil([&] { return pc.Invincible(); });
+     },
+     [](const game::PlayerController& pc) { return pc.Invincible(); },
+     [](const game::PlayerController& pc, double now) { return pc.InvincibleLeft(now); }, 0.8},
+    {"switch blink", 0, [](PlayerStageTimers&, game::PlayerController& pc) { pc.SwitchInvincible(); },
+     [](const game::PlayerController& pc) { return pc.Invincible(); },
+     [](const game::PlayerController& pc, double now) { return pc.InvincibleLeft(now); }, 0.4},
+    {"freeze", 0,
+     [](PlayerStageTimers& t, game::PlayerController& pc) {
+         t.touch("Ice", true);
+         t.stepUntil([&] { return pc.Frozen(); });
+     },
+     [](const game::PlayerController& pc) { return pc.Frozen(); },
+     [](const game::PlayerController& pc, double now) { return pc.FrozenLeft(now); }, 2.5},
+    {"super dash hold", 0,
+     [](PlayerStageTimers& t, game::PlayerController& pc) {
+         t.touch("SDashItem", true);
+         t.stepUntil([&] { return inPhase(pc, Phase::SuperHold); });
+     },
+     [](const game::PlayerController& pc) { return inPhase(pc, Phase::SuperHold) && pc.SuperDashing(); },
+     [](const game::PlayerController& pc, double now) { return pc.PhaseLeft(now); }, 3.0},
+    {"triangle's hover", 1,
+     [](PlayerStageTimers& t, game::PlayerController& pc) {
+         ASSERT_TRUE(t.press("dash"));
+         t.stepUntil([&] { return inPhase(pc, Phase::Hold); });
+     },
+     [](const game::PlayerController& pc) { return inPhase(pc, Phase::Hold) && pc.Dashing(); },
+     [](const game::PlayerController& pc, double now) { return pc.PhaseLeft(now); }, 1.0},
+    {"square's drop", 2, [](PlayerStageTimers& t, game::PlayerController&) { ASSERT_TRUE(t.press("dash")); },
+     [](const game::PlayerController& pc) { return inPhase(pc, Phase::Drop); },
+     [](const game::PlayerController& pc, double now) { return pc.PhaseLeft(now); }, 0.2},
+    {"square's fall", 2,
+     [](PlayerStageTimers& t, game::PlayerController& pc) {
+         ASSERT_TRUE(t.press("dash"));
+         t.stepUntil([&] { return inPhase(pc, Phase::Hold); });
+     },
+     [](const game::PlayerController& pc) { return inPhase(pc, Phase::Hold) && pc.Dashing(); },
+     [](const game::PlayerController& pc, double now) { return pc.PhaseLeft(now); }, 1.0},
+};
+
+}  // namespace
+
+TEST_P(PlayerStageTimers, TheStateNamesItsEndAndEndsThere) {
+    const TimerCase& c = GetParam();
+    loadAndLand();
+    ASSERT_NO_FATAL_FAILURE(standAs(c.shape));
+    game::PlayerController& pc = figure(c.shape);
+    ASSERT_NO_FATAL_FAILURE(c.start(*this, pc));
+    ASSERT_TRUE(c.on(pc));
+    // Read in the frame the state began: the whole of its time is left.
+    const double deadline = e.time() + c.left(pc, e.time());
+    EXPECT_NEAR(c.left(pc, e.time()), c.seconds, 1e-6);
+    double before = e.time();
+    for (int i = 0; i < 600 && c.on(pc); ++i) {
+        before = e.time();
+        step();
+    }
+    ASSERT_FALSE(c.on(pc));
+    EXPECT_GE(e.time(), deadline - 1e-6) << "ended before its deadline";
+    EXPECT_LT(before, deadline - 1e-6) << "a frame at or after the deadline passed with the state still on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Timed, PlayerStageTimers, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TimerCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
