@@ -25,15 +25,16 @@ const eng::AudioClip* silentClip() {
 }
 
 // A clip that cannot be found or read is replaced by silence, with one warning, so the
-// manager's lists always hold every index the game asks for.
-const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence) {
+// manager's lists always hold every index the game asks for. The effects are decoded once
+// (short, and started often); the tunes are streamed from their files as they play.
+const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence, bool streamed = false) {
     std::string path = findAsset(relative);
     std::string error;
     const eng::AudioClip* clip = nullptr;
     if (path.empty())
         error = std::string(relative) + " not found among the assets";
     else
-        clip = eng::AudioLibrary::load(path, &error);
+        clip = streamed ? eng::AudioLibrary::stream(path, &error) : eng::AudioLibrary::load(path, &error);
     if (clip) return clip;
     eng::Log::warn("Sound: " + error + "; a silent clip stands in.");
     if (!silence) silence = silentClip();
@@ -44,7 +45,7 @@ const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& sile
 // first menu frame): its scene plays in silence until musicArrived() brings it.
 const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& silence) {
     if (findAsset(relative).empty()) return eng::AudioLibrary::waitFor(relative);
-    return loadClip(relative, silence);
+    return loadClip(relative, silence, true);
 }
 
 }  // namespace

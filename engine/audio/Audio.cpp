@@ -50,13 +50,15 @@ bool AudioLibrary::arrive(const std::string& name, const std::string& path, std:
         if (error) *error = "no clip waits for " + name;
         return false;
     }
+    // Only tunes wait for their files, and a tune is streamed.
     AudioClip read;
-    if (!AudioLibrary::read(path, read, error)) return false;
-    // The device's copy (of nothing) goes; the next play uploads the samples.
+    if (!AudioLibrary::readInfo(path, read, error)) return false;
+    // The device's copy (of nothing) goes; the next play streams the file.
     AudioSource::backend().releaseClip(*waiting);
     waiting->sampleRate = read.sampleRate;
     waiting->channels = read.channels;
-    waiting->samples = std::move(read.samples);
+    waiting->streamPath = std::move(read.streamPath);
+    waiting->streamFrames = read.streamFrames;
     waiting->waiting = false;
     ++waiting->revision;
     return true;

@@ -18,9 +18,15 @@ public:
     int sampleRate = 44100;
     int channels = 1;
     std::vector<int16_t> samples;  // interleaved
-    float duration() const {
-        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size() / static_cast<size_t>(channels)) / sampleRate : 0.0f;
+    // A streamed clip holds no samples: the device decodes its file a little ahead of
+    // what it plays (the tunes, a minute of stereo each, would take megabytes decoded).
+    std::string streamPath;
+    int64_t streamFrames = 0;
+    bool streamed() const { return !streamPath.empty(); }
+    int64_t frames() const {
+        return streamed() ? streamFrames : channels > 0 ? static_cast<int64_t>(samples.size() / static_cast<size_t>(channels)) : 0;
     }
+    float duration() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
     // The backend's handle once uploaded. Uploading is a cache and not a change of the
     // clip, so the backend may set it through a const clip.
     mutable uint32_t backendBuffer = 0;
@@ -35,17 +41,22 @@ class AudioLibrary {
 public:
     // Loads a WAV or OGG file (libsndfile). On failure returns nullptr and fills `error`.
     static const AudioClip* load(const std::string& path, std::string* error = nullptr);
+    // A clip played from its file as it sounds (WAV or OGG): only its layout and length
+    // are read now. On failure returns nullptr and fills `error`.
+    static const AudioClip* stream(const std::string& path, std::string* error = nullptr);
     // Adds a clip made in memory (tests, generated sounds).
     static const AudioClip* add(AudioClip clip);
     static void clear();
     // Reads a WAV or OGG file into `clip` (its samples and layout) without adding it.
     static bool read(const std::string& path, AudioClip& clip, std::string* error = nullptr);
+    // Makes `clip` a streamed clip of the file at `path` (its layout and length).
+    static bool readInfo(const std::string& path, AudioClip& clip, std::string* error = nullptr);
 
     // A silent clip that stands for a file still on its way (the browser downloads the
     // music after the first frame). A player may play it at once; it sounds once the file
     // has arrived.
     static const AudioClip* waitFor(const std::string& name);
-    // The file of the waiting clip `name` is at `path`: reads it into that clip. Every
+    // The file of the waiting clip `name` is at `path`: that clip streams it from now on. Every
     // player of the clip starts it from the beginning in the state the player is in
     // (paused stays paused, its pitch, mute and loop as they are), at its next frame.
     // False, with `error`, when no clip waits under that name or the file cannot be read.

@@ -1,8 +1,11 @@
-// Reading WAV and OGG files into clips with libsndfile; where libsndfile was built
-// without the Xiph codecs (the web build), OGG Vorbis goes through vorbisfile.
+// Reading WAV and OGG files with libsndfile; where libsndfile was built without the Xiph
+// codecs (the web build), OGG Vorbis goes through vorbisfile.
 #include <sndfile.h>
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioDecoder.h"
 
 #if POLYRUN_VORBISFILE
 #include <vorbis/vorbisfile.h>
@@ -10,71 +13,105 @@
 
 namespace eng {
 
-#if POLYRUN_VORBISFILE
 namespace {
 
+class SndfileDecoder final : public AudioDecoder {
+public:
+    bool open(const std::string& path, std::string* error) {
+        SF_INFO info{};
+        file_ = sf_open(path.c_str(), SFM_READ, &info);
+        if (!file_) {
+            if (error) *error = std::string("cannot read audio file ") + path + ": " + sf_strerror(nullptr);
+            return false;
+        }
+        rate_ = info.samplerate;
+        channels_ = info.channels;
+        frames_ = info.frames;
+        return true;
+    }
+    ~SndfileDecoder() override {
+        if (file_) sf_close(file_);
+    }
+    long read(int16_t* out, long frames) override { return static_cast<long>(sf_readf_short(file_, out, frames)); }
+    bool seek(int64_t frame) override { return sf_seek(file_, frame, SEEK_SET) == frame; }
+
+private:
+    SNDFILE* file_ = nullptr;
+};
+
+#if POLYRUN_VORBISFILE
 bool endsWith(const std::string& s, const char* tail) {
     const size_t n = std::char_traits<char>::length(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// Decodes a whole OGG Vorbis file to 16-bit samples, interleaved as libsndfile gives them.
-bool readVorbis(const std::string& path, AudioClip& clip, std::string* error) {
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) {
-        if (error) *error = "cannot read audio file " + path + ": not an OGG Vorbis file";
-        return false;
-    }
-    const vorbis_info* info = ov_info(&vf, -1);
-    clip.sampleRate = static_cast<int>(info->rate);
-    clip.channels = info->channels;
-    const ogg_int64_t frames = ov_pcm_total(&vf, -1);
-    if (frames > 0) clip.samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(clip.channels));
-    char buf[16384];
-    int section = 0;
-    for (;;) {
-        long got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
-        if (got == OV_HOLE) continue;  // a gap in the stream: the decoder picks up after it
-        if (got < 0) {
-            ov_clear(&vf);
-            if (error) *error = "cannot decode audio file " + path;
+class VorbisDecoder final : public AudioDecoder {
+public:
+    bool open(const std::string& path, std::string* error) {
+        if (ov_fopen(path.c_str(), &vf_) != 0) {
+            if (error) *error = "cannot read audio file " + path + ": not an OGG Vorbis file";
             return false;
         }
-        if (got == 0) break;
-        const auto* samples = reinterpret_cast<const int16_t*>(buf);
-        clip.samples.insert(clip.samples.end(), samples, samples + got / 2);
+        opened_ = true;
+        const vorbis_info* info = ov_info(&vf_, -1);
+        rate_ = static_cast<int>(info->rate);
+        channels_ = info->channels;
+        frames_ = ov_pcm_total(&vf_, -1);
+        return true;
     }
-    ov_clear(&vf);
-    return true;
-}
+    ~VorbisDecoder() override {
+        if (opened_) ov_clear(&vf_);
+    }
+    long read(int16_t* out, long frames) override {
+        const long frameBytes = 2L * channels_;
+        long want = frames * frameBytes, got = 0;
+        int section = 0;
+        while (got < want) {
+            long n = ov_read(&vf_, reinterpret_cast<char*>(out) + got, static_cast<int>(want - got), 0, 2, 1, &section);
+            if (n == OV_HOLE) continue;  // a gap in the stream: the decoder picks up after it
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += n;
+        }
+        return got / frameBytes;
+    }
+    bool seek(int64_t frame) override { return ov_pcm_seek(&vf_, frame) == 0; }
+
+private:
+    OggVorbis_File vf_{};
+    bool opened_ = false;
+};
+#endif
 
 }  // namespace
+
+std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path, std::string* error) {
+#if POLYRUN_VORBISFILE
+    if (endsWith(path, ".ogg")) {
+        auto d = std::make_unique<VorbisDecoder>();
+        if (!d->open(path, error)) return nullptr;
+        return d;
+    }
 #endif
+    auto d = std::make_unique<SndfileDecoder>();
+    if (!d->open(path, error)) return nullptr;
+    return d;
+}
 
 bool AudioLibrary::read(const std::string& path, AudioClip& clip, std::string* error) {
     clip.name = path;
-#if POLYRUN_VORBISFILE
-    if (endsWith(path, ".ogg")) {
-        if (!readVorbis(path, clip, error)) return false;
-        if (clip.samples.empty()) {
-            if (error) *error = "audio file " + path + " holds no samples";
-            return false;
-        }
-        return true;
-    }
-#endif
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) {
-        if (error) *error = std::string("cannot read audio file ") + path + ": " + sf_strerror(nullptr);
+    std::unique_ptr<AudioDecoder> d = AudioDecoder::open(path, error);
+    if (!d) return false;
+    clip.sampleRate = d->sampleRate();
+    clip.channels = d->channels();
+    const size_t channels = static_cast<size_t>(clip.channels);
+    clip.samples.resize(static_cast<size_t>(std::max<int64_t>(d->frames(), 0)) * channels);
+    long got = clip.samples.empty() ? 0 : d->read(clip.samples.data(), static_cast<long>(d->frames()));
+    if (got < 0) {
+        if (error) *error = "cannot decode audio file " + path;
         return false;
     }
-    clip.sampleRate = info.samplerate;
-    clip.channels = info.channels;
-    clip.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    sf_count_t got = sf_readf_short(f, clip.samples.data(), info.frames);
-    sf_close(f);
-    clip.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
+    clip.samples.resize(static_cast<size_t>(got) * channels);
     if (clip.samples.empty()) {
         if (error) *error = "audio file " + path + " holds no samples";
         return false;
@@ -82,9 +119,30 @@ bool AudioLibrary::read(const std::string& path, AudioClip& clip, std::string* e
     return true;
 }
 
+bool AudioLibrary::readInfo(const std::string& path, AudioClip& clip, std::string* error) {
+    clip.name = path;
+    std::unique_ptr<AudioDecoder> d = AudioDecoder::open(path, error);
+    if (!d) return false;
+    if (d->frames() <= 0) {
+        if (error) *error = "audio file " + path + " holds no samples";
+        return false;
+    }
+    clip.sampleRate = d->sampleRate();
+    clip.channels = d->channels();
+    clip.streamPath = path;
+    clip.streamFrames = d->frames();
+    return true;
+}
+
 const AudioClip* AudioLibrary::load(const std::string& path, std::string* error) {
     AudioClip clip;
     if (!read(path, clip, error)) return nullptr;
+    return add(std::move(clip));
+}
+
+const AudioClip* AudioLibrary::stream(const std::string& path, std::string* error) {
+    AudioClip clip;
+    if (!readInfo(path, clip, error)) return nullptr;
     return add(std::move(clip));
 }
 

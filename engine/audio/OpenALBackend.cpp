@@ -2,7 +2,10 @@
 //
 // Every call here returns at once (OpenAL Soft mixes on its own thread, or on the caller's
 // request for the loopback device), so syncing from the frame thread never waits on audio.
-// The only copy of sample data is the one-time upload of a clip on its first play.
+// A short clip is uploaded once, on its first play. A streamed clip (a tune) is decoded
+// from its file a little ahead of the device into a few buffers queued on the player's
+// source: each frame's sync refills the ones the device has played, and a looping clip
+// goes on from its first frame when the file ends, so the loop is seamless.
 //
 // A clip stopped while it sounds would end on whatever sample it had reached: a click. So
 // every player has a second AL source: the sounding one is handed over to it with its gain
@@ -25,6 +28,7 @@ typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -36,6 +40,10 @@ constexpr float kMinPitch = 0.01f;
 // Samples of the clip a cut source plays on at zero gain before it is stopped: more than
 // the mixer takes to ramp a gain change down.
 constexpr ALint kFadeSamples = 4096;
+// A stream keeps this many buffers of a tenth of a second queued: half a second ahead of
+// the device at the normal pitch, more than a frame hitch takes.
+constexpr int kStreamBuffers = 5;
+constexpr int kStreamChunksPerSecond = 10;
 
 class OpenALBackend final : public AudioBackend {
 public:
@@ -73,37 +81,45 @@ public:
             alSourcef(v->source, AL_PITCH, pitch);
             v->pitch = pitch;
         }
-        if (s.loop != v->loop || !v->loopSet) {
-            alSourcei(v->source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-            v->loop = s.loop;
+        // A stream loops by going on from the start of its file; a source looping its
+        // queue would play the queued pieces over again.
+        const bool alLoop = s.loop && !(s.clip && s.clip->streamed());
+        if (alLoop != v->loop || !v->loopSet) {
+            alSourcei(v->source, AL_LOOPING, alLoop ? AL_TRUE : AL_FALSE);
+            v->loop = alLoop;
             v->loopSet = true;
         }
+        if (v->stream.clip) pump(*v, s);
         if (s.stateVersion == v->version && !s.restart) return;
         v->version = s.stateVersion;
 
         if (s.restart) {
             s.restart = false;
             stopQuietly(*v);
-            bind(*v, s.clip);
+            bind(*v, s.clip, 0.0f);
             alSourceRewind(v->source);
-            if (v->buffer && s.isPlaying()) alSourcePlay(v->source);
+            if ((v->buffer || v->stream.clip) && s.isPlaying()) alSourcePlay(v->source);
             return;
         }
         ALint state = AL_INITIAL;
         alGetSourcei(v->source, AL_SOURCE_STATE, &state);
         if (!s.isPlaying() && !s.isPaused()) {
             if (state == AL_PLAYING || state == AL_PAUSED) stopQuietly(*v);
+            if (v->stream.clip) detach(v->source, v->stream);  // its file closes until the next play
         } else if (s.isPaused()) {
             if (state == AL_PLAYING) alSourcePause(v->source);
         } else if (state == AL_PAUSED) {
             alSourcePlay(v->source);  // resumes where it paused
         } else if (state == AL_INITIAL) {
             // A player that was already playing before this voice existed (a backend swap):
-            // pick it up where the frame clock says it is.
-            bind(*v, s.clip);
-            if (v->buffer) {
-                alSourcef(v->source, AL_SEC_OFFSET, s.position());
+            // pick it up where the frame clock says it is. A stream queued by a restart
+            // and held back by a pause is already where the player is.
+            if (v->stream.clip && v->stream.clip == s.clip) {
                 alSourcePlay(v->source);
+            } else {
+                bind(*v, s.clip, s.position());
+                if (v->buffer) alSourcef(v->source, AL_SEC_OFFSET, s.position());
+                if (v->buffer || v->stream.clip) alSourcePlay(v->source);
             }
         }
     }
@@ -127,10 +143,18 @@ public:
     }
 
     void releaseClip(const AudioClip& clip) override {
+        makeCurrent();
+        for (Voice& v : voices_) {
+            if (!v.owner) continue;
+            if (v.stream.clip == &clip) detach(v.source, v.stream);
+            if (v.fadingStream.clip == &clip) {
+                detach(v.fading, v.fadingStream);
+                v.fadeActive = false;
+            }
+        }
         Upload* u = uploadOf(clip);
         clip.backendBuffer = 0;
         if (!u) return;
-        makeCurrent();
         for (Voice& v : voices_) {
             if (v.owner && u->buffer && v.buffer == u->buffer) {
                 alSourceStop(v.source);
@@ -156,6 +180,17 @@ public:
     }
 
 private:
+    // A streamed clip on one source: its decoder and the buffers queued on that source.
+    struct Stream {
+        const AudioClip* clip = nullptr;  // nullptr: the source plays no stream
+        std::unique_ptr<AudioDecoder> decoder;
+        ALuint buffers[kStreamBuffers] = {};
+        std::vector<int16_t> chunk;  // one buffer's decoded frames, kept for every refill
+        long chunkFrames = 0;
+        ALenum format = 0;
+        bool loop = false;
+        bool ended = false;  // the end of a clip that does not loop has been queued
+    };
     struct Voice {
         const AudioSource* owner = nullptr;
         ALuint source = 0;          // the source the player sounds on
@@ -167,8 +202,10 @@ private:
         uint32_t version = ~0u;     // the player's stateVersion last applied
         float gain = -1.0f;         // impossible values: the first sync applies everything
         float pitch = -1.0f;
-        bool loop = false;
+        bool loop = false;          // AL_LOOPING as applied
         bool loopSet = false;
+        Stream stream;              // what `source` streams
+        Stream fadingStream;        // what `fading` streams
     };
     struct Upload {
         const AudioClip* clip = nullptr;
@@ -189,6 +226,105 @@ private:
             alSourcei(*id, AL_BUFFER, 0);
             alDeleteSources(1, id);
         }
+        for (Stream* st : {&v.stream, &v.fadingStream})
+            if (st->buffers[0]) alDeleteBuffers(kStreamBuffers, st->buffers);
+    }
+
+    // Stops `source` and takes back every buffer queued on it; the stream's buffers stay
+    // for its next clip.
+    static void detach(ALuint source, Stream& st) {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        st.clip = nullptr;
+        st.decoder.reset();
+        st.ended = false;
+    }
+
+    // Decodes the next piece of the stream into `buffer`. False when nothing is left (the
+    // end of a clip that does not loop, or a file that cannot be decoded further).
+    static bool fill(Stream& st, ALuint buffer) {
+        const long channels = st.decoder->channels();
+        long got = 0;
+        bool wrapped = false;
+        while (got < st.chunkFrames) {
+            long n = st.decoder->read(st.chunk.data() + got * channels, st.chunkFrames - got);
+            if (n > 0) {
+                got += n;
+                wrapped = false;
+                continue;
+            }
+            // The end of the file (or a file that breaks off): a looping clip goes on from
+            // its first frame, once; a file that gives nothing after that is at its end.
+            if (n == 0 && st.loop && !wrapped && st.decoder->seek(0)) {
+                wrapped = true;
+                continue;
+            }
+            st.ended = true;
+            break;
+        }
+        if (got == 0) return false;
+        alBufferData(buffer, st.format, st.chunk.data(), static_cast<ALsizei>(got * channels * sizeof(int16_t)),
+                     st.decoder->sampleRate());
+        return true;
+    }
+
+    // Opens the clip's file at `seconds` and queues the first pieces on `source`.
+    bool startStream(ALuint source, Stream& st, const AudioClip& clip, float seconds, bool loop) {
+        detach(source, st);
+        std::string error;
+        std::unique_ptr<AudioDecoder> d = AudioDecoder::open(clip.streamPath, &error);
+        const ALenum format = !d ? 0 : d->channels() == 1 ? AL_FORMAT_MONO16 : d->channels() == 2 ? AL_FORMAT_STEREO16 : 0;
+        if (!format || d->sampleRate() <= 0 || d->frames() <= 0) {
+            Log::warn("OpenAL: cannot stream clip " + clip.name + (error.empty() ? "" : ": " + error) +
+                      "; it stays silent.");
+            return false;
+        }
+        if (!st.buffers[0]) {
+            alGetError();
+            alGenBuffers(kStreamBuffers, st.buffers);
+            if (alGetError() != AL_NO_ERROR) {
+                for (ALuint& b : st.buffers) b = 0;
+                Log::warn("OpenAL: no buffers to stream clip " + clip.name + "; it stays silent.");
+                return false;
+            }
+        }
+        const auto from = static_cast<int64_t>(std::max(0.0f, seconds) * static_cast<float>(d->sampleRate()));
+        if (from > 0) d->seek(from % d->frames());
+        st.chunkFrames = std::max(1L, static_cast<long>(d->sampleRate() / kStreamChunksPerSecond));
+        st.chunk.resize(static_cast<size_t>(st.chunkFrames * d->channels()));
+        st.format = format;
+        st.decoder = std::move(d);
+        st.clip = &clip;
+        st.loop = loop;
+        for (ALuint b : st.buffers) {
+            if (!fill(st, b)) break;
+            alSourceQueueBuffers(source, 1, &b);
+        }
+        return true;
+    }
+
+    // Refills what the device has played of the player's stream. A source that ran dry
+    // (a frame that took longer than the queue lasts) goes on once it has sound again.
+    static void pump(Voice& v, const AudioSource& s) {
+        if (!s.isPlaying()) return;  // a paused source plays nothing; a stopped one is detached
+        Stream& st = v.stream;
+        if (st.ended && s.loop && st.decoder->seek(0)) st.ended = false;  // looping from now on
+        st.loop = s.loop;
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        if (processed <= 0) return;
+        bool queued = false;
+        for (; processed > 0 && !st.ended; --processed) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(v.source, 1, &b);
+            if (!fill(st, b)) break;
+            alSourceQueueBuffers(v.source, 1, &b);
+            queued = true;
+        }
+        if (!queued) return;
+        ALint state = AL_PLAYING;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) alSourcePlay(v.source);
     }
 
     // Stops the player's sound. A sounding clip is handed to the fading source at zero gain
@@ -200,9 +336,10 @@ private:
             alSourceStop(v.source);
             return;
         }
-        if (v.fadeActive) alSourceStop(v.fading);  // an older cut, long silent by now
+        if (v.fadeActive) detach(v.fading, v.fadingStream);  // an older cut, long silent by now
         std::swap(v.source, v.fading);
         std::swap(v.buffer, v.fadingBuffer);
+        std::swap(v.stream, v.fadingStream);
         alSourcef(v.fading, AL_GAIN, 0.0f);
         alGetSourcei(v.fading, AL_SAMPLE_OFFSET, &v.fadeFrom);
         v.fadeActive = true;
@@ -220,7 +357,10 @@ private:
         alGetSourcei(v.fading, AL_SOURCE_STATE, &state);
         alGetSourcei(v.fading, AL_SAMPLE_OFFSET, &at);
         if (state == AL_PLAYING && at >= v.fadeFrom && at - v.fadeFrom < kFadeSamples) return;
-        alSourceStop(v.fading);
+        if (v.fadingStream.clip)
+            detach(v.fading, v.fadingStream);  // its buffers and file go back
+        else
+            alSourceStop(v.fading);
         v.fadeActive = false;
     }
 
@@ -301,7 +441,14 @@ private:
         return id;
     }
 
-    void bind(Voice& v, const AudioClip* clip) {
+    // Puts `clip` on the player's source, a stream starting at `seconds`.
+    void bind(Voice& v, const AudioClip* clip, float seconds) {
+        if (clip && clip->streamed()) {
+            v.buffer = 0;
+            startStream(v.source, v.stream, *clip, seconds, v.owner->loop);
+            return;
+        }
+        if (v.stream.clip) detach(v.source, v.stream);
         // A clip whose file has not arrived is silent, with nothing to upload yet.
         ALuint buf = clip && !clip->waiting ? bufferOf(*clip) : 0;
         if (buf == v.buffer) return;

@@ -1,5 +1,6 @@
 // The audio path of a steady frame allocates nothing: players synced to the device every
-// frame, effects restarted on request, music paused and resumed, pitch raised.
+// frame, effects restarted on request, the music streamed from its file, paused and
+// resumed, pitch raised.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,11 +37,13 @@ TEST(AudioAllocation, SteadyFramesOnTheDeviceAllocateNothing) {
         auto& obj = engine.createObject("sound");
         AudioSource& music = obj.addComponent<AudioSource>();
         AudioSource& fx = obj.addComponent<AudioSource>();
-        AudioClip a, b;
-        a.samples.assign(22050, 1000);
+        AudioClip b;
         b.samples.assign(4410, -1000);
-        a.sampleRate = b.sampleRate = 22050;
-        const AudioClip* song = AudioLibrary::add(std::move(a));
+        b.sampleRate = 22050;
+        std::string error;
+        const AudioClip* song =
+            AudioLibrary::stream(std::string(POLYRUN_BUILD_ASSET_DIR) + "/audio/music_menu.ogg", &error);
+        ASSERT_TRUE(song) << error;
         const AudioClip* blip = AudioLibrary::add(std::move(b));
         music.clip = song;
         music.loop = true;

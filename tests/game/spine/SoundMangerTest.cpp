@@ -127,13 +127,13 @@ namespace {
 // Records what the players ask of the device: a restart, and whether it should sound.
 struct RecordingBackend : eng::AudioBackend {
     struct Sync {
-        bool restart, playing, paused, hasSamples;
+        bool restart, playing, paused, hasSound;
     };
     std::vector<Sync>* log;
     explicit RecordingBackend(std::vector<Sync>* l) : log(l) {}
     bool hasDevice() const override { return false; }
     void sync(eng::AudioSource& s) override {
-        log->push_back({s.restart, s.isPlaying(), s.isPaused(), s.clip && !s.clip->samples.empty()});
+        log->push_back({s.restart, s.isPlaying(), s.isPaused(), s.clip && !s.clip->waiting && s.clip->frames() > 0});
         s.restart = false;
     }
     void release(eng::AudioSource&) override {}
@@ -172,7 +172,7 @@ TEST(SoundManger, AStageWhoseTuneHasNotArrivedPlaysSilentlyUntilItLands) {
     EXPECT_EQ(sm.bgm->clip, rig.stage1) << "the same clip, now with its samples";
     EXPECT_GT(sm.bgm->clip->duration(), 1.0f);
     ASSERT_FALSE(rig.syncs.empty());
-    EXPECT_TRUE(rig.syncs.front().restart && rig.syncs.front().playing && rig.syncs.front().hasSamples)
+    EXPECT_TRUE(rig.syncs.front().restart && rig.syncs.front().playing && rig.syncs.front().hasSound)
         << "the tune starts from the beginning";
     EXPECT_TRUE(sm.bgm->loop);
     EXPECT_NEAR(sm.bgm->position(), kDt, 1e-4f);
