@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct DrawItem {
     uint32_t seq;  // enable order; makes the sort stable without a scratch buffer
     const SpriteRenderer* sprite;
     const WorldDrawable* drawable;
+    int hiddenFrom;  // headless: the viewport rows from here down that later items cover opaque
 };
 
 // World units to viewport pixels for one camera.
@@ -82,8 +84,9 @@ struct Renderer::Impl {
     void updateScreenSize();
     void drawScene();
     void collectItems();
-    void drawWorld(const Camera& cam, int vw, int vh);
+    void drawWorld(const Camera& cam, const SDL_Rect& rect);
     void drawSprite(const SpriteRenderer& sr, const View& v);
+    int opaqueCoverTop(const SpriteRenderer& sr, const View& v);
 };
 
 namespace {
@@ -249,11 +252,11 @@ void Renderer::Impl::collectItems() {
     uint32_t seq = 0;
     for (const SpriteRenderer* sr : SpriteRenderer::all()) {
         if (!sr || !sr->isActiveAndEnabled() || !sr->gameObject().activeInHierarchy()) continue;
-        items.push_back({sr->sortOrder, seq++, sr, nullptr});
+        items.push_back({sr->sortOrder, seq++, sr, nullptr, INT_MAX});
     }
     for (const WorldDrawable* d : WorldDrawable::all()) {
         if (!d || !d->drawnNow()) continue;
-        items.push_back({d->drawOrder(), seq++, nullptr, d});
+        items.push_back({d->drawOrder(), seq++, nullptr, d, INT_MAX});
     }
     std::sort(items.begin(), items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
@@ -312,7 +315,7 @@ void Renderer::Impl::drawScene() {
             batch.sdlDrew();
         }
         batch.setViewport(rect);
-        drawWorld(*cam, rect.w, rect.h);
+        drawWorld(*cam, rect);
         batch.settleSoftClear();
     }
     if (overlay) overlay->draw(renderer, batch, textures, W, H);
@@ -320,8 +323,9 @@ void Renderer::Impl::drawScene() {
     batch.setViewport({0, 0, W, H});
 }
 
-void Renderer::Impl::drawWorld(const Camera& cam, int vw, int vh) {
+void Renderer::Impl::drawWorld(const Camera& cam, const SDL_Rect& rect) {
     if (!(cam.halfHeight > 0.0f)) return;
+    const int vw = rect.w, vh = rect.h;
     Vec3 cp = cam.gameObject().position();
     View v;
     v.cx = cp.x;
@@ -332,13 +336,52 @@ void Renderer::Impl::drawWorld(const Camera& cam, int vw, int vh) {
     v.halfW = v.w * 0.5f;
     v.halfH = v.h * 0.5f;
     ShapeCopies copies(batch, textures, v);
+    const bool soft = batch.soft();
+    if (soft) {
+        // From the top of the list down: the rows an opaque picture drawn later covers to
+        // the viewport's bottom (the land in front of the sky) are left alone before it.
+        int cover = INT_MAX;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            it->hiddenFrom = cover;
+            if (it->sprite) cover = std::min(cover, opaqueCoverTop(*it->sprite, v));
+        }
+    }
     for (const DrawItem& it : items) {
+        if (soft) batch.softHideRowsFrom(it.hiddenFrom == INT_MAX ? INT_MAX : rect.y + it.hiddenFrom);
         if (it.sprite)
             drawSprite(*it.sprite, v);
         else
             it.drawable->drawWorld(copies);
     }
+    if (soft) batch.softHideRowsFrom(INT_MAX);
     batch.flush();
+}
+
+int Renderer::Impl::opaqueCoverTop(const SpriteRenderer& sr, const View& v) {
+    // Only the simple case that backdrops are: an unturned, unmirrored repeating picture
+    // in its own colours, its whole height once, as wide as the view and reaching below
+    // it, whose bottom rows are opaque.
+    if (!sr.useMaterial || !sr.gameObject().activeInHierarchy()) return INT_MAX;
+    const SDL_Color color = render::drawColor(sr.color);
+    if (color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255) return INT_MAX;
+    if (sr.material.tiling.y != 1.0f || sr.material.textureOffset.y != std::floor(sr.material.textureOffset.y))
+        return INT_MAX;
+    if (sr.gameObject().worldRotationZ() != 0.0f) return INT_MAX;
+    const render::TexRef tex = textures.get(sr.material.mainTexture);
+    if (!tex || tex.opaqueFrom >= tex.h) return INT_MAX;
+    const Vec3 scale = sr.gameObject().lossyScale();
+    const float w = scale.x * sr.sprite.size.x, h = scale.y * sr.sprite.size.y;
+    if (!(w > 0.0f) || !(h > 0.0f)) return INT_MAX;
+    const Vec3 pos = sr.gameObject().position();
+    const float left = pos.x - sr.sprite.pivot.x * w, bottom = pos.y - sr.sprite.pivot.y * h;
+    const Vec2 topLeft = v.toPixels(left, bottom + h), bottomRight = v.toPixels(left + w, bottom);
+    if (topLeft.x > 0.0f || bottomRight.x < v.w || bottomRight.y < v.h + 1.0f) return INT_MAX;
+    // The first row whose pixel centre samples an opaque texture row, with a pixel to
+    // spare for the rounding of the texel positions.
+    const float edge = topLeft.y + (bottomRight.y - topLeft.y) * static_cast<float>(tex.opaqueFrom) /
+                                       static_cast<float>(tex.h);
+    if (!std::isfinite(edge)) return INT_MAX;
+    return std::max(0, static_cast<int>(std::ceil(edge)) + 1);
 }
 
 namespace {

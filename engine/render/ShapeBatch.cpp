@@ -43,6 +43,7 @@ TexRef TextureCache::get(TextureId id) {
                 e.argb[i] = (p >> 8) | (p << 24);
             }
             e.opaque = buildTexRuns(e.argb.data(), data->width, data->height, e.runs, e.rowStart);
+            e.opaqueFrom = opaqueRowsFrom(e.runs, e.rowStart, data->height);
         } else {
             if (e.texture && (e.width != data->width || e.height != data->height)) {
                 SDL_DestroyTexture(e.texture);
@@ -74,6 +75,7 @@ TexRef TextureCache::get(TextureId id) {
         r.runs = e.runs.data();
         r.rowStart = e.rowStart.data();
         r.opaque = e.opaque;
+        r.opaqueFrom = e.opaqueFrom;
     } else
         r.gpu = e.texture;
     return r;

@@ -59,6 +59,7 @@ private:
         std::vector<TexRun> runs;
         std::vector<uint32_t> rowStart;
         bool opaque = false;
+        int opaqueFrom = 0;
         const TextureData* data = nullptr;  // which library record it was made from
         uint32_t version = 0;
         int width = 0;
@@ -98,6 +99,9 @@ public:
     // Headless: an opaque colour over a rectangle of the target, and over the whole target
     // except `keep` (which is filled later anyway, so writing it twice is wasted).
     void softFillRect(SDL_Rect r, SDL_Color color) { raster_.fillRect(r, color); }
+    // Headless: the viewport's rows from `y` down are covered opaque by a drawing still to
+    // come, so what is drawn until then may leave them (INT_MAX: none).
+    void softHideRowsFrom(int y) { raster_.hideRowsFrom(y); }
     void softClearAround(SDL_Rect keep, SDL_Color color) { raster_.clearAround(keep, color); }
     // Headless: a camera's opaque clear of its viewport `r`, put off until the next drawing,
     // so that an opaque texture drawn first (a background) writes the rows it covers

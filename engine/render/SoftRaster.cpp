@@ -56,6 +56,18 @@ bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs,
     return allOpaque;
 }
 
+int opaqueRowsFrom(const std::vector<TexRun>& runs, const std::vector<uint32_t>& rowStart, int h) {
+    int from = h;
+    for (int y = h - 1; y >= 0; --y) {
+        for (uint32_t i = rowStart[static_cast<size_t>(y)]; i < rowStart[static_cast<size_t>(y) + 1]; ++i) {
+            const TexRun& r = runs[i];
+            if (r.kind != TexRun::Opaque && !(r.kind == TexRun::Solid && (r.texel >> 24) == 255)) return from;
+        }
+        from = y;
+    }
+    return from;
+}
+
 // ---- target --------------------------------------------------------------------------------
 
 void SoftRaster::setTarget(SDL_Surface* surface) {
@@ -214,13 +226,15 @@ void SoftRaster::blendSpan(uint32_t* row, int x0, int x1, SDL_Color c) {
     blendRun(row + x0, x1 - x0, packRgb(c), c.a);
 }
 
-namespace {
-struct Clip {
-    int x0, y0, x1, y1;
-};
-inline Clip clipOf(const SDL_Rect& vp, const SoftTarget& t) {
-    return {std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, t.w), std::min(vp.y + vp.h, t.h)};
+SoftRaster::Clip SoftRaster::clip() const {
+    const SDL_Rect& vp = viewport_;
+    Clip c{std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, target_.w), std::min(vp.y + vp.h, target_.h)};
+    if (!texelByTexel_) c.y1 = std::max(c.y0, std::min(c.y1, hiddenFrom_));
+    return c;
 }
+
+namespace {
+using Clip = SoftRaster::Clip;
 inline int firstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 
 // The pixel rows [y0, y1) whose centres an outline of n points covers, inside the clip;
@@ -286,7 +300,7 @@ void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
         return;
     }
     begin();
-    const Clip c = clipOf(viewport_, target_);
+    const Clip c = clip();
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     int y0, y1;
     if (!coveredRows(p, n, c, oy, y0, y1)) return;
@@ -305,7 +319,7 @@ void SoftRaster::ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color col
         return;
     }
     begin();
-    const Clip c = clipOf(viewport_, target_);
+    const Clip c = clip();
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     int y0, y1;
     if (!coveredRows(outer, n, c, oy, y0, y1)) return;
@@ -506,7 +520,7 @@ int SoftRaster::prepareLines(const Vec2* p, int n, Line* out, float& reach) {
 
 void SoftRaster::coverFill(const Vec2* p, int n, SDL_Color color) {
     begin();
-    const Clip c = clipOf(viewport_, target_);
+    const Clip c = clip();
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     float reach = 0;
     const int m = prepareLines(p, n, lines_, reach);
@@ -547,7 +561,7 @@ void SoftRaster::coverFill(const Vec2* p, int n, SDL_Color color) {
 
 void SoftRaster::coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
     begin();
-    const Clip c = clipOf(viewport_, target_);
+    const Clip c = clip();
     const float ox = static_cast<float>(viewport_.x), oy = static_cast<float>(viewport_.y);
     float reach = 0, innerReach = 0;
     const int m = prepareLines(outer, n, lines_, reach);
@@ -598,7 +612,7 @@ void SoftRaster::textured(const Vec2 p[4], const TexRef& tex, float u0, float v0
                               SDL_Color color) {
     if (!tex.argb || tex.w <= 0 || tex.h <= 0) return;
     syncSdl();
-    const Clip c = clipOf(viewport_, target_);
+    const Clip c = clip();
     // Over a put-off clear of this viewport, an opaque texture at full alpha writes every
     // pixel it covers opaque, whatever lay under them: only the rows it does not cover
     // whole need the clear.
@@ -848,6 +862,32 @@ void copyTexels(uint32_t* dst, int n, const uint32_t* trow, int64_t fu, int64_t 
     }
 }
 
+// A row of an opaque texture under a plain colour: its texels as they are, copied in
+// stretches between the row's ends (a wrapped row starts again at its first texel, a
+// clamped one repeats its end texels beyond them). dfu > 0.
+void opaqueRow(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, bool wrap) {
+    int i = 0;
+    if (!wrap && fu < 0) {
+        const int lead = static_cast<int>(std::min<int64_t>(n, (-fu + dfu - 1) / dfu));
+        fillRun(dst, lead, trow[0]);
+        i = lead;
+        fu += lead * dfu;
+    }
+    while (i < n) {
+        if (fu >= W) {
+            if (!wrap) {
+                fillRun(dst + i, n - i, trow[tw - 1]);
+                return;
+            }
+            fu -= W;  // the caller keeps dfu < W
+        }
+        const int m = static_cast<int>(std::min<int64_t>(n - i, (W - fu + dfu - 1) / dfu));
+        copyTexels(dst + i, m, trow, fu, dfu);
+        i += m;
+        fu += m * dfu;
+    }
+}
+
 // ceil(num / den) for num > 0 and den > 0, through a multiplication by 1 / den made once
 // per row and corrected to the exact quotient (a division per run was a fifth of a
 // backdrop's time).
@@ -963,6 +1003,11 @@ bool SoftRaster::texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, i
         const uint32_t* trow = tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w);
         return plain ? rowOf<true>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca)
                      : rowOf<false>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca);
+    }
+    if (plain && tex.opaque && dfu > 0) {
+        opaqueRow(row + x0, x1 - x0, tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w), tex.w, fu,
+                  dfu, W, wrap);
+        return true;
     }
     const Tint c{cr, cg, cb, ca};
     if (plain)

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct TexRun {
 // which cover columns 0 .. w from left to right.
 // Returns true when every texel is opaque.
 bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart);
+// The first of the rows that are opaque in every texel down to the texture's bottom (h
+// when the bottom row is not), from the runs buildTexRuns made.
+int opaqueRowsFrom(const std::vector<TexRun>& runs, const std::vector<uint32_t>& rowStart, int h);
 
 // A drawable texture: an SDL texture on a window, or its pixels (ARGB, rows top first)
 // and their row runs for the headless rasteriser.
@@ -45,6 +49,7 @@ struct TexRef {
     int w = 0;
     int h = 0;
     bool opaque = false;  // every texel has alpha 255
+    int opaqueFrom = 0;   // the rows from here to the bottom are opaque in every texel (h: none)
     explicit operator bool() const { return gpu || argb; }
 };
 
@@ -77,6 +82,10 @@ public:
     // draws with its feathered fringe). Off: a pixel is covered when its centre is.
     void setAntiAlias(bool on) { antiAlias_ = on; }
     bool antiAlias() const { return antiAlias_; }
+    // The target rows from `y` to the viewport's bottom will be covered opaque by a drawing
+    // still to come, so what is drawn until then leaves them alone (INT_MAX: no such rows).
+    // The plain texel-by-texel rule draws them anyway, so the two paths check each other.
+    void hideRowsFrom(int y) { hiddenFrom_ = y; }
 
     // An opaque colour over a rectangle of the target, and over the whole target except
     // `keep` (which is filled later anyway, so writing it twice is wasted).
@@ -109,6 +118,14 @@ public:
     struct Line {
         float a, b, c, yLo, yHi;
     };
+    // Target pixels [x0, x1) x [y0, y1).
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+
+private:
+    // The viewport inside the target, less the rows hidden by what is still to come.
+    Clip clip() const;
 
 private:
     static constexpr int kMaxPoints = 160;
@@ -136,6 +153,7 @@ private:
     bool texelByTexel_ = false;
     bool antiAlias_ = true;
     bool clearPending_ = false;
+    int hiddenFrom_ = INT_MAX;
     SDL_Rect clearRect_{0, 0, 0, 0};
     uint32_t clearArgb_ = 0;
     Edge edges_[kMaxPoints];

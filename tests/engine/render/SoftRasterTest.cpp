@@ -196,8 +196,10 @@ struct TestTexture {
     std::vector<uint32_t> argb;
     std::vector<TexRun> runs;
     std::vector<uint32_t> rowStart;
+    bool opaque = false;
     TexRef ref() const {
         TexRef t;
+        t.opaque = opaque;
         t.argb = argb.data();
         t.runs = runs.data();
         t.rowStart = rowStart.data();
@@ -213,7 +215,7 @@ std::vector<TestTexture> testTextures() {
         TestTexture t{name, w, h, {}, {}, {}};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) t.argb.push_back(texel(x, y));
-        buildTexRuns(t.argb.data(), w, h, t.runs, t.rowStart);
+        t.opaque = buildTexRuns(t.argb.data(), w, h, t.runs, t.rowStart);
         out.push_back(std::move(t));
     };
     add("darkness", 64, 64, [](int x, int y) {
