@@ -12,6 +12,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
 #include "engine/platform/Storage.h"
+#include "game/extras/CalendarDate.h"
 #include "game/extras/SettingsStore.h"
 
 namespace app {
@@ -76,6 +77,8 @@ std::string helpText() {
            "                         (saved with the player's first change); may be given several times\n"
            "  --replay FILE          play a recorded run back (see docs/replays.md); it brings its own\n"
            "                         stage, seed, frame time, input, settings and save\n"
+           "  --daily YYYY-MM-DD     play that day's daily run (the random stage on the day's course; the\n"
+           "                         results go to the day's record, never to the save file)\n"
            "  --check-invariants     check the rules of a fair run every frame; log each break\n"
            "  --autopilot            the built-in player plays the stage (jumps, dashes, pickups); when a\n"
            "                         run ends it takes the free continue once, then retries\n"
@@ -87,7 +90,8 @@ std::string helpText() {
 ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     // A replay decides these itself; giving them too would make a different run.
     static constexpr std::string_view kDecidedByReplay[] = {"--scene",   "--seed",    "--frame-time", "--input",
-                                                            "--setting", "--ad-fill", "--data-dir"};
+                                                            "--setting", "--ad-fill", "--data-dir", "--daily"};
+    bool sceneGiven = false;
     std::string_view clashing;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -137,6 +141,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         } else if (arg == "--scene") {
             if (!value(v)) return ParseResult::Error;
             if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) return bad(v, "a scene index from 0 to 7");
+            sceneGiven = true;
         } else if (arg == "--seed") {
             if (!value(v)) return ParseResult::Error;
             uint64_t s = 0;
@@ -203,6 +208,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
                 return ParseResult::Error;
             }
             o.firstStart.emplace_back(v);
+        } else if (arg == "--daily") {
+            if (!value(v)) return ParseResult::Error;
+            if (!game::CalendarDate::parse(v)) return bad(v, "a date YYYY-MM-DD from the year 2000 on");
+            o.daily = v;
         } else if (arg == "--replay") {
             if (!value(v)) return ParseResult::Error;
             o.replayFile = v;
@@ -215,6 +224,14 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         error = "--replay brings its own stage, seed, frame time, input, settings and save: leave out " +
                 std::string(clashing) + ".";
         return ParseResult::Error;
+    }
+    if (!o.daily.empty()) {
+        // The daily run is the random stage's.
+        if (sceneGiven && o.scene != 7) {
+            error = "--daily plays the random stage (scene 7): leave out --scene " + std::to_string(o.scene) + ".";
+            return ParseResult::Error;
+        }
+        o.scene = 7;
     }
     return ParseResult::Run;
 }

@@ -33,6 +33,7 @@ struct Options {
     std::vector<std::string> settings;  // --setting NAME=VALUE, for this run only
     std::vector<std::string> firstStart;  // --first-start NAME=VALUE, while no settings file exists
     std::string replayFile;             // --replay: play this recorded run back
+    std::string daily;                  // --daily YYYY-MM-DD: that day's course (the random stage)
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
     bool autopilot = false;         // the built-in player plays the stage
 };

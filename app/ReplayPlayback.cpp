@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/platform/Storage.h"
+#include "game/extras/RunMode.h"
 
 namespace app {
 
@@ -38,6 +39,14 @@ bool Playback::prepare(Options& o, std::vector<ScriptedPress>& script, std::stri
          !eng::Storage::writeFileAtomic(folder + "/settings.json", replay_.settings, &error))) {
         error = "cannot prepare the replay: " + error;
         return false;
+    }
+    // A daily run or a challenge replays each load of its stage from the same course.
+    const std::optional<game::CalendarDate> date = game::CalendarDate::parse(replay_.date);
+    if (replay_.mode == "daily" && date) {
+        game::RunMode::startDaily(*date);
+        game::RunMode::current().courseState = replay_.rngState;
+    } else if (replay_.mode == "challenge") {
+        game::RunMode::startChallenge(replay_.stage, date, replay_.rngState, replay_.target);
     }
     o.dataDir = scratch_;
     o.scene = replay_.stage;

@@ -31,6 +31,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointer.h"
+#include "game/extras/CalendarDate.h"
+#include "game/extras/RunMode.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -210,6 +212,7 @@ int Session::start() {
             return 2;
         }
     }
+    if (!o_.daily.empty()) game::RunMode::startDaily(*game::CalendarDate::parse(o_.daily));
     if (!o_.inputFile.empty()) {
         std::string error;
         if (!loadInputScript(o_.inputFile, script_, error)) {

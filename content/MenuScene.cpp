@@ -13,6 +13,7 @@
 #include "content/Widgets.h"
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
+#include "game/extras/RunMode.h"
 #include "game/run/_SceneManage.h"
 #include "game/run/Stages.h"
 
@@ -84,6 +85,15 @@ void buildMenuScene(eng::Engine& e) {
                {240, kIconButtonSize}, "settings", "Settings", [settingsPanel] {
         if (*settingsPanel) (*settingsPanel)->setActive(true);
     }, style::kButtonAlt);
+
+    // Under the settings: the day's run, open to every player whatever they have unlocked.
+    // The date is read at the press: a run that goes on past midnight stays on its day.
+    ui::button(e, &canvas, "DailyButton", {0, 1}, {kIconMargin + 120, -(kIconMargin * 2 + kIconButtonSize * 1.5f + kIconGap)},
+               {240, kIconButtonSize}, "daily", "Daily run", [m] {
+        if (!m) return;
+        game::RunMode::startDaily(game::UtcClock::today());
+        m->LoadStage(game::kRandomStage);
+    }, style::kButtonGo);
 
     // Top-right corner: quit, then the two mute switches.
     constexpr float kQuitWidth = 180.0f;

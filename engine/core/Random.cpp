@@ -8,6 +8,7 @@ namespace {
 uint64_t g_state = 0x853c49e6748fea9bULL;
 uint64_t g_seed = 0;
 constexpr uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
+constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 }  // namespace
 
 void Random::seed(uint64_t seed) {
@@ -18,13 +19,20 @@ void Random::seed(uint64_t seed) {
     next();
 }
 
+uint64_t Random::stateForSeed(uint64_t seed) {
+    // The two steps of seed(): one draw from zero, the seed added, one more draw.
+    uint64_t s = kIncrement;
+    s += seed;
+    return s * kMultiplier + kIncrement;
+}
+
 uint64_t Random::currentSeed() { return g_seed; }
 uint64_t Random::state() { return g_state; }
 void Random::setState(uint64_t state) { g_state = state; }
 
 uint32_t Random::next() {
     uint64_t old = g_state;
-    g_state = old * 6364136223846793005ULL + kIncrement;
+    g_state = old * kMultiplier + kIncrement;
     auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     auto rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((~rot + 1u) & 31u));

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Storage.h"
+#include "game/extras/RunMode.h"
 #include "game/extras/SettingsStore.h"
 
 namespace game {
@@ -13,9 +14,15 @@ namespace game {
 void BestRunGhost::onStart() {
     Show(-1);
     if (!track_.empty()) return;
+    const RunMode& mode = RunMode::current();
+    if (challenge) {
+        SetTrack(mode.ghost);
+        return;
+    }
     Replay best;
     std::string error;
-    const std::string path = bestReplayPath(sceneIndex);
+    // A daily run races the day's best, never the random stage's.
+    const std::string path = mode.daily ? dailyReplayPath(mode.daily->text()) : bestReplayPath(sceneIndex);
     if (eng::Storage::exists(path) && loadReplay(path, best, error) && best.version == gameVersion())
         SetTrack(std::move(best.ghost));
 }
@@ -38,7 +45,8 @@ void BestRunGhost::onFrame() {
     const bool live = engine().timeScale() > 0.0f;
     const uint64_t f = frame_;
     if (live) ++frame_;
-    if (track_.empty() || suppressed || !SettingsStore::current().values().showGhost) {
+    // The player's own best follows the setting; a friend's run was asked for.
+    if (track_.empty() || suppressed || (!challenge && !SettingsStore::current().values().showGhost)) {
         Show(-1);
         return;
     }

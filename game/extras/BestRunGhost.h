@@ -28,10 +28,14 @@ public:
     // the same x, so at the very spot the ghost would hide behind the player.
     float offsetX = -1.2f;
     int sceneIndex = 1;
+    // A challenge's ghost: the run of the shared replay being raced (RunMode) instead of the
+    // player's own best.
+    bool challenge = false;
     // Off while the attract mode plays (the ghost would only shadow the same run).
     inline static bool suppressed = false;
 
-    // Reads the stage's best replay (nothing to show when there is none).
+    // Reads the stage's best replay, or the day's on a daily run (nothing to show when there
+    // is none); a challenge's ghost takes the shared run.
     void onStart() override;
     // Puts the ghost where the best run was after as many live frames as this attempt has run.
     void onFrame() override;

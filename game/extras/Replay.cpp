@@ -9,6 +9,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/PrintableText.h"
 #include "engine/platform/Storage.h"
+#include "game/extras/CalendarDate.h"
 #include "game/extras/SettingsStore.h"
 #include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
@@ -85,6 +86,11 @@ std::string writeReplay(const Replay& r) {
     out += "\nad-fill " + r.adFill;
     out += "\nsave " + (r.save.empty() ? std::string("none") : r.save);
     out += "\nsettings " + (r.settings.empty() ? std::string("none") : r.settings);
+    if (!r.mode.empty()) {
+        out += "\nmode " + r.mode;
+        if (r.mode == "challenge") out += ' ' + std::to_string(r.target);
+        if (!r.date.empty()) out += ' ' + r.date;
+    }
     out += "\nghost-every " + std::to_string(r.ghostEvery);
     for (const GhostSample& g : r.ghost)
         out += "\ng " + std::to_string(g.frame) + ' ' + floatText(g.x) + ' ' + floatText(g.y) + ' ' +
@@ -146,6 +152,12 @@ bool readReplay(std::string_view text, Replay& out, std::string& error) {
             out.save = rest == "none" ? std::string() : std::string(rest);
         } else if (key == "settings") {
             out.settings = rest == "none" ? std::string() : std::string(rest);
+        } else if (key == "mode") {
+            out.mode = std::string(nextWord(rest));
+            if (out.mode == "challenge") ok = eng::parseWhole(nextWord(rest), out.target) && out.target >= 0;
+            else ok = out.mode == "daily";
+            out.date = std::string(rest);
+            if (ok && (out.mode == "daily" || !rest.empty())) ok = CalendarDate::parse(rest).has_value();
         } else if (key == "ghost-every") {
             ok = eng::parseWhole(rest, out.ghostEvery) && out.ghostEvery > 0;
         } else if (key == "g") {
@@ -192,6 +204,7 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error) {
 std::string replayFolder() { return DataManager::dataDirectory() + "/Replays"; }
 std::string lastReplayPath(int stage) { return replayFolder() + "/stage" + std::to_string(stage) + "-last.replay"; }
 std::string bestReplayPath(int stage) { return replayFolder() + "/stage" + std::to_string(stage) + "-best.replay"; }
+std::string dailyReplayPath(const std::string& date) { return replayFolder() + "/daily-" + date + ".replay"; }
 
 void removeBestReplays() {
     if (!DataFolderLock::mayWrite(DataManager::dataDirectory())) return;  // they belong to the other copy

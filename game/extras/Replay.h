@@ -48,6 +48,12 @@ struct Replay {
     std::vector<ReplayPress> presses;
     uint32_t ghostEvery = 6;
     std::vector<GhostSample> ghost;
+    // How the visit was entered: empty for an ordinary run, "daily" (the day's course) or
+    // "challenge" (a friend's course and target). Both replay every load of the stage from
+    // `rngState`, as the run did.
+    std::string mode;
+    std::string date;  // YYYY-MM-DD: the day whose course a daily run (or a challenge on it) is
+    int target = 0;    // a challenge's score to beat
     bool operator==(const Replay&) const = default;
 };
 
@@ -61,6 +67,8 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error);
 std::string replayFolder();
 std::string lastReplayPath(int stage);
 std::string bestReplayPath(int stage);
+// <data dir>/Replays/daily-<YYYY-MM-DD>.replay: the best visit of that day's course.
+std::string dailyReplayPath(const std::string& date);
 // Deletes every stage's best replay: after a reset of the record they are stale, and kept
 // they would bring the old best runs back as the ghost and in the attract mode. The last
 // replays stay: nothing plays them by itself.

@@ -14,6 +14,7 @@
 #include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
 #include "game/run/GameManager.h"
+#include "game/extras/RunMode.h"
 #include "game/extras/SettingsStore.h"
 #include "game/player/SquareM.h"
 #include "game/player/TriangleM.h"
@@ -68,7 +69,13 @@ void ReplayRecorder::Begin(int stage) {
     rec_.version = gameVersion();
     rec_.stage = stage;
     rec_.seed = eng::Random::currentSeed();
-    rec_.rngState = engine().randomStateAtLoad();
+    const RunMode& mode = RunMode::current();
+    rec_.rngState = mode.stateAtLoad(engine().randomStateAtLoad());
+    if (mode.kind == RunKind::Daily || mode.kind == RunKind::Challenge) {
+        rec_.mode = RunMode::kindName(mode.kind);
+        if (mode.daily) rec_.date = mode.daily->text();
+        rec_.target = mode.target.value_or(0);
+    }
     rec_.adFill = adFill;
     if (DataManager* dm = DataManager::instance.get()) {
         // A store made with this very scene that had to write a fresh file found none: the
@@ -87,6 +94,17 @@ void ReplayRecorder::Begin(int stage) {
 
 void ReplayRecorder::BeginAttempt() {
     attemptStart_ = engine().nextFrameIndex();
+    attemptRng_ = RunMode::current().stateAtLoad(engine().randomStateAtLoad());
+    attemptFirstPress_ = rec_.presses.size();
+    // The first attempt starts from the visit's save (none when there was no file); a retry
+    // from the record as the last game over left it.
+    if (attemptStart_ == startFrame_) {
+        attemptSave_ = rec_.save;
+        attemptSettings_ = rec_.settings;
+    } else {
+        if (DataManager* dm = DataManager::instance.get()) attemptSave_ = DataManager::serialize(dm->saveData);
+        attemptSettings_ = SettingsStore::current().serializeInEffect();
+    }
     attemptLive_ = 0;
     attemptScore_ = 0;
     attempt_.clear();
@@ -156,6 +174,21 @@ void ReplayRecorder::Finish() {
     Write();
 }
 
+Replay ReplayRecorder::attemptReplay() const {
+    Replay r = rec_;
+    r.rngState = attemptRng_;
+    r.save = attemptSave_;
+    r.settings = attemptSettings_;
+    r.frames = engine().nextFrameIndex() - attemptStart_;
+    r.score = attemptScore_;
+    r.ghost = attempt_;
+    r.presses.clear();
+    const uint64_t offset = attemptStart_ - startFrame_;
+    for (size_t i = attemptFirstPress_; i < rec_.presses.size(); ++i)
+        r.presses.push_back({rec_.presses[i].frame - offset, rec_.presses[i].control});
+    return r;
+}
+
 void ReplayRecorder::Write() {
     if (!DataFolderLock::mayWrite(DataManager::dataDirectory())) return;  // a second copy: said once
     std::string error;
@@ -165,14 +198,17 @@ void ReplayRecorder::Write() {
         return;
     }
     const std::string text = writeReplay(rec_);
-    if (!eng::Storage::writeFileAtomic(lastReplayPath(rec_.stage), text, &error))
+    // A daily visit keeps the day's best in a file of its own: the random stage's last and
+    // best replays (its ghost, the attract mode) are the ordinary game's.
+    const bool daily = !rec_.date.empty();
+    if (!daily && !eng::Storage::writeFileAtomic(lastReplayPath(rec_.stage), text, &error))
         eng::Log::error("Saving the replay failed: " + error);
+    const std::string bestPath = daily ? dailyReplayPath(rec_.date) : bestReplayPath(rec_.stage);
     Replay best;
     std::string why;
-    bool better = !eng::Storage::exists(bestReplayPath(rec_.stage)) ||
-                  !loadReplay(bestReplayPath(rec_.stage), best, why) || best.version != rec_.version ||
-                  rec_.score > best.score;
-    if (better && !eng::Storage::writeFileAtomic(bestReplayPath(rec_.stage), text, &error))
+    bool better = !eng::Storage::exists(bestPath) || !loadReplay(bestPath, best, why) ||
+                  best.version != rec_.version || rec_.score > best.score;
+    if (better && !eng::Storage::writeFileAtomic(bestPath, text, &error))
         eng::Log::error("Saving the best replay failed: " + error);
 }
 

@@ -41,6 +41,9 @@ public:
     void Discard() { recording_ = false; }
     bool recording() const { return recording_; }
     const Replay& current() const { return rec_; }
+    // The attempt being played, as a replay of its own (what a challenge shares): from its
+    // stage load, with the save it began from, its presses, its track and its score so far.
+    Replay attemptReplay() const;
 
 private:
     void OnSceneLoaded(int sceneIndex);
@@ -59,6 +62,10 @@ private:
     uint64_t attemptStart_ = 0;
     uint64_t attemptLive_ = 0;  // live frames (time running) of the attempt: the ghost's clock
     int attemptScore_ = 0;
+    uint64_t attemptRng_ = 0;     // the generator's state at the attempt's load
+    std::string attemptSave_;     // the save file's text as the attempt began
+    std::string attemptSettings_; // and the settings (guide flags seen since, too)
+    size_t attemptFirstPress_ = 0;
     int bestAttemptScore_ = -1;
     std::vector<GhostSample> attempt_;
     std::array<eng::Ref<PlayerController>, 3> figures_{};

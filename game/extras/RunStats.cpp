@@ -300,14 +300,14 @@ void RunStats::addPlay(int sceneIndex, const Play& play) {
     if (!(before == *s)) save();
 }
 
-void RunStats::recordDaily(std::string_view date, int score) {
+void RunStats::recordDaily(std::string_view date, int score, bool newRun) {
     if (!validDate(date)) {
         eng::Log::warn("Statistics: " + shown(date) + " is not a date (YYYY-MM-DD); the daily run is not counted.");
         return;
     }
     auto it = record_.daily.find(date);
     if (it == record_.daily.end()) it = record_.daily.emplace(std::string(date), DailyRecord{}).first;
-    bump(it->second.runs);
+    if (newRun) bump(it->second.runs);
     it->second.best = std::max(it->second.best, std::clamp(score, 0, static_cast<int>(kMaxCount)));
     trimDaily(record_);
     save();

@@ -84,9 +84,10 @@ public:
     // Play since the last report (the run is left, or the app goes to the background).
     void addPlay(int sceneIndex, const Play& play);
     // A daily run on `date` ("YYYY-MM-DD") scored `score`: one more run that day, and its best.
+    // `newRun` is false for the game over after a continue, which ends the same run again.
     // Another date's record is never touched, so a clock set back cannot overwrite a later
     // day. A malformed date is refused with a warning.
-    void recordDaily(std::string_view date, int score);
+    void recordDaily(std::string_view date, int score, bool newRun = true);
     static bool validDate(std::string_view date);
 
     static constexpr size_t kDailyKept = 30;

@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/extras/RunMode.h"
+#include "game/extras/RunStats.h"
 #include "game/save/DataManager.h"
 #include "game/screen/RewardsAdManager.h"
 #include "game/sound/SoundIcons.h"
@@ -85,17 +87,28 @@ void GameManager::GameOver() {
     engine().setTimeScale(0.0f);
     setActive(gameOverUi, true);
 
-    DataManager* data = DataManager::instance.get();
-    bool stage = isStage(sceneIndex);
-    if (data && stage && gameScore >= data->saveData.bestScore[static_cast<size_t>(sceneIndex - 1)])
-        setActive(bestImage, true);
-
     int score = truncatedScore(gameScore);
     if (eng::UiLabel* label = scoreText.get()) {
         scoreLine_ = "Score: ";
         scoreLine_ += std::to_string(score);
         label->setText(scoreLine_);
     }
+    if (const RunMode& mode = RunMode::current(); mode.daily) {
+        // A daily run keeps its result in the day's own record; the save file never hears
+        // of it (no best score, no unlock, no notice).
+        RunStats& stats = RunStats::current();
+        const std::string day = mode.daily->text();
+        const auto before = stats.record().daily.find(day);
+        if (before == stats.record().daily.end() || gameScore >= static_cast<float>(before->second.best))
+            setActive(bestImage, true);
+        stats.recordDaily(day, score, /*newRun=*/!continueCheck);  // a continued run counts once
+        return;
+    }
+
+    DataManager* data = DataManager::instance.get();
+    bool stage = isStage(sceneIndex);
+    if (data && stage && gameScore >= data->saveData.bestScore[static_cast<size_t>(sceneIndex - 1)])
+        setActive(bestImage, true);
     if (!data || !stage) {
         eng::Log::warn("GameManager: no save store or not a stage; the score is not recorded.");
         return;

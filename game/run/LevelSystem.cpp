@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/extras/RunMode.h"
+#include "game/extras/RunStats.h"
 #include "game/save/DataManager.h"
 #include "game/run/GameManager.h"
 #include "game/sound/SoundManger.h"
@@ -47,6 +49,12 @@ void LevelSystem::onStart() {
     DataManager* data = DataManager::instance.get();
     int idx = gm ? gm->sceneIndex - 1 : -1;
     if (data && idx >= 0 && idx < kStageCount) bestScore = data->saveData.bestScore[static_cast<size_t>(idx)];
+    // A daily run measures itself against the day's best, not the stage's.
+    if (const RunMode& mode = RunMode::current(); mode.daily) {
+        const auto& days = RunStats::current().record().daily;
+        const auto day = days.find(mode.daily->text());
+        bestScore = day != days.end() ? static_cast<float>(day->second.best) : 0.0f;
+    }
     setLabel(bestscoreTextM.get(), bscoreText, truncated(bestScore), bestShown_);
     if (eng::GameObject* b = bg.get()) bgRenderer_ = b->getComponent<eng::SpriteRenderer>();
 }

@@ -161,6 +161,9 @@ TEST(RunStats, DailyRecordsKeepEachDateApartAndTheNewestThirty) {
     stats().recordDaily("2027-03-09", 900);
     EXPECT_EQ(stats().record().daily.at("2027-03-10"), (RunStats::DailyRecord{2, 200}));
     EXPECT_EQ(stats().record().daily.at("2027-03-09"), (RunStats::DailyRecord{1, 900}));
+    // The game over after a continue ends the same run: a better score counts, no new run.
+    stats().recordDaily("2027-03-09", 950, /*newRun=*/false);
+    EXPECT_EQ(stats().record().daily.at("2027-03-09"), (RunStats::DailyRecord{1, 950}));
     for (const char* bad : {"2027-3-10", "", "2027-03-10x", "20270310--", "2027-00-01", "2027-01-32", "abcd-ef-gh"}) {
         stats().recordDaily(bad, 1);
         EXPECT_EQ(stats().record().daily.count(bad), 0u) << bad;
