@@ -40,15 +40,17 @@ struct StageGame {
     int jumps = 0;
     int heartsRestored = 0;
 
-    // `drawn`: open the headless renderer at width x height (else only the screen size is set).
-    bool open(int scene, bool drawn, int width, int height, std::string* error) {
+    // `drawn`: open the headless renderer at width x height (else only the screen size is
+    // set); `window`: a real window of that size instead (a display is needed, vsync off).
+    bool open(int scene, bool drawn, int width, int height, std::string* error, bool window = false) {
         eng::Log::setStderrEnabled(false);
         eng::Random::seed(kStageSeed);
         content::devOptions().headless = true;
         draw = drawn;
         if (draw) {
             eng::RendererOptions ro;
-            ro.headless = true;
+            ro.headless = !window;
+            ro.vsync = false;
             ro.width = width;
             ro.height = height;
             ro.fontPath = content::fontPath(false);

@@ -85,11 +85,7 @@ void UiLabel::setText(std::string_view t) {
     ++version_;
 }
 
-void UiLabel::setColor(Color c) {
-    if (c == color_) return;
-    color_ = c;
-    ++version_;
-}
+void UiLabel::setColor(Color c) { color_ = c; }
 
 void UiSlider::setValue(float v) { value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
 

@@ -84,7 +84,8 @@ public:
     void setText(std::string_view t);
     Color color() const { return color_; }
     void setColor(Color c);
-    // Bumped on every change of text or colour; the renderer re-renders when it moves.
+    // Bumped on every change of text; the renderer re-renders when it moves. The colour is
+    // applied as the text is drawn, so a change of colour keeps the rendered text.
     uint32_t version() const { return version_; }
 
 private:

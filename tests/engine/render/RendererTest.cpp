@@ -382,14 +382,27 @@ TEST_F(HeadlessCanvas, LabelIsRenderedOnlyWhenItChanges) {
     label.setText("Score 121");
     renderer.drawFrame(engine);
     EXPECT_EQ(UiPainter::labelRenderCount(), first + 1);
+    // The text is rendered once in white and coloured as it is drawn: a new colour (a
+    // caption that pulses every frame) shows without rendering the text again.
+    auto redTextPixels = [&] {
+        int n = 0;
+        for (float x = 100; x < 900; x += 4)
+            for (float y = 100; y < 300; y += 4) {
+                const Rgb c = read(cpx(x, y));
+                n += c.r > 150 && c.g < 60 && c.b < 60 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(redTextPixels(), 0);
     label.setColor({1, 0, 0, 1});
     renderer.drawFrame(engine);
     renderer.drawFrame(engine);
-    EXPECT_EQ(UiPainter::labelRenderCount(), first + 2);
+    EXPECT_EQ(UiPainter::labelRenderCount(), first + 1);
+    EXPECT_GT(redTextPixels(), 10);
     // A new screen size is a new pixel size for the text.
     label.fontSize = 96;
     renderer.drawFrame(engine);
-    EXPECT_EQ(UiPainter::labelRenderCount(), first + 3);
+    EXPECT_EQ(UiPainter::labelRenderCount(), first + 2);
 }
 
 TEST_F(HeadlessCanvas, ScreenshotShowsBarsShapeAndLabel) {
