@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace player_test;
 using Phase = game::FigureStatus::DashPhase;
@@ -130,3 +131,93 @@ INSTANTIATE_TEST_SUITE_P(Timed, PlayerStageTimers, ::testing::ValuesIn(kCases),
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                              return name;
                          });
+
+// ---- a whole dash as the status sees it ---------------------------------------------------------
+
+namespace {
+
+struct PhaseRun {
+    Phase phase;
+    int frames;
+};
+
+const char* name(Phase p) {
+    switch (p) {
+        case Phase::None: return "None";
+        case Phase::Drop: return "Drop";
+        case Phase::Flight: return "Flight";
+        case Phase::Hold: return "Hold";
+        case Phase::SuperFlight: return "SuperFlight";
+        case Phase::SuperHold: return "SuperHold";
+        case Phase::Return: return "Return";
+    }
+    return "?";
+}
+
+// The flags each phase stands for.
+void expectFlagsOf(const game::PlayerController& pc) {
+    switch (pc.Phase()) {
+        case Phase::Drop:
+        case Phase::Flight:
+        case Phase::Hold: EXPECT_TRUE(pc.isDash && !pc.isSDash && !pc.dashReset) << name(pc.Phase()); break;
+        case Phase::SuperFlight:
+        case Phase::SuperHold: EXPECT_TRUE(pc.isDash && pc.isSDash && pc.isInvincible && !pc.dashReset); break;
+        case Phase::Return: EXPECT_TRUE(!pc.isDash && !pc.isSDash && pc.dashReset && pc.isInvincible); break;
+        case Phase::None: EXPECT_TRUE(!pc.isDash && !pc.isSDash && !pc.dashReset); break;
+    }
+}
+
+}  // namespace
+
+using DashPhases = PlayerStageTimers;
+
+// Every dash runs its phases in order, the timed ones for their time, and comes home on the
+// floor with the return's 0.8 s blink just begun.
+TEST_F(DashPhases, EachDashRunsItsPhasesInOrderAndArrivesBlinking) {
+    struct Case {
+        const char* what;
+        int shape;
+        const char* start;  // the control, or an item's tag
+        std::vector<Phase> phases;
+        std::vector<double> timed;  // the length of each phase, 0 where an arrival ends it
+    };
+    const Case cases[] = {
+        {"circle", 0, "dash", {Phase::Flight, Phase::Return}, {0, 0}},
+        {"super dash", 0, "SDashItem", {Phase::SuperFlight, Phase::SuperHold, Phase::Return}, {0, 3.0, 0}},
+        {"triangle", 1, "dash", {Phase::Flight, Phase::Hold, Phase::Return}, {0, 1.0, 0}},
+        {"square", 2, "dash", {Phase::Drop, Phase::Flight, Phase::Hold, Phase::Return}, {0.2, 0, 1.0, 0}},
+    };
+    loadAndLand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(standAs(c.shape));
+        game::PlayerController& pc = figure(c.shape);
+        seconds(1.0f);  // any blink from the switch's landing over
+        ASSERT_EQ(pc.Phase(), Phase::None);
+        if (std::string(c.start) == "dash") ASSERT_TRUE(press("dash"));
+        else touch(c.start, true);
+        std::vector<PhaseRun> runs;
+        for (int i = 0; i < 900; ++i) {
+            if (pc.Phase() != Phase::None) {
+                if (runs.empty() || runs.back().phase != pc.Phase()) runs.push_back({pc.Phase(), 0});
+                ++runs.back().frames;
+            } else if (!runs.empty()) {
+                break;
+            }
+            expectFlagsOf(pc);
+            step();
+        }
+        ASSERT_EQ(runs.size(), c.phases.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(name(runs[i].phase), std::string(name(c.phases[i]))) << "phase " << i;
+            if (c.timed[i] > 0) EXPECT_NEAR(runs[i].frames * kDt, c.timed[i], 1.5 * kDt) << name(runs[i].phase);
+        }
+        // Home: on the floor, the gate open, the arrival's blink begun in this very frame.
+        EXPECT_EQ(pc.Phase(), Phase::None);
+        EXPECT_TRUE(pc.Grounded());
+        EXPECT_FALSE(pc.MovedByDash());
+        EXPECT_NEAR(pc.InvincibleLeft(e.time()), 0.8, kDt + 1e-6);
+        seconds(1.0f);
+        EXPECT_FALSE(pc.Invincible());
+    }
+}
