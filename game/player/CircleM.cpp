@@ -23,6 +23,19 @@ eng::Routine CircleM::Dash() {
     }
 }
 
+// The points still ahead, in the order the dash takes them.
+float CircleM::FlightPathLeft() const {
+    if (dashRoot.size() < 4) return 0.0f;
+    eng::Vec3 from = gameObject().position();
+    float path = 0.0f;
+    for (size_t i = 1; i <= 3; ++i) {
+        if (from.x >= dashRoot[i].x) continue;
+        path += (dashRoot[i] - from).length();
+        from = dashRoot[i];
+    }
+    return path;
+}
+
 // No trail on arrival: the next one starts with the next continuing floor contact.
 eng::Routine CircleM::DashReset() { return ReturnHome(); }
 

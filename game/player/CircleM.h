@@ -12,6 +12,7 @@ public:
 protected:
     eng::Routine Dash() override;
     eng::Routine DashReset() override;
+    float FlightPathLeft() const override;
 };
 
 }  // namespace game

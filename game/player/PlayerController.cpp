@@ -75,6 +75,21 @@ void PlayerController::DashStep(eng::Vec3 target) {
 
 bool PlayerController::Reached(eng::Vec3 target) const { return eng::reached(gameObject().position(), target); }
 
+float PlayerController::PathLeft() const {
+    if (dashRoot.empty()) return 0.0f;
+    const eng::Vec3 p = gameObject().position();
+    switch (Phase()) {
+        case DashPhase::Flight: return FlightPathLeft();
+        case DashPhase::SuperFlight: return (dashRoot.back() - p).length();
+        case DashPhase::Return: return (dashRoot[0] - p).length();
+        default: return 0.0f;
+    }
+}
+
+float PlayerController::FlightPathLeft() const {
+    return dashRoot.size() < 2 ? 0.0f : (dashRoot[1] - gameObject().position()).length();
+}
+
 void PlayerController::StopSequences() {
     stopAllRoutines();
     SequencesStopped();

@@ -81,6 +81,14 @@ public:
     void GravityChange();
     void VisionChange();
     void PlayerContinue();
+    // The distance the dash steps still have to carry the figure in its phase: along the
+    // flight's points, to the super dash's target, or home; 0 in the other phases. At
+    // `dashspeed` it is the phase's time left, to within a frame per point where nothing but
+    // the steps moves the figure (the circle's, the triangle's and the super dash's flights);
+    // where gravity moves it between the steps too (the square's flight, every return), only
+    // a guide: the square's pull makes its flight longer, a return's fall may shorten it.
+    float PathLeft() const;
+    double PathSecondsLeft() const { return dashspeed > 0.0f ? PathLeft() / dashspeed : kUntilEvent; }
     // The figure's body, for outside checks (gravity scale, velocity).
     const eng::Rigidbody2D* body() const { return rb.get(); }
 
@@ -114,6 +122,9 @@ protected:
     // in what they do on arrival, through the hook below. (The triangle stops its
     // ghost through GhostEffectOff, which is the same stop every shape makes here.)
     eng::Routine ReturnHome();
+    // The flight's path from where the figure is: to dashRoot[1], the triangle's and the
+    // square's one point.
+    virtual float FlightPathLeft() const;
     // Arrival step after the "Run" flag is raised (the triangle and square start a trail).
     virtual void ReturnArrivedAfterRun() {}
     // The flight of the triangle and the square: an optional wait first (`lead`), then

@@ -139,6 +139,7 @@ namespace {
 struct PhaseRun {
     Phase phase;
     int frames;
+    double pathSeconds;  // the path's time left at the phase's first frame
 };
 
 const char* name(Phase p) {
@@ -171,21 +172,25 @@ void expectFlagsOf(const game::PlayerController& pc) {
 
 using DashPhases = PlayerStageTimers;
 
-// Every dash runs its phases in order, the timed ones for their time, and comes home on the
-// floor with the return's 0.8 s blink just begun.
+// Every dash runs its phases in order, the timed ones for their time, a weightless flight as
+// long as its path takes at dash speed, and comes home on the floor with the return's 0.8 s
+// blink just begun.
 TEST_F(DashPhases, EachDashRunsItsPhasesInOrderAndArrivesBlinking) {
     struct Case {
         const char* what;
         int shape;
         const char* start;  // the control, or an item's tag
         std::vector<Phase> phases;
-        std::vector<double> timed;  // the length of each phase, 0 where an arrival ends it
+        std::vector<double> timed;     // the length of each phase, 0 where an arrival ends it
+        std::vector<bool> weightless;  // only the dash steps move the figure
     };
     const Case cases[] = {
-        {"circle", 0, "dash", {Phase::Flight, Phase::Return}, {0, 0}},
-        {"super dash", 0, "SDashItem", {Phase::SuperFlight, Phase::SuperHold, Phase::Return}, {0, 3.0, 0}},
-        {"triangle", 1, "dash", {Phase::Flight, Phase::Hold, Phase::Return}, {0, 1.0, 0}},
-        {"square", 2, "dash", {Phase::Drop, Phase::Flight, Phase::Hold, Phase::Return}, {0.2, 0, 1.0, 0}},
+        {"circle", 0, "dash", {Phase::Flight, Phase::Return}, {0, 0}, {true, false}},
+        {"super dash", 0, "SDashItem", {Phase::SuperFlight, Phase::SuperHold, Phase::Return}, {0, 3.0, 0},
+         {true, false, false}},
+        {"triangle", 1, "dash", {Phase::Flight, Phase::Hold, Phase::Return}, {0, 1.0, 0}, {true, false, false}},
+        {"square", 2, "dash", {Phase::Drop, Phase::Flight, Phase::Hold, Phase::Return}, {0.2, 0, 1.0, 0},
+         {false, false, false, false}},
     };
     loadAndLand();
     for (const Case& c : cases) {
@@ -199,7 +204,8 @@ TEST_F(DashPhases, EachDashRunsItsPhasesInOrderAndArrivesBlinking) {
         std::vector<PhaseRun> runs;
         for (int i = 0; i < 900; ++i) {
             if (pc.Phase() != Phase::None) {
-                if (runs.empty() || runs.back().phase != pc.Phase()) runs.push_back({pc.Phase(), 0});
+                if (runs.empty() || runs.back().phase != pc.Phase())
+                    runs.push_back({pc.Phase(), 0, pc.PathSecondsLeft()});
                 ++runs.back().frames;
             } else if (!runs.empty()) {
                 break;
@@ -211,6 +217,10 @@ TEST_F(DashPhases, EachDashRunsItsPhasesInOrderAndArrivesBlinking) {
         for (size_t i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(name(runs[i].phase), std::string(name(c.phases[i]))) << "phase " << i;
             if (c.timed[i] > 0) EXPECT_NEAR(runs[i].frames * kDt, c.timed[i], 1.5 * kDt) << name(runs[i].phase);
+            // A weightless flight's path at dash speed is its time, give or take a frame at its
+            // first step and at each point.
+            if (c.weightless[i])
+                EXPECT_NEAR(runs[i].frames * kDt, runs[i].pathSeconds, 3.0 * kDt) << name(runs[i].phase);
         }
         // Home: on the floor, the gate open, the arrival's blink begun in this very frame.
         EXPECT_EQ(pc.Phase(), Phase::None);
