@@ -1,6 +1,7 @@
 // Autopilot: a short look-ahead over the parts coming at the figure, then one press.
 #include "game/extras/Autopilot.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Controls.h"
@@ -135,13 +136,42 @@ void Autopilot::gather(eng::Engine& engine, const GameManager& gm) {
     }
 }
 
+eng::Vec2 Autopilot::boxCentre(const Box& b, float t) const {
+    eng::Vec2 off = b.offset;
+    if (b.spin != 0.0f) {
+        const float a = b.spin * t, c = std::cos(a), s = std::sin(a);
+        off = {off.x * c - off.y * s, off.x * s + off.y * c};
+    }
+    return b.pivot + b.velocity * t + off;
+}
+
+void Autopilot::placeBoxes() {
+    const float m = t_.margin;
+    const float left = figLo_.x - m, right = figHi_.x + m;
+    sampleCount_ = 0;
+    for (float t = 0.0f; t <= t_.horizon && sampleCount_ < kMaxSamples; t += dt_) {
+        const size_t k = sampleCount_++;
+        sampleTime_[k] = t;
+        inColumns_[k].fill(0);
+        for (size_t i = 0; i < boxCount_; ++i) {
+            const Box& b = boxes_[i];
+            const eng::Vec2 centre = boxCentre(b, t);
+            const eng::Vec2 lo = centre - b.half, hi = centre + b.half;
+            if (!(left < hi.x && lo.x < right)) continue;
+            inColumns_[k][i / 64] |= uint64_t{1} << (i % 64);
+            spans_[k][i] = {lo.y, hi.y};
+        }
+    }
+}
+
 float Autopilot::firstHit(float jumpAt, float& pickupTime, bool& hitDeadly, bool& hitSoft) const {
     pickupTime = kNever;
     hitDeadly = false;
     hitSoft = false;
     const bool overFloor = figLo_.y >= t_.floorTop - 0.05f;
     const float m = t_.margin;
-    for (float t = 0.0f; t <= t_.horizon; t += dt_) {
+    size_t k = 0;
+    for (float t = 0.0f; t <= t_.horizon; t += dt_, ++k) {
         // Ballistic from now; from a jump on, ballistic again from the floor (a jump is only
         // planned for a figure standing on it).
         float dy = 0.0f;
@@ -154,14 +184,27 @@ float Autopilot::firstHit(float jumpAt, float& pickupTime, bool& hitDeadly, bool
         if (overFloor && figLo_.y + dy < t_.floorTop) dy = t_.floorTop - figLo_.y;
         const eng::Vec2 flo{figLo_.x - m, figLo_.y + dy - m};
         const eng::Vec2 fhi{figHi_.x + m, figHi_.y + dy + m};
+        if (k < sampleCount_) {
+            // The boxes in the figure's columns at this moment, in their order.
+            for (size_t w = 0; w < kMaskWords; ++w)
+                for (uint64_t bits = inColumns_[k][w]; bits; bits &= bits - 1) {
+                    const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                    const Span& y = spans_[k][i];
+                    if (!(flo.y < y.hi && y.lo < fhi.y)) continue;
+                    const Box& b = boxes_[i];
+                    if (b.pickup) {
+                        if (pickupTime == kNever) pickupTime = t;
+                        continue;
+                    }
+                    hitDeadly = b.deadly;
+                    hitSoft = b.soft;
+                    return t;
+                }
+            continue;
+        }
         for (size_t i = 0; i < boxCount_; ++i) {
             const Box& b = boxes_[i];
-            eng::Vec2 off = b.offset;
-            if (b.spin != 0.0f) {
-                const float a = b.spin * t, c = std::cos(a), s = std::sin(a);
-                off = {off.x * c - off.y * s, off.x * s + off.y * c};
-            }
-            const eng::Vec2 centre = b.pivot + b.velocity * t + off;
+            const eng::Vec2 centre = boxCentre(b, t);
             if (!overlaps(flo, fhi, centre - b.half, centre + b.half)) continue;
             if (b.pickup) {
                 if (pickupTime == kNever) pickupTime = t;
@@ -207,6 +250,7 @@ void Autopilot::beforeFrame(eng::Engine& engine) {
     gravity_ = -eng::Physics::of(engine).gravity().y * body->gravityScale();
     jumpSpeed_ = figVy_ + (body->mass > 0.0f ? pc->jumpforce / body->mass : 0.0f);
     gather(engine, *gm);
+    placeBoxes();
 
     // A dash flies high and far to the right: not into the open pit, not near a deadly part,
     // and not just before a spawn that may open the pit under it.

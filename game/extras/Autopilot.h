@@ -74,6 +74,8 @@ private:
     };
     static constexpr size_t kMaxBoxes = 96;
     static constexpr size_t kMaxGroups = 32;
+    static constexpr size_t kMaxSamples = 128;  // look-ahead moments worked out ahead
+    static constexpr size_t kMaskWords = (kMaxBoxes + 63) / 64;
 
     void attach(eng::Engine& engine);
     void gather(eng::Engine& engine, const GameManager& gm);
@@ -83,6 +85,11 @@ private:
     // (never when negative); a value past the horizon when it meets none. `pickupTime`
     // receives the first pickup met.
     float firstHit(float jumpAt, float& pickupTime, bool& hitDeadly, bool& hitSoft) const;
+    // Where every box is at each moment of the look-ahead does not depend on the jump
+    // weighed, nor whether it shares the figure's columns: worked out once a frame here,
+    // so each jump weighed only compares heights.
+    void placeBoxes();
+    eng::Vec2 boxCentre(const Box& b, float t) const;
     bool pressIfAvailable(eng::Engine& engine, const char* control);
     void restart(eng::Engine& engine, const GameManager& gm);
 
@@ -109,6 +116,16 @@ private:
     float gravity_ = 0.0f;  // downward acceleration of the figure (positive)
     float jumpSpeed_ = 0.0f;
     float dt_ = 1.0f / 60.0f;
+
+    // The look-ahead's moments (as firstHit steps through them) and, at each, the boxes in
+    // the figure's columns (a bit per box) with their lower and upper edges.
+    struct Span {
+        float lo, hi;
+    };
+    std::array<float, kMaxSamples> sampleTime_{};
+    size_t sampleCount_ = 0;
+    std::array<std::array<uint64_t, kMaskWords>, kMaxSamples> inColumns_{};
+    std::array<std::array<Span, kMaxBoxes>, kMaxSamples> spans_{};
 };
 
 }  // namespace game
