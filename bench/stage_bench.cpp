@@ -1,4 +1,4 @@
-// One frame of the real game: stage 1 and the random stage 7 loaded the way the runner loads
+// One frame of the real game: each stage (1-6 and the random stage 7) loaded the way the runner loads
 // them (default bindings, the scene table, a fixed seed, a fresh data folder, no audio device),
 // warmed up for 20 s of play with the figure jumping every 40 frames and its hearts topped up,
 // so obstacles, pickups, trail segments and level-ups all keep running. Reports microseconds
@@ -121,6 +121,11 @@ void BM_StageFrame(benchmark::State& state) {
 BENCHMARK(BM_StageFrame)
     ->ArgNames({"stage", "drawn"})
     ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Args({5, 0})
+    ->Args({6, 0})
     ->Args({7, 0})
     ->Args({1, 1})
     ->Args({7, 1})

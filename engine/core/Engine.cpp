@@ -93,8 +93,13 @@ GameObject& Engine::instantiate(const ObjectTemplate& tpl, GameObject* parent, V
 
 void Engine::finishPendingBuilds() {
     // Everything made during the build becomes live together, so hooks see whole trees.
+    // A hook may build more and finish that build inside this one, so each depth of
+    // finishing has a list of its own; the lists keep their room, so a spawn in mid-run
+    // allocates nothing here.
+    const size_t depth = finishDepth_++;
+    if (finishing_.size() <= depth) finishing_.emplace_back();
+    std::vector<Ref<GameObject>>& made = finishing_[depth];
     while (!buildCreated_.empty()) {
-        std::vector<Ref<GameObject>> made;
         made.swap(buildCreated_);
         for (auto& ref : made) {
             GameObject* o = ref.get();
@@ -103,7 +108,9 @@ void Engine::finishPendingBuilds() {
             while (top->parent_ && !top->parent_->ready_) top = top->parent_;
             finishBuild(*top);
         }
+        made.clear();
     }
+    --finishDepth_;
 }
 
 void Engine::markReady(GameObject& obj) {

@@ -14,6 +14,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -204,6 +205,8 @@ private:
     std::vector<SceneLoadedListener> sceneLoaded_;
     int pendingLoad_ = -1;  // index into scenes_
     std::vector<Ref<GameObject>> buildCreated_;
+    std::deque<std::vector<Ref<GameObject>>> finishing_;  // by depth of finishPendingBuilds
+    size_t finishDepth_ = 0;
     std::vector<Ref<Component>> componentScratch_;
     std::vector<Ref<GameObject>> objectScratch_;
     std::vector<GameObject*> destroyOrder_;  // destroyNow's subtree list, reused

@@ -35,7 +35,7 @@ public:
 
     // ---- tree ------------------------------------------------------------------------
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const pool::Vector<GameObject*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     GameObject* findChild(std::string_view childName) const;  // direct children only
@@ -94,7 +94,7 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (GameObject* ch : children_) ch->getComponentsInChildren(out);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const pool::Vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool keptAcrossLoads() const { return kept_; }
     bool isBeingDestroyed() const { return destroyQueued_; }
@@ -109,8 +109,9 @@ private:
 
     Engine* engine_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // Lists that live and die with the object: their memory is recycled with it.
+    pool::Vector<GameObject*> children_;
+    pool::Vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Check.h"
+#include "engine/core/SizePool.h"
 
 namespace eng {
 
@@ -20,6 +21,11 @@ public:
     virtual ~Tracked();
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
+
+    // Scene objects and components come and go all through a run; their memory is
+    // recycled (a new instance in the memory of one gone before).
+    static void* operator new(std::size_t bytes) { return pool::take(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::give(p, bytes); }
 
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGeneration() const { return generation_; }
