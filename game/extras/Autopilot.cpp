@@ -242,7 +242,8 @@ void Autopilot::beforeFrame(eng::Engine& engine) {
     PlayerController* pc = figObj ? figObj->getComponent<PlayerController>() : nullptr;
     const eng::Rigidbody2D* body = pc ? pc->body() : nullptr;
     if (!pc || !body || !figObj->activeInHierarchy()) return;
-    const bool gateOpen = !(pc->isDash || pc->dashReset || pc->isDie || pc->isHole || pc->isIce);
+    // The figure's own action gate, the pause aside (checked above).
+    const bool gateOpen = !(pc->MovedByDash() || pc->Dying() || pc->InHole() || pc->Frozen());
     if (!gateOpen || !colliderBox(*figObj, figLo_, figHi_)) return;
 
     dt_ = engine.fixedStep();
