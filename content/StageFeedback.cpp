@@ -11,6 +11,8 @@
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "content/GuideWording.h"
+#include "content/HapticTuning.h"
+#include "game/extras/HapticCues.h"
 #include "game/extras/FirstRunGuide.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/player/PlayerController.h"
@@ -77,6 +79,16 @@ void buildStageFeedback(StageContext& stage) {
     }
     for (game::PlayerController* p : e.findComponents<game::PlayerController>())
         if (p->modelIndex >= 0 && p->modelIndex < 3) fb.figures[static_cast<size_t>(p->modelIndex)] = p;
+
+    auto& cues = host.addComponent<game::HapticCues>();
+    cues.figures = fb.figures;
+    using game::HapticCue;
+    const std::pair<HapticCue, const eng::Vibration*> patterns[] = {
+        {HapticCue::Hit, content::haptics::kHit},         {HapticCue::Smash, content::haptics::kSmash},
+        {HapticCue::SuperDash, content::haptics::kSuperDash}, {HapticCue::Heart, content::haptics::kHeart},
+        {HapticCue::Quake, content::haptics::kQuake}};
+    for (const auto& [cue, pair] : patterns) cues.patterns[static_cast<size_t>(cue)] = {pair[0], pair[1]};
+    cues.quakePulseSeconds = content::haptics::kQuakePulseSeconds;
 
     if (stage.sceneIndex != 1) return;
     // The guide's lines sit under the caption, above everything the first stage sends along

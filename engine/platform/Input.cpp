@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiPointer.h"
@@ -169,6 +170,7 @@ bool Input::pump(Engine& engine) {
                 break;
         }
     }
+    Haptics::pump();  // a pad's rumble pattern moves on a step
     return keepRunning;
 }
 

@@ -427,6 +427,7 @@ void PlayerController::onTriggerBegin(eng::GameObject& other) {
         if (sm) sm->PlayEffect(Sfx::Pickup);
         ++pickupsTaken;
         engine().destroy(&other);
+        ++heartsTaken;
         Heal();
         return;
     }

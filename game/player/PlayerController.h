@@ -101,6 +101,9 @@ public:
     inline static uint64_t smashesMade = 0;
     // Heart and super-dash pickups taken since the process began (the statistics count them).
     inline static uint64_t pickupsTaken = 0;
+    // Heart pickups taken since the process began, a full set of hearts or not (what the
+    // feedback around the run, such as a vibration, answers).
+    inline static uint64_t heartsTaken = 0;
 
 protected:
     virtual eng::Routine Dash() = 0;
