@@ -8,10 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
 
+#include "app/FramePacer.h"
 #include "app/ReplayPlayback.h"
 #include "app/StateDump.h"
 #include "app/StopSignals.h"
@@ -33,6 +35,7 @@
 #include "engine/ui/UiPointer.h"
 #include "game/extras/CalendarDate.h"
 #include "game/extras/RunMode.h"
+#include "game/extras/SettingsStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -181,6 +184,11 @@ private:
     // One frame of the game with its scripted presses, trace and rule checks; false once a
     // stop rule says the run is over.
     bool gameFrame();
+    // Keeps the pictures to the player's frame cap. On the desktop it waits for the next
+    // picture's time (unless showing a frame already waits for a display no faster than
+    // the cap); in a browser, which calls at every display frame, it says false for a
+    // frame that comes too soon, and that frame runs and draws nothing.
+    bool pictureDue();
 
     Options o_;  // a replay fills in its own stage, seed, frame time and the rest
     Playback playback_;
@@ -198,6 +206,8 @@ private:
     uint64_t framesRun_ = 0;
     std::chrono::steady_clock::time_point last_;
     double owed_ = 0.0;  // real time the window has not yet run as frames
+    FramePacer pacer_;
+    uint64_t pictures_ = 0;  // frames drawn in the window
 };
 
 int Session::start() {
@@ -283,12 +293,26 @@ bool Session::gameFrame() {
     return !stop_->afterFrame();
 }
 
+bool Session::pictureDue() {
+    const int cap = game::SettingsStore::current().values().frameCap;
+#ifdef __EMSCRIPTEN__
+    return pacer_.due(FramePacer::Clock::now(), cap);
+#else
+    const int display = renderer_.displayPacedRate();
+    if (display == 0 || display > cap + 1) std::this_thread::sleep_until(pacer_.earliest(cap));
+    pacer_.due(FramePacer::Clock::now(), cap);
+    return true;
+#endif
+}
+
 bool Session::step() {
     if (!windowed()) return gameFrame();
     // The window runs the same fixed frames as a headless run, as many as real time asks
-    // for, so that every run can be replayed exactly.
+    // for, so that every run can be replayed exactly; the frame cap spaces the pictures
+    // only, and the frames real time asked for meanwhile run before the next one.
     eng::Engine& engine = *engine_;
     if (stop_->beforeFrame(framesRun_, engine)) return false;
+    if (!pictureDue()) return true;
     if (!input_->pump(engine)) return false;
     auto now = std::chrono::steady_clock::now();
     owed_ += std::min(std::chrono::duration<double>(now - last_).count(), static_cast<double>(kMaxWindowFrameTime));
@@ -303,6 +327,7 @@ bool Session::step() {
     if (steps == kMaxCatchUpFrames) owed_ = 0.0;  // fell behind: the game slows rather than stutters on
     renderer_.applyResolutionRequest();
     renderer_.drawFrame(engine);
+    ++pictures_;
     return goOn;
 }
 
@@ -311,6 +336,7 @@ int Session::finish() {
     game_.beforeFinish();
     if (int signo = stopSignal()) eng::Log::info(std::string("Stopped by ") + (signo == SIGINT ? "SIGINT" : "SIGTERM"));
     eng::Log::info("Run ended after " + std::to_string(framesRun_) + " frames");
+    if (windowed()) eng::Log::info("Pictures drawn: " + std::to_string(pictures_));
 
     int rc = 0;
     if (!o_.screenshotFile.empty()) {

@@ -226,6 +226,16 @@ bool Renderer::open(const RendererOptions& options, std::string* error) {
     return true;
 }
 
+int Renderer::displayPacedRate() const {
+    const Impl& m = *impl_;
+    if (!m.window || !m.renderer) return 0;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m.renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return 0;
+    // A display that does not say its rate is not trusted to pace anything.
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(m.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Renderer::close() {
     Impl& m = *impl_;
     if (gLastDrawn == &m) gLastDrawn = nullptr;

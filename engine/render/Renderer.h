@@ -49,6 +49,9 @@ public:
 
     // Draws the engine's current scene and shows it.
     void drawFrame(Engine& engine);
+    // The display's refresh rate while showing a frame waits for it (vsync), else 0 (a
+    // headless surface, a renderer without vsync, a display that does not say its rate).
+    int displayPacedRate() const;
     // Writes the last drawn frame as a PNG.
     bool saveScreenshot(const std::string& path, std::string* error);
     void toggleFullscreen();
