@@ -31,5 +31,6 @@ void buildPlayerRig(StageContext& stage);       // figures, SwitchModel, trail, 
 void buildObstacleRig(StageContext& stage);     // spawner, catalogue, platform, hole, pickups
 void buildStageAppearance(StageContext& stage); // backgrounds, screen fitting, ad service
 void buildStageFeedback(StageContext& stage);   // captions, popups, hit flash, gauge hint
+void buildStageLife(StageContext& stage);       // floor shadows, landing, pickup and dash particles
 
 }  // namespace content

@@ -124,6 +124,7 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
     buildObstacleRig(ctx);
     buildStageAppearance(ctx);
     buildStageFeedback(ctx);
+    buildStageLife(ctx);
 }
 
 }  // namespace content

@@ -489,12 +489,24 @@ void Collider2D::detach() {
     ownsBody_ = false;
 }
 
+namespace {
+std::vector<Collider2D*>& colliderList() {
+    static std::vector<Collider2D*> v;
+    return v;
+}
+}  // namespace
+
+const std::vector<Collider2D*>& Collider2D::all() { return colliderList(); }
+
 void Collider2D::onEnable() {
+    colliderList().push_back(this);
     if (!fixture_) attach();
     if (ownsBody_) Physics::of(engine()).setBodyEnabled(body_, true);
 }
 
 void Collider2D::onDisable() {
+    auto& list = colliderList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     // A collider switched off alone leaves the body; with its object it goes with the body.
     if (ownsBody_) {
         Physics::of(engine()).setBodyEnabled(body_, false);

@@ -152,6 +152,9 @@ public:
     // and while its body is switched off (its object or its rigid body disabled).
     bool worldBounds(Vec2& min, Vec2& max) const;
     bool hasFixture() const { return fixture_ != nullptr; }
+    // The enabled colliders, in the order they were enabled (what is drawn round the
+    // bodies asks here, without walking the scene).
+    static const std::vector<Collider2D*>& all();
     // True when a field was changed since the fixture was built (the step rebuilds it then).
     bool changedSinceBuild() const;
 

@@ -26,7 +26,9 @@ public:
     virtual bool useShape(const SpriteShape& shape) = 0;
     // One copy of the shape in use at `position`, turned by `degrees`, its size (and its
     // outline and corners) times `scale`.
-    virtual void copy(Vec3 position, float degrees, float scale, Color color) = 0;
+    void copy(Vec3 position, float degrees, float scale, Color color) { copy(position, degrees, Vec2{scale, scale}, color); }
+    // The same with its width and height scaled apart (a shadow flattened under a wide part).
+    virtual void copy(Vec3 position, float degrees, Vec2 scale, Color color) = 0;
 
 protected:
     ~WorldPainter() = default;

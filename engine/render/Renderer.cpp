@@ -52,7 +52,7 @@ public:
     ShapeCopies(render::ShapeBatch& batch, render::TextureCache& textures, const View& view)
         : batch_(batch), textures_(textures), view_(view) {}
     bool useShape(const SpriteShape& shape) override;
-    void copy(Vec3 position, float degrees, float scale, Color color) override;
+    void copy(Vec3 position, float degrees, Vec2 scale, Color color) override;
 
 private:
     render::ShapeBatch& batch_;
@@ -448,9 +448,9 @@ bool ShapeCopies::useShape(const SpriteShape& shape) {
     return shape.kind != ShapeKind::Texture || tex_;
 }
 
-void ShapeCopies::copy(Vec3 position, float degrees, float scale, Color c) {
+void ShapeCopies::copy(Vec3 position, float degrees, Vec2 scale, Color c) {
     const SpriteShape& shape = *shape_;
-    float w = std::fabs(shape.size.x * scale), h = std::fabs(shape.size.y * scale);
+    float w = std::fabs(shape.size.x * scale.x), h = std::fabs(shape.size.y * scale.y);
     if (!(w > 0.0f) || !(h > 0.0f)) return;
     render::PixelXform xf = worldXform(view_, position, degrees, 1.0f, 1.0f);
     if (offView(view_, xf.origin, w, h)) return;
@@ -459,7 +459,7 @@ void ShapeCopies::copy(Vec3 position, float degrees, float scale, Color c) {
         float x0 = -shape.pivot.x * w, y0 = -shape.pivot.y * h;
         batch_.texturedQuad(tex_, x0, y0, x0 + w, y0 + h, 0, 1, 1, 0, xf, color);
     } else {
-        float unit = std::fabs(scale);
+        float unit = 0.5f * (std::fabs(scale.x) + std::fabs(scale.y));
         batch_.addShape(shape, w, h, shape.outline * unit, shape.cornerRadius * unit, xf, color);
     }
 }

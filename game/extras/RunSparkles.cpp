@@ -1,0 +1,79 @@
+// Particles for landings, pickups and super dashes, driven from the figures' state.
+#include "game/extras/RunSparkles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "game/extras/SettingsStore.h"
+#include "game/run/GameManager.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+float RunSparkles::allowedShare() {
+    const GameSettings& s = SettingsStore::current().values();
+    const bool still = s.shake == 0;
+    if (s.reducedFlashing && still) return 0.0f;
+    return s.reducedFlashing || still ? 1.0f / 3.0f : 1.0f;
+}
+
+void RunSparkles::onStart() {
+    const std::array<eng::ParticleEffect*, 3> fx{dust.get(), sparkle.get(), streak.get()};
+    for (size_t i = 0; i < fx.size(); ++i) fullBursts_[i] = fx[i] ? fx[i]->burstCount : 0;
+    if (fx[2]) fullRate_ = fx[2]->emissionRate;
+    if (GameManager* gm = GameManager::instance.get()) hp_ = gm->hp;
+}
+
+void RunSparkles::burst(eng::ParticleEffect* fx, eng::Vec3 at, int full) {
+    if (!fx) return;
+    const int count = static_cast<int>(std::floor(static_cast<float>(full) * allowedShare() + 0.5f));
+    if (count <= 0) return;
+    fx->gameObject().setPosition(at);
+    fx->burstCount = count;
+    fx->play();
+}
+
+void RunSparkles::onFrame() {
+    GameManager* gm = GameManager::instance.get();
+    const int hp = gm ? gm->hp : -1;
+    bool streaking = false;
+    eng::Vec3 streakAt{};
+    for (size_t i = 0; i < figures.size(); ++i) {
+        PlayerController* p = figures[i].get();
+        Seen& seen = seen_[i];
+        if (!p || !p->gameObject().activeInHierarchy()) {
+            seen = Seen{};
+            continue;
+        }
+        eng::Vec2 lo, hi;
+        const auto* collider = p->gameObject().getComponent<eng::Collider2D>();
+        if (!collider || !collider->worldBounds(lo, hi)) continue;
+        const eng::Vec3 feet{0.5f * (lo.x + hi.x), lo.y, 0.0f};
+        const eng::Vec3 middle{feet.x, 0.5f * (lo.y + hi.y), 0.0f};
+        if (p->isGround && !seen.ground && seen.airFrames >= airFramesForDust) burst(dust.get(), feet, fullBursts_[0]);
+        if (p->isSDash && !seen.superDash) burst(sparkle.get(), middle, fullBursts_[1]);
+        // A heart taken: the run's hearts went up while this figure plays.
+        if (hp_ >= 0 && hp == hp_ + 1) burst(sparkle.get(), middle, fullBursts_[1]);
+        if (p->isSDash) {
+            streaking = true;
+            streakAt = {lo.x, middle.y, 0.0f};
+        }
+        seen.airFrames = p->isGround ? 0 : seen.airFrames + 1;
+        seen.ground = p->isGround;
+        seen.superDash = p->isSDash;
+    }
+    hp_ = hp;
+    eng::ParticleEffect* s = streak.get();
+    if (!s) return;
+    const bool wanted = streaking && allowedShare() > 0.0f;
+    if (wanted) s->gameObject().setPosition(streakAt);
+    if (wanted && !s->isPlaying()) {
+        s->emissionRate = fullRate_ * allowedShare();
+        s->play();
+    }
+    if (!wanted && s->isPlaying()) s->stop();
+}
+
+}  // namespace game
