@@ -60,6 +60,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     obj->storeIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     obj->parent_ = parent;
+    obj->touchTransform();
     if (parent)
         parent->children_.push_back(obj);
     else
@@ -279,6 +280,7 @@ void Engine::destroyNow(GameObject* obj) {
         auto& sib = obj->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
         obj->parent_ = nullptr;
+        obj->touchTransform();
     } else {
         removeRoot(obj);
     }

@@ -64,6 +64,7 @@ Vec3 GameObject::position() const {
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
         localPosition_ = world;
+        touchTransform();
         return;
     }
     const WorldPose frame = parent_->worldPose();
@@ -72,6 +73,7 @@ void GameObject::setPosition(Vec3 world) {
     Vec2 d = rotate({world.x - o.x, world.y - o.y}, -frame.rotationZ);
     localPosition_ = {s.x != 0.0f ? d.x / s.x : 0.0f, s.y != 0.0f ? d.y / s.y : 0.0f,
                       s.z != 0.0f ? (world.z - o.z) / s.z : 0.0f};
+    touchTransform();
 }
 
 float GameObject::worldRotationZ() const {
@@ -82,7 +84,10 @@ Vec3 GameObject::eulerAngles() const {
     return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
 }
 
-void GameObject::setEulerAngles(Vec3 world) { localEuler_ = parent_ ? world - parent_->eulerAngles() : world; }
+void GameObject::setEulerAngles(Vec3 world) {
+    localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
+    touchTransform();
+}
 
 Vec3 GameObject::lossyScale() const {
     if (!parent_) return localScale_;
@@ -104,6 +109,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         engine_->removeRoot(this);
     }
     parent_ = newParent;
+    touchTransform();
     if (parent_) {
         parent_->children_.push_back(this);
         kept_ = false;
@@ -114,6 +120,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         setPosition(worldPos);
         setEulerAngles(worldEuler);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        touchTransform();
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }

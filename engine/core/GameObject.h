@@ -1,6 +1,7 @@
 // Scene objects: name, tag, activation, a place in the tree and a transform.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -46,24 +47,45 @@ public:
     // Local values are relative to the parent. Rotation is Euler degrees; in the 2D world
     // only z turns things, x and y are kept so that "reset the rotation" means all three.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touchTransform();
+    }
     Vec3 localEuler() const { return localEuler_; }
-    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    void setLocalEuler(Vec3 e) {
+        localEuler_ = e;
+        touchTransform();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touchTransform();
+    }
 
     Vec3 position() const;            // world position
     void setPosition(Vec3 world);
     float worldRotationZ() const;     // world z rotation in degrees
     Vec3 eulerAngles() const;         // world Euler angles
     void setEulerAngles(Vec3 world);
-    void rotateZ(float degrees) { localEuler_.z += degrees; }
+    void rotateZ(float degrees) {
+        localEuler_.z += degrees;
+        touchTransform();
+    }
     Vec3 lossyScale() const;          // world scale, ignoring skew
     // Maps a point from this object's local space into world space.
     Vec3 transformPoint(Vec3 local) const;
     // Position, rotation and scale together, in one walk up the tree (each of the three
     // alone walks it again); the same values as position(), worldRotationZ() and lossyScale().
     WorldPose worldPose() const;
+    // A clock that moves on at every change of any object's transform or parent. Whoever
+    // notes it when reading a pose can later ask whether anything on the way up has moved
+    // since, without working the pose out again.
+    static uint64_t transformClock() { return transformClock_; }
+    bool transformUnchangedSince(uint64_t clock) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->lastTransformChange_ > clock) return false;
+        return true;
+    }
 
     // ---- components ------------------------------------------------------------------
     template <class T, class... Args>
@@ -104,8 +126,9 @@ public:
 
 private:
     friend class Engine;
-    explicit GameObject(Engine& engine) : engine_(&engine) {}
+    explicit GameObject(Engine& engine) : engine_(&engine) { touchTransform(); }
     void attach(std::unique_ptr<Component> c);
+    void touchTransform() { lastTransformChange_ = ++transformClock_; }
 
     Engine* engine_;
     GameObject* parent_ = nullptr;
@@ -121,6 +144,8 @@ private:
     bool kept_ = false;
     bool destroyQueued_ = false;
     size_t storeIndex_ = 0;  // place in the engine's ownership list
+    uint64_t lastTransformChange_ = 0;  // the transform clock at this object's last change
+    inline static uint64_t transformClock_ = 0;
 };
 
 }  // namespace eng

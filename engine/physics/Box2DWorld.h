@@ -26,6 +26,9 @@ struct PhysicsBody {
     Vec3 syncedPosition{};
     float syncedRotation = 0.0f;
     Vec3 builtScale{1, 1, 1};
+    // The object's transform clock when the synced pose and built scale were last checked
+    // against it: while nothing on the way up has changed since, both still hold.
+    uint64_t checkedAt = 0;
     float mass = 1.0f;   // <= 0: from the fixtures' density
     bool enabled = true;
     void applyMass();

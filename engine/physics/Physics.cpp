@@ -117,6 +117,7 @@ PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
     pb->syncedPosition = p;
     pb->syncedRotation = obj.worldRotationZ();
     pb->builtScale = obj.lossyScale();
+    pb->checkedAt = GameObject::transformClock();
     PhysicsBody* raw = pb.get();
     bodies_.push_back(std::move(pb));
     return raw;
@@ -189,13 +190,23 @@ void Physics::advance(float dt) {
         PhysicsBody& pb = *pbp;
         if (!pb.enabled || !pb.body) continue;
         if (pb.rigidbody) pb.rigidbody->syncSettings();
-        const WorldPose pose = pb.object->worldPose();
-        bool rescaled = !(pose.scale == pb.builtScale);
-        pb.builtScale = pose.scale;
+        // Most bodies stand still from one step to the next (the floor, parked pickups):
+        // their pose is worked out again only when something on their way up has moved.
+        bool rescaled = false;
+        WorldPose pose;
+        const bool moved = !pb.object->transformUnchangedSince(pb.checkedAt);
+        if (moved) {
+            pose = pb.object->worldPose();
+            rescaled = !(pose.scale == pb.builtScale);
+            pb.builtScale = pose.scale;
+        }
         for (Collider2D* c : pb.colliders)
             if (rescaled || c->changedSinceBuild()) c->rebuild();
-        if (!(pose.position == pb.syncedPosition) || pose.rotationZ != pb.syncedRotation)
-            pushPose(pb, pose.position, pose.rotationZ);
+        if (moved) {
+            if (!(pose.position == pb.syncedPosition) || pose.rotationZ != pb.syncedRotation)
+                pushPose(pb, pose.position, pose.rotationZ);
+            pb.checkedAt = GameObject::transformClock();
+        }
     }
     world_->note({WorldRequest::Kind::Step, nullptr, {}, 0.0f, dt});
     world_->world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -221,6 +232,7 @@ void Physics::advance(float dt) {
         }
         pb.syncedPosition = pb.object->position();
         pb.syncedRotation = pb.object->worldRotationZ();
+        pb.checkedAt = GameObject::transformClock();
     }
 }
 
