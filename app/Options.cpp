@@ -79,6 +79,9 @@ std::string helpText() {
            "                         stage, seed, frame time, input, settings and save\n"
            "  --daily YYYY-MM-DD     play that day's daily run (the random stage on the day's course; the\n"
            "                         results go to the day's record, never to the save file)\n"
+           "  --challenge CODE|FILE  race a friend's run: a challenge code or a shared .replay file (its stage\n"
+           "                         must be open; a damaged one or one from another version is refused)\n"
+           "  --share-dir DIR        where Share on the game-over panel writes (default <data dir>/Shared)\n"
            "  --check-invariants     check the rules of a fair run every frame; log each break\n"
            "  --autopilot            the built-in player plays the stage (jumps, dashes, pickups); when a\n"
            "                         run ends it takes the free continue once, then retries\n"
@@ -90,7 +93,7 @@ std::string helpText() {
 ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     // A replay decides these itself; giving them too would make a different run.
     static constexpr std::string_view kDecidedByReplay[] = {"--scene",   "--seed",    "--frame-time", "--input",
-                                                            "--setting", "--ad-fill", "--data-dir", "--daily"};
+                                                            "--setting", "--ad-fill", "--data-dir", "--daily", "--challenge"};
     bool sceneGiven = false;
     std::string_view clashing;
     for (int i = 1; i < argc; ++i) {
@@ -212,6 +215,14 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             if (!value(v)) return ParseResult::Error;
             if (!game::CalendarDate::parse(v)) return bad(v, "a date YYYY-MM-DD from the year 2000 on");
             o.daily = v;
+        } else if (arg == "--challenge") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) return bad(v, "a challenge code or a file name");
+            o.challenge = v;
+        } else if (arg == "--share-dir") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) return bad(v, "a folder name");
+            o.shareDir = v;
         } else if (arg == "--replay") {
             if (!value(v)) return ParseResult::Error;
             o.replayFile = v;
@@ -223,6 +234,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
     if (!o.replayFile.empty() && !clashing.empty()) {
         error = "--replay brings its own stage, seed, frame time, input, settings and save: leave out " +
                 std::string(clashing) + ".";
+        return ParseResult::Error;
+    }
+    if (!o.challenge.empty() && (sceneGiven || !o.daily.empty())) {
+        error = "--challenge brings its own stage or day: leave out " + std::string(sceneGiven ? "--scene" : "--daily") + ".";
         return ParseResult::Error;
     }
     if (!o.daily.empty()) {

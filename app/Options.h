@@ -34,6 +34,8 @@ struct Options {
     std::vector<std::string> firstStart;  // --first-start NAME=VALUE, while no settings file exists
     std::string replayFile;             // --replay: play this recorded run back
     std::string daily;                  // --daily YYYY-MM-DD: that day's course (the random stage)
+    std::string challenge;              // --challenge CODE-or-FILE: race a friend's run
+    std::string shareDir;               // --share-dir DIR: where Share writes (default <data dir>/Shared)
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
     bool autopilot = false;         // the built-in player plays the stage
 };

@@ -34,6 +34,8 @@
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointer.h"
 #include "game/extras/CalendarDate.h"
+#include "game/extras/Challenge.h"
+#include "game/save/SaveFile.h"
 #include "game/extras/RunMode.h"
 #include "game/extras/SettingsStore.h"
 
@@ -92,6 +94,22 @@ void pressScripted(eng::Engine& engine, eng::UiPointers& pointers, const std::ve
     }
 }
 
+// --challenge: the code or file read, its stage checked against the player's save (the
+// store is not made yet), the run mode set and the stage chosen. False with the message.
+bool openChallenge(Options& o, std::string& error) {
+    game::Challenge c;
+    if (!game::readChallenge(o.challenge, c, error)) return false;
+    game::SaveData save;
+    const std::string dir = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
+    std::string text;
+    if (eng::Storage::readWholeFile(dir + "/SaveData/save.json", text, nullptr, game::SaveFile::kMaxBytes))
+        game::SaveFile::read(text, save);
+    if (!o.unlockAll && !game::challengeStageOpen(c, save, error)) return false;
+    game::startChallenge(c);
+    o.scene = c.stage;
+    return true;
+}
+
 content::SessionSettings sessionSettings(const Options& o) {
     content::SessionSettings s;
     s.dataDirectory = o.dataDir.empty() ? eng::Storage::defaultDataDirectory() : o.dataDir;
@@ -102,6 +120,7 @@ content::SessionSettings sessionSettings(const Options& o) {
     s.autopilot = o.autopilot;
     s.headless = o.headless;
     s.unlockAll = o.unlockAll;
+    s.shareFolder = o.shareDir;
     s.adFill = o.adFill;
     if (o.adUnit) {
         s.adUnitId = *o.adUnit;
@@ -223,6 +242,12 @@ int Session::start() {
         }
     }
     if (!o_.daily.empty()) game::RunMode::startDaily(*game::CalendarDate::parse(o_.daily));
+    if (!o_.challenge.empty()) {
+        if (std::string error; !openChallenge(o_, error)) {
+            std::cerr << "polyrun: " << error << '\n';
+            return 2;
+        }
+    }
     if (!o_.inputFile.empty()) {
         std::string error;
         if (!loadInputScript(o_.inputFile, script_, error)) {

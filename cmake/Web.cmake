@@ -72,7 +72,7 @@ set_target_properties(polyrun PROPERTIES SUFFIX ".html")
 target_link_options(polyrun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_polyrun_page_pause,_polyrun_page_resume,_polyrun_page_back,_polyrun_page_scene,_polyrun_page_state,_polyrun_page_asset_arrived,_polyrun_page_music
+  -sEXPORTED_FUNCTIONS=_main,_polyrun_page_pause,_polyrun_page_resume,_polyrun_page_back,_polyrun_page_scene,_polyrun_page_state,_polyrun_page_asset_arrived,_polyrun_page_music,_polyrun_page_open_shared
   -sEXPORTED_RUNTIME_METHODS=ccall
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"

@@ -13,6 +13,7 @@
 #include "game/extras/RunInvariants.h"
 #include "game/extras/RunTally.h"
 #include "game/extras/SettingsStore.h"
+#include "game/extras/ShareOffer.h"
 #include "game/run/GameManager.h"
 #include "game/save/DataManager.h"
 
@@ -33,6 +34,7 @@ void GameSession::configure(const SessionSettings& s) {
     game::SettingsStore::setFirstStartValues(s.firstStart);
     game::ReplayRecorder::adFill = s.adFill;
     game::ReplayRecorder::enabled = s.recordReplays;
+    game::ShareOffer::folder = s.shareFolder;
     checkRules_ = s.checkRules;
     autopilotOn_ = s.autopilot;
 }

@@ -28,6 +28,7 @@ struct SessionSettings {
     bool unlockAll = false;             // developer: the menu opens its unlockable set
     std::string adFill = "fill";        // how the simulated ad network answers
     std::string adUnitId;               // empty: the documented test unit
+    std::string shareFolder;            // where Share writes; empty: <data dir>/Shared
 };
 
 class GameSession {

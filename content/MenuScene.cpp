@@ -13,6 +13,7 @@
 #include "content/Widgets.h"
 #include "content/WorldLayout.h"
 #include "engine/render/Sprite.h"
+#include "game/extras/ChallengeEntry.h"
 #include "game/extras/RunMode.h"
 #include "game/run/_SceneManage.h"
 #include "game/run/Stages.h"
@@ -88,12 +89,31 @@ void buildMenuScene(eng::Engine& e) {
 
     // Under the settings: the day's run, open to every player whatever they have unlocked.
     // The date is read at the press: a run that goes on past midnight stays on its day.
-    ui::button(e, &canvas, "DailyButton", {0, 1}, {kIconMargin + 120, -(kIconMargin * 2 + kIconButtonSize * 1.5f + kIconGap)},
-               {240, kIconButtonSize}, "daily", "Daily run", [m] {
+    // A column under the settings, a little lower than the icon row so that the two fit
+    // above the colours entry on every landscape screen (a 4:3 one puts it under them).
+    constexpr eng::Vec2 kColumnButton{280, 120};
+    constexpr float kColumnX = kIconMargin + kColumnButton.x * 0.5f;
+    constexpr float kDailyY = -(kIconMargin * 2 + kIconButtonSize + kColumnButton.y * 0.5f);
+    ui::button(e, &canvas, "DailyButton", {0, 1}, {kColumnX, kDailyY},
+               kColumnButton, "daily", "Daily run", [m] {
         if (!m) return;
         game::RunMode::startDaily(game::UtcClock::today());
         m->LoadStage(game::kRandomStage);
-    }, style::kButtonGo);
+    }, style::kButtonGo, style::kSmallSize + 4.0f);
+
+    // A friend's challenge: a code or a shared replay (the clipboard on the desktop, the
+    // page's own question on the web). What went wrong is said beside it.
+    auto& entry = canvas.addComponent<game::ChallengeEntry>();
+    eng::Ref<game::ChallengeEntry> entryRef = &entry;
+    ui::button(e, &canvas, "ChallengeButton", {0, 1}, {kColumnX, kDailyY - kColumnButton.y - kIconMargin},
+               kColumnButton, "challenge", "Challenge",
+               [entryRef] {
+        if (entryRef) entryRef->Open();
+    }, style::kButtonAlt, style::kSmallSize + 4.0f);
+    eng::UiLabel& said = ui::label(e, &canvas, "ChallengeMessage", {0.5f, 0}, {0, 60}, {1400, 90}, "", style::kSmallSize,
+                                   style::kGold);
+    said.gameObject().setActive(false);
+    entry.message = &said;
 
     // Top-right corner: quit, then the two mute switches.
     constexpr float kQuitWidth = 180.0f;

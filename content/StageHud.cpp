@@ -7,7 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/extras/ChallengeTarget.h"
 #include "game/extras/GameOverWords.h"
+#include "game/extras/ShareOffer.h"
 #include "game/extras/RunTally.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
@@ -93,6 +95,8 @@ constexpr eng::Vec2 kTopLeft{0, 1};
 constexpr eng::Vec2 kTop{0.5f, 1};
 constexpr eng::Vec2 kTopRight{1, 1};
 constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+// A friend's target in the warm colour of their ghost.
+constexpr eng::Color kTargetColour{1.0f, 0.66f, 0.35f, 1.0f};
 
 // The icon buttons of the top left, counted from the left edge: pause, music, effects.
 constexpr float iconSlot(int i) { return kIconMargin + kIconButtonSize * 0.5f + i * (kIconButtonSize + kIconGap); }
@@ -127,6 +131,14 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     tally.levels = &ls;
     tally.attemptLine = &ui::label(e, &attemptBack, "AttemptText", kCentre, {0, 0}, {440, 48}, "", 34, style::kText,
                                    eng::TextAlign::Center, true);
+    // A challenge's target hangs under the attempt number.
+    eng::GameObject& targetBack = ui::panel(e, &attemptBack, "ChallengeTarget", {1, 0}, {0, -38.0f}, {460, 52},
+                                            style::kIconButton, false);
+    targetBack.getComponent<eng::UiRect>()->pivot = {1, 0.5f};
+    auto& target = targetBack.addComponent<game::ChallengeTarget>();
+    target.text = &ui::label(e, &targetBack, "Text", kCentre, {0, 0}, {440, 48}, "", 34, kTargetColour,
+                             eng::TextAlign::Center, true);
+
     auto& fit = canvas->addComponent<HudFit>();
     fit.score = scoreBack.getComponent<eng::UiRect>();
     fit.best = bestBack.getComponent<eng::UiRect>();
@@ -185,6 +197,18 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager&
     }, style::kIconButton, 64.0f);
     pause.setActive(false);
     gm.pauseUi = &pause;
+}
+
+// "Share": the run as a challenge for a friend. What became of it is said just under the
+// box, in the panel's margin.
+void buildShareOffer(eng::Engine& e, eng::GameObject& box, eng::Vec2 pos, eng::Vec2 size) {
+    auto& offer = box.addComponent<game::ShareOffer>();
+    eng::Ref<game::ShareOffer> ref = &offer;
+    ui::button(e, &box, "Share", kCentre, pos, size, "share", "Share", [ref] { if (ref) ref->Share(); },
+               style::kButtonAlt);
+    eng::UiLabel& said = ui::label(e, &box, "ShareResult", {0.5f, 0}, {0, -30}, {1040, 40}, "", 26, style::kGold);
+    said.gameObject().setActive(false);
+    offer.result = &said;
 }
 
 // The words of the game-over panel's cause and next-unlock lines.
@@ -274,9 +298,12 @@ void buildGameOverPanel(eng::Engine& e, eng::GameObject* canvas, game::GameManag
     auto& notice = wait.addComponent<AdWaitNotice>();
     notice.text = &waitText;
 
-    ui::button(e, &box, "Retry", kCentre, {-220, -328 - 30.0f - kBoxY}, {400, 132}, "retry", "Retry",
-               [g] { if (g) g->ReTry(); });
-    ui::button(e, &box, "Menu", kCentre, {220, -328 - 30.0f - kBoxY}, {400, 132}, "menu", "Main Menu",
+    // Retry, Share and the menu in one row under the continue offer, which they never cover.
+    constexpr float kRowY = -328 - 30.0f - kBoxY;
+    constexpr eng::Vec2 kRowButton{300, 132};
+    ui::button(e, &box, "Retry", kCentre, {-340, kRowY}, kRowButton, "retry", "Retry", [g] { if (g) g->ReTry(); });
+    buildShareOffer(e, box, {0, kRowY}, kRowButton);
+    ui::button(e, &box, "Menu", kCentre, {340, kRowY}, kRowButton, "menu", "Main Menu",
                [g] { if (g) g->LoadMain(); },
                style::kButtonAlt);
     over.setActive(false);

@@ -57,3 +57,93 @@ TEST(DailyRunProcess, BadDatesAndClashingOptionsAreRefusedWithExitTwo) {
         EXPECT_FALSE(slurp(dir / "stderr.txt").empty());
     }
 }
+
+TEST(ChallengeProcess, ASharedRunRacesInAnotherFolderAndHostileFilesExitTwoWithOneLine) {
+    const fs::path dir = scratchFolder("challenge_share");
+    // Play stage 1 to its game over and press Share on the panel.
+    std::string input = "60 jump\n200 jump\n";
+    for (int f = 600; f <= 6000; f += 20) input += std::to_string(f) + " share\n";
+    spill(dir / "input.txt", input);
+    ASSERT_EQ(polyrun("--headless --scene 1 --seed 4 --frames 6001 --input " + quoted(dir / "input.txt") +
+                          " --data-dir " + quoted(dir / "sender") + " --share-dir " + quoted(dir / "out"),
+                      dir),
+              0)
+        << slurp(dir / "stderr.txt");
+    fs::path shared;
+    for (const auto& entry : fs::directory_iterator(dir / "out")) shared = entry.path();
+    ASSERT_FALSE(shared.empty());
+    EXPECT_EQ(shared.extension(), ".replay");
+
+    // The friend races it: a challenge run of stage 1, the sender's score as the target and
+    // their run as the second ghost.
+    ASSERT_EQ(polyrun("--headless --challenge " + quoted(shared) + " --frames 300 --data-dir " +
+                          quoted(dir / "friend") + " --dump-state " + quoted(dir / "friend.json"),
+                      dir),
+              0)
+        << slurp(dir / "stderr.txt");
+    const std::string dump = slurp(dir / "friend.json");
+    EXPECT_NE(dump.find("\"mode\": \"challenge\""), std::string::npos);
+    EXPECT_NE(dump.find("\"target\": "), std::string::npos);
+    EXPECT_EQ(dump.find("\"challengeGhost\": 0"), std::string::npos);
+    EXPECT_NE(dump.find("\"scene\": 1"), std::string::npos);
+
+    // Hostile files: one line on stderr and exit 2, before anything is written.
+    std::string text = slurp(shared);
+    std::string otherVersion = std::regex_replace(text, std::regex("\nversion [^\n]*"), "\nversion 9.9.9");
+    std::string binary(2048, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 31 % 256);
+    const std::pair<const char*, std::string> hostile[] = {
+        {"other-version", otherVersion},
+        {"binary", binary},
+        {"cut", text.substr(0, text.size() / 3)},
+        {"oversized", text + std::string(5u << 20, '#')},
+    };
+    for (const auto& [name, bytes] : hostile) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / (std::string(name) + ".replay");
+        spill(file, bytes);
+        EXPECT_EQ(polyrun("--headless --frames 5 --challenge " + quoted(file) + " --data-dir " + quoted(dir / "h"), dir),
+                  2);
+        EXPECT_EQ(slurp(dir / "stderr.txt"),
+                  "polyrun: This challenge is damaged or comes from another version of the game.\n");
+        EXPECT_FALSE(fs::exists(dir / "h"));
+    }
+}
+
+TEST(ChallengeProcess, ACodeForAStageNotOpenedSaysWhichStageAndAForgedCodeIsRefused) {
+    const fs::path dir = scratchFolder("challenge_code");
+    // A run on stage 3 shared as a code (the log says it), then raced from the code.
+    std::string input = "60 jump\n";
+    for (int f = 600; f <= 6000; f += 20) input += std::to_string(f) + " share\n";
+    spill(dir / "input.txt", input);
+    ASSERT_EQ(polyrun("--headless --scene 3 --seed 8 --frames 6001 --input " + quoted(dir / "input.txt") +
+                          " --data-dir " + quoted(dir / "sender") + " --log " + quoted(dir / "log.txt"),
+                      dir),
+              0);
+    std::smatch m;
+    const std::string log = slurp(dir / "log.txt");
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("Shared challenge: [^ ]+ (P1-S3-[0-9A-Z]+-[0-9]+-[0-9A-Z]{4})")));
+    const std::string code = m[1];
+    // A fresh player has not opened stage 3: told so, exit 2.
+    EXPECT_EQ(polyrun("--headless --frames 5 --challenge " + code + " --data-dir " + quoted(dir / "fresh"), dir), 2);
+    EXPECT_EQ(slurp(dir / "stderr.txt"), "polyrun: Open Stage 3 first: this challenge is a run on it.\n");
+    // One who has races it.
+    fs::create_directories(dir / "opened" / "SaveData");
+    std::string save = slurp(dir / "sender" / "SaveData" / "save.json");
+    save = std::regex_replace(save, std::regex("\"gameProgress\":[0-9]+"), "\"gameProgress\":3");
+    spill(dir / "opened" / "SaveData" / "save.json", save);
+    EXPECT_EQ(polyrun("--headless --frames 5 --challenge " + code + " --data-dir " + quoted(dir / "opened") +
+                          " --dump-state " + quoted(dir / "opened.json"),
+                      dir),
+              0)
+        << slurp(dir / "stderr.txt");
+    EXPECT_NE(slurp(dir / "opened.json").find("\"scene\": 3"), std::string::npos);
+    // A higher score with the old check is refused.
+    std::string forged = code;
+    const size_t last = forged.rfind('-') - 1;
+    forged[last] = forged[last] == '9' ? '8' : '9';
+    EXPECT_EQ(polyrun("--headless --frames 5 --challenge " + forged + " --data-dir " + quoted(dir / "opened"), dir), 2);
+    EXPECT_EQ(slurp(dir / "stderr.txt"), "polyrun: This challenge is damaged or comes from another version of the game.\n");
+    // The challenge decides the stage.
+    EXPECT_EQ(polyrun("--headless --frames 5 --challenge " + code + " --scene 2 --data-dir " + quoted(dir / "f"), dir), 2);
+}
