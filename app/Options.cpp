@@ -41,6 +41,36 @@ bool parseSize(std::string_view s, int& w, int& h) {
            h <= kMaxHeight;
 }
 
+// --css-size with --size gives the ratio; with --pixel-ratio (or neither) the surface size.
+bool resolveCssSize(Options& o, bool sawSize, std::string& error) {
+    if (sawSize) {
+        const float rx = static_cast<float>(o.width) / static_cast<float>(o.cssWidth);
+        const float ry = static_cast<float>(o.height) / static_cast<float>(o.cssHeight);
+        const float ratio = o.pixelRatio > 0.0f ? o.pixelRatio : rx;
+        // Device pixels are whole: a ratio of 2.625 rounds 915 x 412 to 2402 x 1082.
+        if (std::abs(rx - ratio) * o.cssWidth > 1.0f || std::abs(ry - ratio) * o.cssHeight > 1.0f) {
+            error = "--size, --css-size and --pixel-ratio disagree: the surface must be the CSS size times the ratio.";
+            return false;
+        }
+        if (ratio < 0.5f || ratio > 8.0f) {
+            error = "--size and --css-size give a pixel ratio outside 0.5 to 8.";
+            return false;
+        }
+        o.pixelRatio = ratio;
+        return true;
+    }
+    const float ratio = o.pixelRatio > 0.0f ? o.pixelRatio : 1.0f;
+    const int w = static_cast<int>(std::lround(o.cssWidth * ratio)), h = static_cast<int>(std::lround(o.cssHeight * ratio));
+    if (w > kMaxWidth || h > kMaxHeight) {
+        error = "--css-size times --pixel-ratio is larger than 7680x4320.";
+        return false;
+    }
+    o.width = w;
+    o.height = h;
+    o.pixelRatio = ratio;
+    return true;
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -65,6 +95,10 @@ std::string helpText() {
            "  --log FILE             also write the diagnostic log to FILE\n"
            "  --fullscreen           start in fullscreen\n"
            "  --size WxH             window or headless surface size, up to 7680x4320 (default 1280x720)\n"
+           "  --pixel-ratio R        surface pixels per CSS pixel, 0.5 to 8 (a phone browser's device pixel\n"
+           "                         ratio; default: measured in a window, 1 headless)\n"
+           "  --css-size WxH         the screen's size in CSS pixels: with --size it gives the pixel ratio,\n"
+           "                         with --pixel-ratio the surface size\n"
            "  --unlock-all           developer: open the menu's unlockable set for this visit (not saved)\n"
            "  --ad-unit ID           rewarded ad unit (default: $POLYRUN_AD_UNIT, else the test unit)\n"
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
@@ -96,6 +130,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
                                                             "--setting", "--ad-fill", "--data-dir", "--daily", "--challenge"};
     bool sceneGiven = false;
     std::string_view clashing;
+    bool sawSize = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         for (std::string_view d : kDecidedByReplay)
@@ -188,6 +223,15 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         } else if (arg == "--size") {
             if (!value(v)) return ParseResult::Error;
             if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT up to 7680x4320, for example 1280x720");
+            sawSize = true;
+        } else if (arg == "--pixel-ratio") {
+            if (!value(v)) return ParseResult::Error;
+            double r = 0;
+            if (!parseDouble(v, r) || r < 0.5 || r > 8.0) return bad(v, "a ratio from 0.5 to 8, for example 2.625");
+            o.pixelRatio = static_cast<float>(r);
+        } else if (arg == "--css-size") {
+            if (!value(v)) return ParseResult::Error;
+            if (!parseSize(v, o.cssWidth, o.cssHeight)) return bad(v, "WIDTHxHEIGHT, for example 844x390");
         } else if (arg == "--ad-unit") {
             if (!value(v)) return ParseResult::Error;
             o.adUnit = std::string(v);
@@ -231,6 +275,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             return ParseResult::Error;
         }
     }
+    if (o.cssWidth > 0 && !resolveCssSize(o, sawSize, error)) return ParseResult::Error;
     if (!o.replayFile.empty() && !clashing.empty()) {
         error = "--replay brings its own stage, seed, frame time, input, settings and save: leave out " +
                 std::string(clashing) + ".";

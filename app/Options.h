@@ -24,6 +24,8 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    float pixelRatio = 0.0f;  // surface pixels per CSS pixel; 0: measured (1 headless)
+    int cssWidth = 0, cssHeight = 0;  // --css-size, folded into the two above
     bool unlockAll = false;
     std::optional<std::string> adUnit;  // none: POLYRUN_AD_UNIT or the default
     std::string adFill = "fill";

@@ -151,6 +151,7 @@ bool openRenderer(eng::Renderer& renderer, const Options& o) {
     ro.width = o.width;
     ro.height = o.height;
     ro.fullscreen = o.fullscreen && !o.headless;
+    ro.pixelRatio = o.pixelRatio;
     ro.fontPath = content::fontPath(false);
     ro.boldFontPath = content::fontPath(true);
     if (ro.fontPath.empty()) {
@@ -278,6 +279,7 @@ int Session::start() {
         if (!openRenderer(renderer_, o_)) return 1;
     } else {
         eng::Screen::setSize(o_.width, o_.height);
+        eng::Screen::setPixelsPerCssPx(o_.pixelRatio > 0.0f ? o_.pixelRatio : 1.0f);
     }
     setUpAudio(o_.headless);
     if (o_.headless) catchStopSignals();

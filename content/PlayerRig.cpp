@@ -8,6 +8,7 @@
 #include "content/PlayerTuning.h"
 #include "content/StageContext.h"
 #include "content/StageHud.h"
+#include "content/TouchLayout.h"
 #include "content/WorldLayout.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEffect.h"
@@ -38,7 +39,6 @@ namespace {
 using namespace player;
 
 constexpr eng::Color kFaceColor{0.06f, 0.07f, 0.12f, 1.0f};
-constexpr eng::Color kButtonBack{0.10f, 0.12f, 0.19f, 0.78f};
 constexpr eng::Color kCountdownVeil{0.04f, 0.05f, 0.09f, 0.8f};
 const char* const kFigureNames[3] = {"CircleM", "TriangleM", "SquareM"};
 const char* const kShapeControls[3] = {"circle", "triangle", "square"};
@@ -237,21 +237,6 @@ eng::UiSlider& gauge(eng::Engine& e, eng::GameObject* parent, std::string name, 
     return s;
 }
 
-// A round-cornered play button with a glyph over a caption.
-eng::UiButton& playButton(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
-                          float width, std::string control, const char* glyph, const char* caption,
-                          std::function<void()> onPress) {
-    eng::UiButton& b = ui::button(e, parent, std::move(name), anchor, pos, {width, kPlayButtonHeight},
-                                  std::move(control), "", std::move(onPress), kButtonBack);
-    eng::GameObject& host = b.gameObject();
-    host.getComponent<eng::UiImage>()->shape.cornerRadius = 0.3f;
-    ui::label(e, &host, "Glyph", {0.5f, 0.5f}, {0, 18}, {width, 80}, glyph, 70, style::kText, eng::TextAlign::Center,
-              true);
-    ui::label(e, &host, "Caption", {0.5f, 0.5f}, {0, -34}, {width, 36}, caption, 30, style::kTextSoft,
-              eng::TextAlign::Center, true);
-    return b;
-}
-
 }  // namespace
 
 eng::SpriteShape figureLook(int shape) { return figureShape(shape); }
@@ -320,8 +305,9 @@ void buildPlayerRig(StageContext& stage) {
     dashButton = &playButton(e, layerForButtons, "DashButton", {0, 0},
                              {kCornerMargin + kDashButtonWidth * 0.5f, kCornerMargin + kPlayButtonHeight * 0.5f},
                              kDashButtonWidth, "dash", "\u00bb", "DASH", [] {});
-    eng::UiSlider& mbar = gauge(e, &dashButton->gameObject(), "DashGauge", {0.5f, 0.0f}, {0, 8},
-                                {kDashButtonWidth - 40.0f, 10.0f}, {0.5f, 0.0f});
+    eng::UiSlider& mbar = gauge(e, &dashButton->gameObject(), "DashGauge", {0.5f, 0.0f}, {0, 8}, {0, 10.0f},
+                                {0.5f, 0.0f});
+    ui::fill(mbar.gameObject(), {0.1f, 0.0f}, {0.9f, 0.0f});  // across the button at any size
     // The game-over panel (built with the HUD) says what each figure died of.
     game::GameOverWords* words = nullptr;
     if (eng::GameObject* over = stage.gameManager ? stage.gameManager->gameOverUi.get() : nullptr)
@@ -374,20 +360,15 @@ void buildPlayerRig(StageContext& stage) {
             for (auto& p : pcs)
                 if (p) p->SwitchCheck();
         };
-        eng::UiButton& b = ui::button(e, layer, std::string("Shape") + kFigureNames[i], {1.0f, 0.0f},
-                                      {slotX[i], kCornerMargin + kShapeButton * 0.5f}, {kShapeButton, kShapeButton},
-                                      kShapeControls[i], "", switchTo,
-                                      kButtonBack);
+        eng::UiButton& b = shapeButton(e, layer, std::string("Shape") + kFigureNames[i], {slotX[i], kCornerMargin + kShapeButton * 0.5f},
+                                       kShapeControls[i], i, switchTo);
         eng::GameObject& host = b.gameObject();
-        host.getComponent<eng::UiImage>()->shape.cornerRadius = 0.3f;
-        eng::GameObject& icon = ui::rect(e, &host, "Icon", {0.5f, 0.5f}, {0, 0}, {kShapeButton * 0.56f, kShapeButton * 0.56f});
-        auto& img = icon.addComponent<eng::UiImage>();
-        img.shape = figureShape(i);
-        img.shape.cornerRadius = 0.12f;
+        auto& img = *host.findChild("Icon")->getComponent<eng::UiImage>();
         // The countdown covers the button with a dark veil (the shape can't be chosen yet)
         // and reads in white on it, whatever colour the shape underneath wears.
-        eng::UiLabel& count = ui::label(e, &host, "Countdown", {0.5f, 0.5f}, {0, 0}, {kShapeButton, kShapeButton}, "4",
-                                        84, style::kText, eng::TextAlign::Center, true);
+        eng::UiLabel& count = ui::label(e, &host, "Countdown", {0.5f, 0.5f}, {0, 0}, {0, 0}, "4", 84, style::kText,
+                                        eng::TextAlign::Center, true);
+        ui::fill(count.gameObject(), {0, 0}, {1, 1});
         auto& veil = count.gameObject().addComponent<eng::UiImage>();
         veil.color = kCountdownVeil;
         veil.shape.kind = eng::ShapeKind::RoundedRect;
@@ -402,6 +383,13 @@ void buildPlayerRig(StageContext& stage) {
             gm->buttonsshapes[static_cast<size_t>(i)] = &img;
         }
     }
+    // The screen's physical size and the touch layout setting size and place the buttons.
+    auto& fit = layer->addComponent<TouchControlsFit>();
+    fit.canvas = (canvas ? canvas : layer)->getComponent<eng::UiRect>();
+    fit.jump = jumpButton.gameObject().getComponent<eng::UiRect>();
+    fit.dash = dashButton->gameObject().getComponent<eng::UiRect>();
+    for (size_t i = 0; i < 3; ++i) fit.shapes[i] = sw.buttons[i]->gameObject().getComponent<eng::UiRect>();
+
     // The circle starts on the field, so its button starts hidden.
     sw.buttons[0]->gameObject().setActive(false);
     sw.setOffIndex(0);

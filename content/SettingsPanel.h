@@ -1,7 +1,8 @@
-// The settings panel, shared by the main menu and the pause panel: music and effects
-// volume, screen shake, reduced flashing, the left-handed layout, the ghost; a controls
-// page that lists every key, pad button and touch action and remaps keys; and a comfort
-// page: vibration, clear shapes, the frame rate and (on the web) the render scale.
+// The settings panel, shared by the main menu and the pause panel, in pages: music and
+// effects volume, screen shake, reduced flashing, the ghost, the controls page (every key,
+// pad button and touch action, and key remapping) and the comfort page (vibration, clear
+// shapes, the frame rate and, on the web, the render scale); then the touch layout (the
+// play buttons' size and opacity, shown as they will stand, and the left-handed swap).
 #pragma once
 
 #include <array>
@@ -42,19 +43,34 @@ public:
         const KeyAction* action = nullptr;
         eng::Ref<eng::UiLabel> keys;
     };
-    std::array<Percent, 3> percents{};
-    std::array<Toggle, 4> toggles{};
+    std::vector<Percent> percents;
+    std::vector<Toggle> toggles;
     std::vector<Choice> choices;
     std::vector<KeyRow> keyRows;
     eng::Ref<eng::UiLabel> prompt;
     eng::Ref<eng::GameObject> page;  // the controls page
     eng::Ref<eng::GameObject> comfortPage;
+    // The controls page's list, a page at a time, and its "1 / 4".
+    std::vector<eng::Ref<eng::GameObject>> listPages;
+    eng::Ref<eng::UiLabel> listPageText;
+    void turnList(int by);
+    int listPage() const { return listPage_; }
+    // The panel's pages and their tabs' backs (the open page's tab is lit).
+    std::vector<eng::Ref<eng::GameObject>> pages;
+    std::vector<eng::Ref<eng::UiImage>> tabs;
+    // The play buttons' preview, shown with its page.
+    eng::Ref<eng::GameObject> preview;
+    size_t previewPage = 0;
+    void showPage(size_t index);
 
     void onEnable() override { refresh(); }
     void refresh();
     // Waits for the next key for `action`; Escape keeps the keys as they were.
     void startRemap(const KeyAction& action);
     void resetKeys();
+
+private:
+    int listPage_ = 0;
 };
 
 // Builds the panel hidden under `parent` (a canvas, or the pause panel so that resuming

@@ -5,6 +5,7 @@
 #include "content/PlayerTuning.h"
 #include "content/StageContext.h"
 #include "content/StageHud.h"
+#include "content/TouchLayout.h"
 #include "content/WorldLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -60,6 +61,7 @@ void buildStageFeedback(StageContext& stage) {
     ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {272, 84}, "Jumps refill the dash gauge", 28, style::kText,
               eng::TextAlign::Center, true);
     fb.gaugeHint = &hint;
+    if (auto* fit = underPanels->getComponent<TouchControlsFit>()) fit->aboveDash = hint.getComponent<eng::UiRect>();
 
     // The smash popup rides above the figure (RunFeedback places it).
     fb.popup = &ui::label(e, underPanels, "SmashPopup", {0, 0}, {0, 0}, {220, 80}, "+30", 60, style::kGold,

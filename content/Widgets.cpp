@@ -18,6 +18,13 @@ eng::GameObject& rect(eng::Engine& e, eng::GameObject* parent, std::string name,
     return obj;
 }
 
+void fill(eng::GameObject& obj, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
+    if (auto* r = obj.getComponent<eng::UiRect>()) {
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+    }
+}
+
 eng::GameObject& stretch(eng::Engine& e, eng::GameObject* parent, std::string name) {
     eng::GameObject& obj = e.createObject(std::move(name), parent);
     auto& r = obj.addComponent<eng::UiRect>();
@@ -79,6 +86,8 @@ eng::UiButton& button(eng::Engine& e, eng::GameObject* parent, std::string name,
                       eng::Vec2 size, std::string control, std::string text, std::function<void()> onPress,
                       eng::Color color, float fontSize) {
     eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);
+    // A finger's width on a small, dense screen, whatever the reference size gives.
+    obj.getComponent<eng::UiRect>()->minCssSize = {kTargetCss, kTargetCss};
     auto& img = obj.addComponent<eng::UiImage>();
     img.color = color;
     img.shape.kind = eng::ShapeKind::RoundedRect;

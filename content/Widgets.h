@@ -34,6 +34,16 @@ inline constexpr float kButtonTextSize = 46.0f;
 inline constexpr float kSmallSize = 36.0f;
 }  // namespace style
 
+// Physical floors, in CSS pixels (a 6.1-inch 844 x 390 phone has about 6 per millimetre):
+// a play button at least 9 mm, 2.5 mm apart; any other control 7.6 mm; text 12 px.
+inline constexpr float kPlayTargetCss = 56.0f;
+inline constexpr float kPlayGapCss = 16.0f;
+inline constexpr float kTargetCss = 48.0f;
+inline constexpr float kTextCss = 12.0f;
+
+// Canvas units for a size in CSS pixels on the current screen.
+inline float cssUnits(float css) { return css * eng::Canvas::unitsPerCssPx(); }
+
 // Square icon buttons (pause, music, effects): a 9 mm target on a 6-inch phone, 2.5 mm apart.
 inline constexpr float kIconButtonSize = 132.0f;
 inline constexpr float kIconGap = 36.0f;
@@ -46,6 +56,8 @@ namespace ui {
 // from that point.
 eng::GameObject& rect(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
                       eng::Vec2 size, eng::Vec2 pivot = {0.5f, 0.5f});
+// Anchors `obj`'s rectangle to a fraction of its parent (its size then adds to that span).
+void fill(eng::GameObject& obj, eng::Vec2 anchorMin, eng::Vec2 anchorMax);
 // A rectangle filling its parent.
 eng::GameObject& stretch(eng::Engine& e, eng::GameObject* parent, std::string name);
 // The root of a modal panel: a backdrop filling its parent that swallows every touch, so

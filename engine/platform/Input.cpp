@@ -74,7 +74,7 @@ void refreshScreen(Renderer& r) {
     int w = 0, h = 0;
     if (!r.sdlRenderer() || SDL_GetRendererOutputSize(r.sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
     if (w == Screen::width() && h == Screen::height()) return;
-    Screen::setSize(w, h);
+    r.refreshScreenSize();
     Application::raise(AppEvent::ScreenChanged);
 }
 }  // namespace

@@ -82,6 +82,7 @@ struct Renderer::Impl {
     void attachTarget();
     void destroyTarget();
     void updateScreenSize();
+    void updatePixelRatio();
     void drawScene();
     void collectItems();
     void drawWorld(const Camera& cam, const SDL_Rect& rect);
@@ -150,7 +151,34 @@ void Renderer::Impl::destroyTarget() {
 void Renderer::Impl::updateScreenSize() {
     int w = 0, h = 0;
     if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) Screen::setSize(w, h);
+    updatePixelRatio();
 }
+
+void Renderer::Impl::updatePixelRatio() {
+    if (options.pixelRatio > 0.0f || !window) {
+        Screen::setPixelsPerCssPx(options.pixelRatio > 0.0f ? options.pixelRatio : 1.0f);
+        return;
+    }
+    float ratio = 1.0f;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww > 0 && Screen::width() > ww) {
+        // The system draws a point as several pixels: a browser's (or a WebView's) device
+        // pixel ratio, a scaled desktop.
+        ratio = static_cast<float>(Screen::width()) / static_cast<float>(ww);
+    } else {
+#ifndef __EMSCRIPTEN__
+        float ddpi = 0.0f;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        // A CSS pixel is 1/96 inch on a desktop; a display that reports nonsense counts as 96.
+        if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 48.0f && ddpi <= 600.0f)
+            ratio = ddpi / 96.0f;
+#endif
+    }
+    Screen::setPixelsPerCssPx(ratio);
+}
+
+void Renderer::refreshScreenSize() { impl_->updateScreenSize(); }
 
 bool Renderer::open(const RendererOptions& options, std::string* error) {
     close();

@@ -27,6 +27,9 @@ struct RendererOptions {
     std::string title = "Polyrun";
     std::string fontPath;       // regular face for the overlay's labels; empty: its default
     std::string boldFontPath;   // bold face
+    // Surface pixels per CSS pixel (Screen::pixelsPerCssPx); 0: measured from the window
+    // and the display, 1 for a headless surface.
+    float pixelRatio = 0.0f;
 };
 
 class Renderer {
@@ -75,6 +78,8 @@ public:
 
     SDL_Window* window() const;
     SDL_Renderer* sdlRenderer() const;
+    // Reads the drawing size and the pixel ratio again (the window changed).
+    void refreshScreenSize();
 
     struct Impl;
 

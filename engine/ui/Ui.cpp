@@ -18,13 +18,21 @@ std::vector<Canvas*>& canvasList() {
 }
 }  // namespace
 
-float Canvas::scaleFactor(Vec2 screen) const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+namespace {
+float scaleOf(Vec2 reference, float match, Vec2 screen) {
+    if (reference.x <= 0 || reference.y <= 0) return 1.0f;
     // Logarithmic blend between matching width and matching height.
-    float w = screen.x / referenceResolution.x;
-    float h = screen.y / referenceResolution.y;
-    float t = matchWidthOrHeight;
-    return std::pow(2.0f, std::log2(w) * (1.0f - t) + std::log2(h) * t);
+    float w = screen.x / reference.x;
+    float h = screen.y / reference.y;
+    return std::pow(2.0f, std::log2(w) * (1.0f - match) + std::log2(h) * match);
+}
+}  // namespace
+
+float Canvas::scaleFactor(Vec2 screen) const { return scaleOf(referenceResolution, matchWidthOrHeight, screen); }
+
+float Canvas::unitsPerCssPx() {
+    const Canvas::Defaults d;
+    return Screen::pixelsPerCssPx() / scaleOf(d.referenceResolution, d.matchWidthOrHeight, Screen::size());
 }
 
 void Canvas::onEnable() { canvasList().push_back(this); }
@@ -61,6 +69,11 @@ Rect UiRect::rectIn(Rect pr) const {
     float y1 = pr.y + pr.h * anchorMax.y;
     float w = (x1 - x0) + size.x;
     float h = (y1 - y0) + size.y;
+    if (minCssSize.x > 0.0f || minCssSize.y > 0.0f) {
+        const float k = Canvas::unitsPerCssPx();
+        w = std::max(w, minCssSize.x * k);
+        h = std::max(h, minCssSize.y * k);
+    }
     // The reference point is the anchors' pivot-weighted point.
     float refX = x0 + (x1 - x0) * pivot.x;
     float refY = y0 + (y1 - y0) * pivot.y;
@@ -77,6 +90,11 @@ Vec2 UiRect::canvasPosition() const {
 void UiRect::setCanvasPosition(Vec2 p) {
     Vec2 now = canvasPosition();
     anchoredPosition = anchoredPosition + (p - now);
+}
+
+int UiLabel::pixelSize(float pixelsPerUnit) const {
+    const float floor = minCssPixels * Screen::pixelsPerCssPx();
+    return std::max(1, static_cast<int>(std::lround(std::max(fontSize * pixelsPerUnit, floor))));
 }
 
 void UiLabel::setText(std::string_view t) {

@@ -20,12 +20,19 @@ namespace eng {
 class Canvas : public Component {
 public:
     const char* className() const override { return "Canvas"; }
-    Vec2 referenceResolution{1920, 1080};
-    float matchWidthOrHeight = 1.0f;  // 0 width, 1 height
+    struct Defaults {
+        Vec2 referenceResolution{1920, 1080};
+        float matchWidthOrHeight = 1.0f;  // 0 width, 1 height
+    };
+    Vec2 referenceResolution = Defaults{}.referenceResolution;
+    float matchWidthOrHeight = Defaults{}.matchWidthOrHeight;
     int sortOrder = 0;                // canvases draw after the world, lower first
 
     // Canvas units per screen pixel and back, for the current screen.
     float scaleFactor(Vec2 screenPixels) const;
+    // Canvas units per CSS pixel (Screen::pixelsPerCssPx) on a canvas with the default
+    // scaler, which every canvas of a screen shares: physical floors become canvas units.
+    static float unitsPerCssPx();
     void onEnable() override;
     void onDisable() override;
     static const std::vector<Canvas*>& all();
@@ -40,6 +47,12 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{100, 100};            // added to the anchors' span
     Vec2 anchoredPosition{0, 0};    // pivot offset from the anchor reference point
+    // A floor in CSS pixels (0: none): on a screen where the laid-out rectangle would come
+    // out smaller, it grows about its pivot to this size, so a touch target keeps its
+    // physical size on a small, dense screen.
+    Vec2 minCssSize{0, 0};
+    // Multiplies the alpha of everything this rectangle and its children draw.
+    float groupAlpha = 1.0f;
 
     // The laid-out rectangle in canvas units (origin lower-left of the canvas), as of the
     // last layout pass; layout() recomputes it from the parents on demand.
@@ -75,6 +88,10 @@ class UiLabel : public Component {
 public:
     const char* className() const override { return "UiLabel"; }
     float fontSize = 48.0f;  // canvas units
+    // Every label's floor in CSS pixels (0: none): text never draws smaller than this.
+    static inline float minCssPixels = 0.0f;
+    // The pixel size the label draws at on a screen of `pixelsPerUnit`.
+    int pixelSize(float pixelsPerUnit) const;
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool shadow = true;

@@ -147,7 +147,7 @@ void UiPainter::draw(SDL_Renderer* renderer, render::ShapeBatch& batch, render::
         // Canvas units to target pixels; the target normally is the screen itself.
         kx_ = s * static_cast<float>(targetW) / screen.x;
         ky_ = s * static_cast<float>(targetH) / screen.y;
-        walk(canvas->gameObject(), canvasRootRect(*canvas, screen));
+        walk(canvas->gameObject(), canvasRootRect(*canvas, screen), 1.0f);
     }
     batch.flush();
     // Objects that left the trees give their text textures back.
@@ -159,7 +159,7 @@ void UiPainter::draw(SDL_Renderer* renderer, render::ShapeBatch& batch, render::
     }
 }
 
-void UiPainter::walk(GameObject& obj, Rect parentRect) {
+void UiPainter::walk(GameObject& obj, Rect parentRect, float alpha) {
     if (!obj.activeInHierarchy()) return;
     size_t index = used_++;
     if (index == entries_.size()) entries_.emplace_back();
@@ -167,11 +167,14 @@ void UiPainter::walk(GameObject& obj, Rect parentRect) {
     {
         Entry& e = entries_[index];
         if (e.object.get() != &obj || e.componentCount != obj.components().size()) refresh(e, obj);
-        if (UiRect* ur = e.rect.get()) r = ur->rectIn(parentRect);
-        drawEntry(e, r);
+        if (UiRect* ur = e.rect.get()) {
+            r = ur->rectIn(parentRect);
+            alpha *= ur->groupAlpha;
+        }
+        drawEntry(e, r, alpha);
     }  // `e` may move when the children grow the list
     for (GameObject* child : obj.children())
-        if (child) walk(*child, r);
+        if (child) walk(*child, r, alpha);
 }
 
 void UiPainter::refresh(Entry& e, GameObject& obj) {
@@ -186,7 +189,7 @@ void UiPainter::refresh(Entry& e, GameObject& obj) {
     e.button = obj.getComponent<UiButton>();
 }
 
-void UiPainter::drawEntry(Entry& e, Rect r) {
+void UiPainter::drawEntry(Entry& e, Rect r, float alpha) {
     render::PixelXform xf;
     xf.origin = {r.x * kx_, static_cast<float>(targetH_) - r.y * ky_};
     xf.ax = {kx_, 0};
@@ -195,6 +198,7 @@ void UiPainter::drawEntry(Entry& e, Rect r) {
     if (UiImage* image = e.image.get(); image && image->isActiveAndEnabled()) {
         Color c = image->color;
         if (UiButton* b = e.button.get(); b && b->isPressed()) c = render::tinted(c, b->pressedTint);
+        c.a *= alpha;
         SDL_Color dc = render::drawColor(c);
         if (image->shape.kind == ShapeKind::Texture) {
             if (render::TexRef tex = textures_->get(image->shape.texture))
@@ -210,20 +214,23 @@ void UiPainter::drawEntry(Entry& e, Rect r) {
         SpriteShape bar{ShapeKind::RoundedRect};
         bar.pivot = {0, 0};
         float radius = 0.3f * std::min(r.w, r.h);
-        batch_->addShape(bar, r.w, r.h, 0, radius, xf, render::drawColor(slider->backColor));
+        Color back = slider->backColor, fill = slider->fillColor;
+        back.a *= alpha;
+        fill.a *= alpha;
+        batch_->addShape(bar, r.w, r.h, 0, radius, xf, render::drawColor(back));
         float t = clamp01(slider->normalized());
         float fw = slider->vertical ? r.w : r.w * t;
         float fh = slider->vertical ? r.h * t : r.h;
         if (fw > 0.0f && fh > 0.0f)
             batch_->addShape(bar, fw, fh, 0, std::min(radius, 0.5f * std::min(fw, fh)), xf,
-                             render::drawColor(slider->fillColor));
+                             render::drawColor(fill));
     }
 
-    if (UiLabel* label = e.label.get(); label && label->isActiveAndEnabled()) drawLabel(e, *label, r);
+    if (UiLabel* label = e.label.get(); label && label->isActiveAndEnabled()) drawLabel(e, *label, r, alpha);
 }
 
-void UiPainter::drawLabel(Entry& e, UiLabel& label, Rect r) {
-    int pixels = std::clamp(static_cast<int>(std::lround(label.fontSize * ky_)), 1, kMaxLabelPixels);
+void UiPainter::drawLabel(Entry& e, UiLabel& label, Rect r, float alpha) {
+    int pixels = std::min(label.pixelSize(ky_), kMaxLabelPixels);
     int wrap = std::max(0, static_cast<int>(r.w * kx_));
     if (label.text().empty()) {
         dropText(e);
@@ -264,7 +271,9 @@ void UiPainter::drawLabel(Entry& e, UiLabel& label, Rect r) {
         e.textWrap = wrap;
         e.textBold = label.bold;
     }
-    SDL_Color c = render::drawColor(label.color());
+    Color lc = label.color();
+    lc.a *= alpha;
+    SDL_Color c = render::drawColor(lc);
     if (c.a == 0) return;
 
     float left = r.x * kx_, width = r.w * kx_;

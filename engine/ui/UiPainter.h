@@ -83,10 +83,10 @@ private:
     };
 
     bool openFonts(const std::string& regularPath, const std::string& boldPath, std::string* error);
-    void walk(GameObject& obj, Rect parentRect);
+    void walk(GameObject& obj, Rect parentRect, float alpha);
     void refresh(Entry& e, GameObject& obj);
-    void drawEntry(Entry& e, Rect r);
-    void drawLabel(Entry& e, UiLabel& label, Rect r);
+    void drawEntry(Entry& e, Rect r, float alpha);
+    void drawLabel(Entry& e, UiLabel& label, Rect r, float alpha);
     TTF_Font* font(int pixels, bool bold);
     void dropText(Entry& e);
 

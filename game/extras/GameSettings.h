@@ -1,6 +1,7 @@
 // The player's comfort and control settings: plain values, read by the sound manager, the
 // camera shake, the player's blink, the on-screen buttons, the ghost, the vibration, the
-// drawing of hazards and pickups, and the runner's frame pacing.
+// drawing of hazards and pickups, and the runner's frame pacing. Each value's range is in
+// the settings file's table of members (SettingsStore.cpp).
 #pragma once
 
 namespace game {
@@ -23,6 +24,8 @@ struct GameSettings {
     bool clearShapes = false;      // hazards, pickups and the figure told apart by outline, not colour alone
     int frameCap = 60;             // pictures per second at most: 30 or 60 (play keeps its fixed step)
     int renderScale = 100;         // the web canvas's backing store in percent of device pixels: 100 or 75
+    int controlSize = 100;         // percent of the play buttons' size (100 to 150)
+    int controlOpacity = 100;      // percent of the play buttons' opacity (30 to 100)
 
     bool operator==(const GameSettings&) const = default;
 };

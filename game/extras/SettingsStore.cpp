@@ -45,6 +45,7 @@ struct Field {
     bool allows(int v) const {
         return std::any_of(choices.begin(), choices.end(), [v](const Choice& c) { return c.value == v; });
     }
+    int min = 0, max = 100;  // a percent's range
 };
 
 // The file's members, in the order it lists them.
@@ -59,6 +60,8 @@ constexpr Field kFields[] = {
     {"clearShapes", nullptr, &GameSettings::clearShapes},
     {"frameCap", nullptr, nullptr, &GameSettings::frameCap, kFrameCapChoices},
     {"renderScale", nullptr, nullptr, &GameSettings::renderScale, kRenderScaleChoices},
+    {"controlSize", &GameSettings::controlSize, nullptr, nullptr, {}, 100, 150},
+    {"controlOpacity", &GameSettings::controlOpacity, nullptr, nullptr, {}, 30, 100},
 };
 
 // "off, low or high", "60 or 30": what a choice setting takes, for a warning.
@@ -121,8 +124,9 @@ bool assign(SettingsStore::Record& r, std::string_view name, const Json& v, std:
             }
             r.values.*(f->choice) = hit->value;
         } else if (f->percent) {
-            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100) {
-                why = shown(name) + " (expected a whole number from 0 to 100)";
+            if (!v.is_number_integer() || v.get<long long>() < f->min || v.get<long long>() > f->max) {
+                why = shown(name) + " (expected a whole number from " + std::to_string(f->min) + " to " +
+                      std::to_string(f->max) + ")";
                 return false;
             }
             r.values.*(f->percent) = static_cast<int>(v.get<long long>());
@@ -364,7 +368,7 @@ void SettingsStore::edit(const std::function<void(GameSettings&)>& change) {
     // touch stays as the file has it.
     for (const Field& f : kFields) {
         if (f.percent && after.*(f.percent) != before.*(f.percent)) {
-            saved_.values.*(f.percent) = std::clamp(after.*(f.percent), 0, 100);
+            saved_.values.*(f.percent) = std::clamp(after.*(f.percent), f.min, f.max);
             std::erase_if(overrideList(), [&](const std::string& o) { return o.starts_with(std::string(f.name) + "="); });
         }
         // A value the setting does not take is no change at all.

@@ -47,6 +47,7 @@ public:
     void resetKeys();
 
     // Command-line overrides, "NAME=VALUE": musicVolume, effectsVolume, shake (0-100),
+    // controlSize (100-150), controlOpacity (30-100),
     // reducedFlashing, leftHanded, showGhost, clearShapes (true/false), haptics
     // (off/low/high), frameCap (60/30), renderScale (100/75), key.CONTROL=Key[,Key...] and
     // flag.KEY=true/false. `checkOverride` says what is wrong with one; `setOverrides`

@@ -53,13 +53,24 @@ TEST(SettingsPanel, TheMenuPanelChangesEverySettingAndTheChangesAreSaved) {
     ASSERT_TRUE(g.press("effects-volume-up"));  // already at 100: stays there
     for (int i = 0; i < 12; ++i) g.press("shake-down");  // stops at 0
     ASSERT_TRUE(g.press("reduced-flashing"));
-    ASSERT_TRUE(g.press("left-handed"));
     ASSERT_TRUE(g.press("show-ghost"));
-    EXPECT_EQ(settings(), (game::GameSettings{70, 100, 0, true, true, false}));
+    EXPECT_FALSE(g.e.controls().available("left-handed")) << "on the touch page, not yet open";
+    ASSERT_TRUE(g.press("settings-play"));
+    EXPECT_FALSE(g.e.controls().available("music-volume-down")) << "the first page closed";
+    ASSERT_TRUE(g.press("left-handed"));
+    for (int i = 0; i < 8; ++i) g.press("control-size-up");  // stops at 150
+    for (int i = 0; i < 9; ++i) g.press("control-opacity-down");  // stops at 30
+    g.press("control-opacity-up");
+    game::GameSettings want{70, 100, 0, true, true, false};
+    want.controlSize = 150;
+    want.controlOpacity = 40;
+    EXPECT_EQ(settings(), want);
     EXPECT_FLOAT_EQ(game::SoundManger::instance->bgm->volume, content::kMusicVolume * 0.7f) << "applied at once";
 
     game::SettingsStore::current().reload();
-    EXPECT_EQ(settings(), (game::GameSettings{70, 100, 0, true, true, false}));
+    EXPECT_EQ(settings(), want);
+    ASSERT_TRUE(g.press("settings-sound"));
+    EXPECT_TRUE(g.e.controls().available("music-volume-down"));
     ASSERT_TRUE(g.press("settings-close"));
     EXPECT_FALSE(g.e.controls().available("left-handed"));
 }
@@ -128,6 +139,7 @@ TEST(SettingsPanel, ThePausePanelOpensTheSameSettingsAndResumingClosesThem) {
     g.frames(90);
     ASSERT_TRUE(g.press("pause"));
     ASSERT_TRUE(g.press("settings"));
+    ASSERT_TRUE(g.press("settings-play"));
     ASSERT_TRUE(g.press("left-handed"));
     EXPECT_TRUE(settings().leftHanded);
     ASSERT_TRUE(g.press("resume"));

@@ -145,17 +145,21 @@ TEST_F(SettingsStoreTest, InvalidMembersAreIgnoredOneByOneAndTheRestIsKept) {
     TempDataDir dir;
     writeSettings(dir, R"({"version":1,"musicVolume":140,"effectsVolume":25,"shake":"loud",)"
                        R"("reducedFlashing":true,"leftHanded":1,"showGhost":false,"future":3,)"
+                       R"("controlSize":90,"controlOpacity":30,)"
                        R"("keys":{"jump":["Q"],"dash":["No Such Key"],"BAD NAME":["E"]},)"
                        R"("flags":{"guide.jump":true,"guide.dash":"yes","bad name!":true}})");
     eng::ScopedLogCapture log;
     store();  // a new data folder: read now
-    EXPECT_EQ(store().values(), (game::GameSettings{100, 25, 100, true, false, false}));
+    game::GameSettings want{100, 25, 100, true, false, false};
+    want.controlOpacity = 30;  // a size of 90 is under the range: the default stays
+    EXPECT_EQ(store().values(), want);
     EXPECT_EQ(store().keyBindings().size(), 1u);
     EXPECT_EQ(store().keyBindings().at("jump"), std::vector<int>{SDLK_q});
     EXPECT_TRUE(store().flag("guide.jump"));
     EXPECT_FALSE(store().flag("guide.dash"));
     ASSERT_EQ(log.sink.count(eng::LogLevel::Warning), 1u);
-    for (const char* named : {"musicVolume", "shake", "leftHanded", "future", "No Such Key", "guide.dash"})
+    for (const char* named : {"musicVolume", "shake", "leftHanded", "future", "controlSize", "No Such Key",
+                              "guide.dash"})
         EXPECT_TRUE(log.sink.contains(named)) << named;
     EXPECT_FALSE(eng::Storage::exists(settingsFile(dir) + ".bad"));  // readable: nothing set aside
 }
@@ -236,6 +240,8 @@ TEST_F(SettingsStoreTest, BadOverridesAreRefusedWithTheReason) {
         {"haptics=strong", "off, low or high"}, {"haptics=1", "off, low or high"},
         {"frameCap=45", "60 or 30"},        {"renderScale=50", "100 or 75"},
         {"frameCap=fast", "60 or 30"},
+        {"controlSize=99", "100 to 150"},   {"controlSize=151", "100 to 150"},
+        {"controlOpacity=29", "30 to 100"},
     };
     for (const Case& c : bad) {
         std::string why;
@@ -243,7 +249,8 @@ TEST_F(SettingsStoreTest, BadOverridesAreRefusedWithTheReason) {
         EXPECT_NE(why.find(c.says), std::string::npos) << c.text << ": " << why;
     }
     for (const char* good : {"musicVolume=0", "effectsVolume=100", "showGhost=false", "key.dash=Left Shift,X",
-                             "flag.guide.jump=0", "haptics=off", "frameCap=30", "renderScale=75", "clearShapes=on"})
+                             "flag.guide.jump=0", "haptics=off", "frameCap=30", "renderScale=75", "clearShapes=on",
+                             "controlSize=150", "controlOpacity=30"})
         EXPECT_TRUE(game::SettingsStore::checkOverride(good, nullptr)) << good;
 }
 
