@@ -26,15 +26,18 @@ const eng::AudioClip* silentClip() {
 
 // A clip that cannot be found or read is replaced by silence, with one warning, so the
 // manager's lists always hold every index the game asks for. The effects are decoded once
-// (short, and started often); the tunes are streamed from their files as they play.
-const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence, bool streamed = false) {
+// (short, and started often), a one-shot's ends ramped to exact zero; the tunes are
+// streamed from their files as they play.
+enum class Clip { OneShot, Loop, Tune };
+const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence, Clip kind) {
     std::string path = findAsset(relative);
     std::string error;
     const eng::AudioClip* clip = nullptr;
     if (path.empty())
         error = std::string(relative) + " not found among the assets";
     else
-        clip = streamed ? eng::AudioLibrary::stream(path, &error) : eng::AudioLibrary::load(path, &error);
+        clip = kind == Clip::Tune ? eng::AudioLibrary::stream(path, &error)
+               : eng::AudioLibrary::load(path, &error, kind == Clip::OneShot ? eng::kOneShotEdgeFrames : 0);
     if (clip) return clip;
     eng::Log::warn("Sound: " + error + "; a silent clip stands in.");
     if (!silence) silence = silentClip();
@@ -45,7 +48,7 @@ const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& sile
 // first menu frame): its scene plays in silence until musicArrived() brings it.
 const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& silence) {
     if (findAsset(relative).empty()) return eng::AudioLibrary::waitFor(relative);
-    return loadClip(relative, silence, true);
+    return loadClip(relative, silence, Clip::Tune);
 }
 
 }  // namespace
@@ -86,8 +89,11 @@ eng::GameObject& createSoundManager(eng::Engine& engine) {
     if (game::SoundManger::instance) return obj;
     const eng::AudioClip* silence = nullptr;
     for (const char* c : kMusicClips) sm.bgsound.push_back(loadMusic(c, silence));
-    for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(loadClip(c, silence));
-    for (const char* c : kObjectEffectClips) sm.objecteffect.push_back(loadClip(c, silence));
+    for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(loadClip(c, silence, Clip::OneShot));
+    // The earthquake's rumble loops while the quake lasts.
+    for (int i = 0; i < game::kObjectSfxCount; ++i)
+        sm.objecteffect.push_back(loadClip(kObjectEffectClips[i], silence,
+                                           i == static_cast<int>(game::ObjectSfx::Quake) ? Clip::Loop : Clip::OneShot));
     return obj;
 }
 

@@ -32,11 +32,11 @@ inline constexpr const char* kMusicClips[game::kRandomStage + 1] = {
 };
 // By Sfx: jump, pickup, dash, fall, switch.
 inline constexpr const char* kPlayerEffectClips[game::kSfxCount] = {
-    "audio/sfx_jump.wav", "audio/sfx_pickup.wav", "audio/sfx_dash.wav", "audio/sfx_death.wav", "audio/sfx_switch.wav",
+    "audio/sfx_jump.ogg", "audio/sfx_pickup.ogg", "audio/sfx_dash.ogg", "audio/sfx_death.ogg", "audio/sfx_switch.ogg",
 };
 // By ObjectSfx: smash, quake, hit.
 inline constexpr const char* kObjectEffectClips[game::kObjectSfxCount] = {
-    "audio/obj_smash.wav", "audio/obj_quake.wav", "audio/obj_hit.wav",
+    "audio/obj_smash.ogg", "audio/obj_quake.ogg", "audio/obj_hit.ogg",
 };
 
 // Player volumes: effects sit a little under the music's beat.

@@ -36,11 +36,19 @@ public:
     uint32_t revision = 0;
 };
 
+// Frames at each end of a one-shot clip ramped to exact zero on loading: decoded from a
+// lossy file, a clip that was silent at its ends rings a little about zero there, and a
+// clip started or cut on a sample off zero clicks. Under a millisecond, well inside the
+// effects' own fades.
+inline constexpr int kOneShotEdgeFrames = 32;
+
 // Owns every loaded clip for the life of the process.
 class AudioLibrary {
 public:
     // Loads a WAV or OGG file (libsndfile). On failure returns nullptr and fills `error`.
-    static const AudioClip* load(const std::string& path, std::string* error = nullptr);
+    // `edgeFrames` at each end are ramped to zero (kOneShotEdgeFrames for a clip that does
+    // not loop; a loop's seam is no end).
+    static const AudioClip* load(const std::string& path, std::string* error = nullptr, int edgeFrames = 0);
     // A clip played from its file as it sounds (WAV or OGG): only its layout and length
     // are read now. On failure returns nullptr and fills `error`.
     static const AudioClip* stream(const std::string& path, std::string* error = nullptr);

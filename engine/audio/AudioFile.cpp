@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDecoder.h"
@@ -134,9 +135,21 @@ bool AudioLibrary::readInfo(const std::string& path, AudioClip& clip, std::strin
     return true;
 }
 
-const AudioClip* AudioLibrary::load(const std::string& path, std::string* error) {
+const AudioClip* AudioLibrary::load(const std::string& path, std::string* error, int edgeFrames) {
     AudioClip clip;
     if (!read(path, clip, error)) return nullptr;
+    const size_t channels = static_cast<size_t>(clip.channels);
+    const size_t frames = clip.samples.size() / channels;
+    const size_t ramp = std::min(static_cast<size_t>(std::max(edgeFrames, 0)), frames / 2);
+    for (size_t i = 0; i < ramp; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(ramp);
+        for (size_t c = 0; c < channels; ++c) {
+            int16_t& head = clip.samples[i * channels + c];
+            int16_t& tail = clip.samples[(frames - 1 - i) * channels + c];
+            head = static_cast<int16_t>(std::lround(head * g));
+            tail = static_cast<int16_t>(std::lround(tail * g));
+        }
+    }
     return add(std::move(clip));
 }
 

@@ -20,6 +20,9 @@ namespace {
 constexpr double kCueLufs = -9.0;
 constexpr double kQuietCueLufs = -12.0;
 constexpr double kCeilingDbtp = -1.5;
+// The dash's wide noise overshoots most in the encoder: mastered lower, it stays under
+// -1 dBTP once decoded.
+constexpr double kNoiseCeilingDbtp = -2.5;
 
 Stereo oneShot(double seconds) { return Stereo(static_cast<size_t>(toFrame(seconds)), false); }
 
@@ -66,8 +69,8 @@ void noiseBand(Stereo& s, double start, double length, double lowHz, double high
     }
 }
 
-Stereo finish(Stereo s, double lufs) {
-    masterOneShot(s, lufs, kCeilingDbtp);
+Stereo finish(Stereo s, double lufs, double ceilingDbtp = kCeilingDbtp) {
+    masterOneShot(s, lufs, ceilingDbtp);
     return s;
 }
 
@@ -126,7 +129,7 @@ Stereo dash() {  // a whoosh: wide noise through a falling band over a low swoop
     Track swoop(s.size(), false);
     sweep(swoop, 0.0, 0.28, 440.0, 160.0, Wave::Triangle, 0.3, 0.12);
     pan(swoop, s, 0.0, 1.0);
-    return finish(std::move(s), kCueLufs);
+    return finish(std::move(s), kCueLufs, kNoiseCeilingDbtp);
 }
 
 Stereo death() {  // a falling, wobbling tone: the figure's last breath

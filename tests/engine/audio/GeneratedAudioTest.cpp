@@ -31,10 +31,10 @@ const Expect kFiles[] = {
     {"music_stage2.ogg", true, 60, 120, -17, -15, 104},    {"music_stage3.ogg", true, 60, 120, -17, -15, 128},
     {"music_stage4.ogg", true, 60, 120, -17, -15, 140},    {"music_stage5.ogg", true, 60, 120, -17, -15, 108},
     {"music_stage6.ogg", true, 60, 120, -17, -15, 124},    {"music_random.ogg", true, 60, 120, -17, -15, 116},
-    {"sfx_jump.wav", false, 0.05, 0.5, -11, -7, 0},        {"sfx_pickup.wav", false, 0.05, 0.6, -11, -7, 0},
-    {"sfx_dash.wav", false, 0.05, 0.5, -11, -7, 0},        {"sfx_death.wav", false, 0.2, 1.5, -11, -7, 0},
-    {"sfx_switch.wav", false, 0.05, 0.3, -15, -9, 0},     {"obj_smash.wav", false, 0.05, 0.5, -11, -7, 0},
-    {"obj_quake.wav", true, 1.0, 6.0, -11, -7, 0},         {"obj_hit.wav", false, 0.05, 0.5, -11, -7, 0},
+    {"sfx_jump.ogg", false, 0.05, 0.5, -11, -7, 0},        {"sfx_pickup.ogg", false, 0.05, 0.6, -11, -7, 0},
+    {"sfx_dash.ogg", false, 0.05, 0.5, -11, -7, 0},        {"sfx_death.ogg", false, 0.2, 1.5, -11, -7, 0},
+    {"sfx_switch.ogg", false, 0.05, 0.3, -15, -9, 0},     {"obj_smash.ogg", false, 0.05, 0.5, -11, -7, 0},
+    {"obj_quake.ogg", true, 1.0, 6.0, -11, -7, 0},         {"obj_hit.ogg", false, 0.05, 0.5, -11, -7, 0},
 };
 
 struct Sound {
@@ -43,9 +43,10 @@ struct Sound {
     size_t size() const { return l.size(); }
 };
 
-Sound read(const std::string& path, std::string* err) {
+// As the game loads it: a one-shot with its ends ramped to zero, a loop as it is.
+Sound read(const std::string& path, std::string* err, bool loops = true) {
     Sound s;
-    const AudioClip* c = AudioLibrary::load(path, err);
+    const AudioClip* c = AudioLibrary::load(path, err, loops ? 0 : kOneShotEdgeFrames);
     if (!c || c->channels != 2) return s;
     s.rate = c->sampleRate;
     const size_t n = c->samples.size() / 2;
@@ -134,7 +135,7 @@ TEST(GeneratedAudio, EveryClipIsStereoMasteredCleanAndSeamless) {
     for (const Expect& e : kFiles) {
         SCOPED_TRACE(e.file);
         std::string err;
-        const Sound s = read(kDir + e.file, &err);
+        const Sound s = read(kDir + e.file, &err, e.loops);
         ASSERT_EQ(s.rate, 44100) << err << " (stereo at 44.1 kHz expected)";
         const double seconds = static_cast<double>(s.size()) / s.rate;
         EXPECT_GE(seconds, e.minSeconds);
@@ -169,8 +170,10 @@ TEST(GeneratedAudio, EveryClipIsStereoMasteredCleanAndSeamless) {
             const double around = std::max(largestStep(s, 1, near), largestStep(s, s.size() - near, s.size()));
             EXPECT_LE(seam, 1.5 * around + 0.002) << "jump at the loop point";
         } else {
-            // ...and a one-shot ends at silence, so cutting it at its end never clicks.
-            EXPECT_LE(std::max(std::fabs(s.l.back()), std::fabs(s.r.back())), 0.01f) << "last sample";
+            // ...and a one-shot starts and ends on exact silence, so neither its start nor
+            // its end clicks.
+            EXPECT_EQ(std::max(std::fabs(s.l.front()), std::fabs(s.r.front())), 0.0f) << "first sample";
+            EXPECT_EQ(std::max(std::fabs(s.l.back()), std::fabs(s.r.back())), 0.0f) << "last sample";
         }
 
         std::string shape;
@@ -193,10 +196,10 @@ TEST(GeneratedAudio, EveryClipIsStereoMasteredCleanAndSeamless) {
 // The jump and hit sounds must stand apart from the music's bass: almost nothing of them
 // lies where the bass lines play.
 TEST(GeneratedAudio, JumpAndHitSitAboveTheBass) {
-    for (const char* f : {"sfx_jump.wav", "obj_hit.wav"}) {
+    for (const char* f : {"sfx_jump.ogg", "obj_hit.ogg"}) {
         SCOPED_TRACE(f);
         std::string err;
-        const Sound s = read(kDir + f, &err);
+        const Sound s = read(kDir + f, &err, false);
         ASSERT_GT(s.size(), 0u) << err;
         EXPECT_LT(shareBelow(s, 250.0), 0.05);
     }
