@@ -99,13 +99,16 @@ BENCHMARK(BM_StageDrawnFrame)
 void BM_StageArt(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const int* size = kSizes[state.range(1)];
-    const int other = scene == 1 ? 2 : 1;
+    // Two other stages' art first, untimed: the art of the last two stages stays painted, so
+    // only after two others is this stage's let go and painted again, as on a stage change.
+    const int others[2] = {scene == 1 ? 2 : 1, scene <= 3 ? 4 : 3};
     eng::Screen::setSize(size[0], size[1]);
     for (auto _ : state) {
-        // Another stage's art first, untimed: it lets this stage's go, as a stage change does.
         state.PauseTiming();
-        content::stageLevelTextures(other);
-        content::backdrops::tileTexture(other);
+        for (int other : others) {
+            content::stageLevelTextures(other);
+            content::backdrops::tileTexture(other);
+        }
         state.ResumeTiming();
         if (scene == game::kRandomStage)
             benchmark::DoNotOptimize(content::randomStageTextures());

@@ -34,11 +34,14 @@ Canvas::Canvas(int width, int height, float alpha)
 
 void Canvas::blend(int x, int y, eng::Color c, float a) {
     if (y < 0 || y >= h_) return;
-    a = std::clamp(a, 0.0f, 1.0f);
-    if (a <= 0.0f) return;
     x %= w_;
     if (x < 0) x += w_;
-    uint32_t& p = px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+    blendTexel(px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)], c, a);
+}
+
+void Canvas::blendTexel(uint32_t& p, eng::Color c, float a) {
+    a = std::clamp(a, 0.0f, 1.0f);
+    if (a <= 0.0f) return;
     if (a >= 1.0f) {
         p = eng::TextureLibrary::pack({c.r, c.g, c.b, 1.0f});
         return;
@@ -69,18 +72,24 @@ void Canvas::column(int x, float crest, int bottom, eng::Color top, eng::Color l
     bottom = std::min(bottom, h_);
     const int first = std::max(0, static_cast<int>(std::floor(crest)));
     const float span = std::max(1.0f, static_cast<float>(bottom) - crest);
+    // One column: wrapped once, then straight down it.
+    x %= w_;
+    if (x < 0) x += w_;
+    uint32_t* texel = px_.data() + static_cast<size_t>(x);
     for (int y = first; y < bottom; ++y) {
         const float cover = std::clamp(static_cast<float>(y + 1) - crest, 0.0f, 1.0f);
         eng::Color c = mix(top, low, std::clamp((static_cast<float>(y) - crest) / span, 0.0f, 1.0f));
         if (haze) c = mix(c, haze->colour, haze->at(y));
-        blend(x, y, c, cover * alpha);
+        blendTexel(texel[static_cast<size_t>(y) * static_cast<size_t>(w_)], c, cover * alpha);
     }
 }
 
 void Canvas::veil(const Haze& haze) {
     for (int y = 0; y < h_; ++y)
-        if (const float a = haze.at(y); a > 0.0f)
-            for (int x = 0; x < w_; ++x) blend(x, y, haze.colour, a);
+        if (const float a = haze.at(y); a > 0.0f) {
+            uint32_t* row = px_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+            for (int x = 0; x < w_; ++x) blendTexel(row[x], haze.colour, a);
+        }
 }
 
 void Canvas::sun(float cx, float cy, float r, eng::Color c, float glowRadii, float glowStrength) {
@@ -104,6 +113,19 @@ void Canvas::enlarge(const Canvas& small) {
     const int sw = small.w_, sh = small.h_;
     std::vector<float> row(static_cast<size_t>(sw) * 3);
     const float fx = static_cast<float>(sw) / w_, fy = static_cast<float>(sh) / h_;
+    // Every row samples the same columns: the two coarse texels and the weight of each
+    // column are found once for the whole picture.
+    struct Sample {
+        int c0, c1;
+        float s;
+    };
+    std::vector<Sample> columns(static_cast<size_t>(w_));
+    for (int x = 0; x < w_; ++x) {
+        float u = (x + 0.5f) * fx - 0.5f;
+        if (u < 0) u += sw;
+        const int c0 = static_cast<int>(u) % sw;
+        columns[static_cast<size_t>(x)] = {c0 * 3, ((c0 + 1) % sw) * 3, u - std::floor(u)};
+    }
     for (int y = 0; y < h_; ++y) {
         // The two coarse rows around this one, mixed once for the whole row.
         const float v = std::clamp((y + 0.5f) * fy - 0.5f, 0.0f, static_cast<float>(sh - 1));
@@ -116,12 +138,10 @@ void Canvas::enlarge(const Canvas& small) {
         }
         uint32_t* out = &px_[static_cast<size_t>(y) * w_];
         for (int x = 0; x < w_; ++x) {
-            float u = (x + 0.5f) * fx - 0.5f;
-            if (u < 0) u += sw;
-            const int c0 = static_cast<int>(u) % sw, c1 = (c0 + 1) % sw;
-            const float s = u - std::floor(u);
-            const float* p0 = &row[static_cast<size_t>(c0) * 3];
-            const float* p1 = &row[static_cast<size_t>(c1) * 3];
+            const Sample& c = columns[static_cast<size_t>(x)];
+            const float* p0 = &row[static_cast<size_t>(c.c0)];
+            const float* p1 = &row[static_cast<size_t>(c.c1)];
+            const float s = c.s;
             auto ch = [&](int k) { return static_cast<uint32_t>((p0[k] + (p1[k] - p0[k]) * s) * 255.0f + 0.5f); };
             out[x] = ch(0) << 24 | ch(1) << 16 | ch(2) << 8 | 255u;
         }

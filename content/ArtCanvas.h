@@ -75,6 +75,8 @@ public:
     eng::TextureData finish(std::string name) &&;
 
 private:
+    // "Over" onto one texel of this canvas.
+    static void blendTexel(uint32_t& p, eng::Color c, float a);
     int w_, h_;
     std::vector<uint32_t> px_;  // RGBA8888, the texture library's order
 };

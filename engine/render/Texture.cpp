@@ -35,9 +35,4 @@ TextureId TextureLibrary::find(const std::string& name) {
 size_t TextureLibrary::count() { return table().size(); }
 void TextureLibrary::clear() { table().clear(); }
 
-uint32_t TextureLibrary::pack(Color c) {
-    auto ch = [](float v) { return static_cast<uint32_t>(clamp01(v) * 255.0f + 0.5f); };
-    return (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | ch(c.a);
-}
-
 }  // namespace eng

@@ -44,7 +44,11 @@ public:
     static size_t count();
     static void clear();
 
-    static uint32_t pack(Color c);  // clamps each channel to 0..1
+    // Clamps each channel to 0..1. Inline: the art's painting packs every texel it blends.
+    static uint32_t pack(Color c) {
+        auto ch = [](float v) { return static_cast<uint32_t>(clamp01(v) * 255.0f + 0.5f); };
+        return (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | ch(c.a);
+    }
 };
 
 }  // namespace eng
