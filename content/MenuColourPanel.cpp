@@ -2,6 +2,8 @@
 // CustomColor, each with its fixed argument.
 #include "content/MenuColourPanel.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "content/MenuWidgets.h"
@@ -118,7 +120,15 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
         if (backRef) backRef->setActive(!backRef->activeSelf());
     };
 
-    eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, kPanelSize);
+    // Where a finger-sized swatch is larger than the reference one (a small, dense screen,
+    // which is wide), the fixed colours spread to the left and the panel widens with them.
+    const float swatch = std::max(kSwatch.x, cssUnits(kTargetCss));
+    const float swatchStep = std::max(92.0f, swatch + 10.0f);
+    const float lastSwatchX = -480.0f + 6 * 92.0f + (kSwatch.x - swatch) * 0.5f;  // right edges line up
+    const float firstSwatchX = lastSwatchX - 6 * swatchStep;
+    const float shapeX = std::min(-610.0f, firstSwatchX - swatch * 0.5f - 10.0f - 55.0f);
+    const eng::Vec2 panelSize{std::max(kPanelSize.x, 2.0f * (55.0f - shapeX + 20.0f)), kPanelSize.y};
+    eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, panelSize);
     ui::label(e, &panel, "Title", {0.5f, 1}, {0, -60}, {800, 80}, "Colours", style::kLabelSize, style::kText,
               eng::TextAlign::Center, true);
     ui::button(e, &panel, "Close", {0.5f, 0}, {0, 70}, {260, 90}, "colours", "Close", toggle, style::kButtonAlt);
@@ -126,12 +136,12 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
     e.controls().add("cancel", &back, toggle);
 
     // ---- fixed colours: one row per shape ----------------------------------------------
-    ui::label(e, &panel, "FixedTitle", {0.5f, 0.5f}, {-330, 300}, {700, 60}, "Fixed colours", style::kSmallSize,
+    ui::label(e, &panel, "FixedTitle", {0.5f, 0.5f}, {-330.0f + (shapeX + 610.0f) * 0.5f, 300}, {700, 60}, "Fixed colours", style::kSmallSize,
               style::kTextSoft, eng::TextAlign::Center, true);
     for (int s = 0; s < 3; ++s) {
         const float y = 180.0f - 150.0f * s;
         eng::UiImage& img =
-            shapeIcon(e, &panel, std::string("Shape_") + shapeName(s), s, {0.5f, 0.5f}, {-610, y}, {110, 110});
+            shapeIcon(e, &panel, std::string("Shape_") + shapeName(s), s, {0.5f, 0.5f}, {shapeX, y}, {110, 110});
         cc.shapes2[static_cast<size_t>(s)] = &img;
         for (int k = 0; k < 7; ++k) {
             const ColourRow& row = kColours[k];
@@ -140,7 +150,8 @@ void buildColourPanel(eng::Engine& e, eng::GameObject* canvas, ColourParts& part
                 (ref.get()->*fixed)(s);
                 ref->ColorSet(s);  // the preview fades in with its new colour
             };
-            swatchButton(e, &panel, std::string("Fixed_") + shapeName(s) + "_" + row.name, {-480.0f + k * 92.0f, y},
+            swatchButton(e, &panel, std::string("Fixed_") + shapeName(s) + "_" + row.name,
+                         {firstSwatchX + static_cast<float>(k) * swatchStep, y},
                          kSwatch, std::string("color-") + shapeName(s) + "-" + row.name, row.color, fn);
         }
     }

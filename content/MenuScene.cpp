@@ -1,6 +1,8 @@
 // Building the main menu.
 #include "content/MenuScene.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -105,7 +107,11 @@ void buildMenuScene(eng::Engine& e) {
     // page's own question on the web). What went wrong is said beside it.
     auto& entry = canvas.addComponent<game::ChallengeEntry>();
     eng::Ref<game::ChallengeEntry> entryRef = &entry;
-    ui::button(e, &canvas, "ChallengeButton", {0, 1}, {kColumnX, kDailyY - kColumnButton.y - kIconMargin},
+    // A finger-sized Daily run button on a small, dense screen is taller: the next one
+    // stands below it all the same.
+    const float dailyHeight = std::max(kColumnButton.y, cssUnits(kTargetCss));
+    ui::button(e, &canvas, "ChallengeButton", {0, 1},
+               {kColumnX, kDailyY - (kColumnButton.y + dailyHeight) * 0.5f - kIconMargin},
                kColumnButton, "challenge", "Challenge",
                [entryRef] {
         if (entryRef) entryRef->Open();

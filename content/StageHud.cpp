@@ -5,6 +5,8 @@
 #include "content/SaveTroubleSetup.h"
 #include "content/SettingsPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/extras/ChallengeTarget.h"
@@ -26,6 +28,20 @@ eng::GameObject* findCaption(const eng::GameObject& canvas, const std::string& n
 }
 }  // namespace
 
+TopBarPlan planTopBar(float unitsPerCss) {
+    TopBarPlan p;
+    // The pause button is a play control: the row of icons takes its floor.
+    p.icon = std::max(kIconButtonSize, kPlayTargetCss * unitsPerCss);
+    p.gap = std::max(kIconGap, kPlayGapCss * unitsPerCss);
+    p.rowY = kIconMargin + p.icon * 0.5f;
+    p.heartsLeft = kIconMargin + 3 * p.icon + 3 * p.gap;
+    p.dashBarTop = p.rowY + (kDashBarTop - kIconRowY);
+    p.dashRowCentre = p.dashBarTop + (kDashRowCentre - kDashBarTop);
+    p.dashRowBottom = p.dashBarTop + (kDashRowBottom - kDashBarTop);
+    p.dashNameLeft = p.heartsLeft + (kDashNameLeft - kHeartsLeft);
+    return p;
+}
+
 void HudFit::onFrame() {
     eng::UiRect* c = canvas.get();
     if (!caption && c && !captionName.empty())
@@ -33,24 +49,43 @@ void HudFit::onFrame() {
             caption = found->getComponent<eng::UiRect>();
             laidOutWidth_ = -1.0f;
         }
+    if (c && (!dashBar || !dashName)) {
+        const eng::GameObject& root = c->gameObject();
+        if (!dashBar)
+            if (eng::GameObject* o = findCaption(root, "DashBar")) dashBar = o->getComponent<eng::UiRect>();
+        if (!dashName)
+            if (eng::GameObject* o = findCaption(root, "DashGaugeName")) dashName = o->getComponent<eng::UiRect>();
+        if (dashBar || dashName) laidOutWidth_ = -1.0f;
+    }
     eng::UiRect* s = score.get();
     eng::UiRect* b = best.get();
     if (!c || !s || !b) return;
     const float width = c->rect().w;
-    if (width == laidOutWidth_) return;
+    const float unitsPerCss = eng::Canvas::unitsPerCssPx();
+    if (width == laidOutWidth_ && unitsPerCss == laidOutUnits_) return;
     laidOutWidth_ = width;
+    laidOutUnits_ = unitsPerCss;
+    const TopBarPlan t = planTopBar(unitsPerCss);
+    for (size_t i = 0; i < icons.size(); ++i)
+        if (eng::UiRect* r = icons[i].get()) {
+            r->size = {t.icon, t.icon};
+            r->anchoredPosition = {kIconMargin + t.icon * 0.5f + static_cast<float>(i) * (t.icon + t.gap), -t.rowY};
+        }
+    if (eng::UiRect* h = hearts.get()) h->anchoredPosition = {t.heartsLeft + kHeartsWidth * 0.5f, -t.rowY};
+    if (eng::UiRect* d = dashBar.get()) d->anchoredPosition = {t.heartsLeft, -t.dashBarTop};
+    if (eng::UiRect* d = dashName.get()) d->anchoredPosition = {t.dashNameLeft, -t.dashRowCentre};
     // The score box (560 wide, at the right edge) must clear the hearts and the dash
     // gauge's name on its left; else it goes below the gauge's row.
-    const bool oneRow = width - kIconMargin - 560.0f >= kDashNameLeft + kDashNameWidth + kIconGap;
-    const float scoreY = oneRow ? -kIconRowY : -(kDashRowBottom + kIconMargin + 50.0f);
+    const bool oneRow = width - kIconMargin - 560.0f >= t.dashNameLeft + kDashNameWidth + t.gap;
+    const float scoreY = oneRow ? -t.rowY : -(t.dashRowBottom + kIconMargin + 50.0f);
     s->anchoredPosition.y = scoreY;
-    const float bestY = oneRow ? -(kIconMargin * 2 + kIconButtonSize + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
+    const float bestY = oneRow ? -(kIconMargin * 2 + t.icon + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
     b->anchoredPosition.y = bestY;
     // The caption, centred at the top, goes under the best score when the two would meet.
     if (eng::UiRect* cap = caption.get()) {
         const float capHalf = cap->size.x * 0.5f, capHalfH = cap->size.y * 0.5f;
         const bool besideBest = width * 0.5f + capHalf + kIconMargin <= width - kIconMargin - b->size.x;
-        cap->anchoredPosition.y = besideBest && oneRow ? -(kIconMargin * 2 + kIconButtonSize + capHalfH)
+        cap->anchoredPosition.y = besideBest && oneRow ? -(kIconMargin * 2 + t.icon + capHalfH)
                                                        : bestY - 32.0f - kIconMargin - capHalfH;
     }
 }
@@ -140,6 +175,7 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
                              eng::TextAlign::Center, true);
 
     auto& fit = canvas->addComponent<HudFit>();
+    fit.hearts = hearts.getComponent<eng::UiRect>();
     fit.score = scoreBack.getComponent<eng::UiRect>();
     fit.best = bestBack.getComponent<eng::UiRect>();
     fit.canvas = canvas->getComponent<eng::UiRect>();
@@ -170,6 +206,12 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
             g->_EffectOnOff();
             g->SoundCheck();
         });
+    if (auto* fit = canvas->getComponent<HudFit>()) {
+        fit->icons[0] = pauseButton->gameObject().getComponent<eng::UiRect>();
+        const char* names[2] = {"MusicButton", "EffectsButton"};
+        for (size_t i = 0; i < 2; ++i)
+            if (eng::GameObject* o = canvas->findChild(names[i])) fit->icons[i + 1] = o->getComponent<eng::UiRect>();
+    }
 }
 
 void buildPausePanel(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm) {

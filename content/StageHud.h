@@ -2,6 +2,7 @@
 // with the continue offer, unlock notices, mute buttons).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "content/StageContext.h"
@@ -13,20 +14,26 @@
 
 namespace content {
 
-// Lays the score and best-score boxes out for the canvas width: on the top row at the
-// right, or a row lower when the screen is too narrow for them beside the hearts.
+// Lays the top bar out for the screen: the icon buttons at a play control's physical
+// size (and the hearts and the dash gauge beside them), the score and best-score boxes on
+// the top row at the right, or a row lower when the screen is too narrow for them beside
+// the hearts.
 class HudFit : public eng::Component {
 public:
     const char* className() const override { return "HudFit"; }
     eng::Ref<eng::UiRect> canvas;
+    std::array<eng::Ref<eng::UiRect>, 3> icons;  // pause, music, effects
+    eng::Ref<eng::UiRect> hearts;
     eng::Ref<eng::UiRect> score;
     eng::Ref<eng::UiRect> best;
     eng::Ref<eng::UiRect> caption;  // found by name on the canvas when not set
+    eng::Ref<eng::UiRect> dashBar, dashName;  // found by name when not set
     std::string captionName;
     void onFrame() override;
 
 private:
     float laidOutWidth_ = -1.0f;
+    float laidOutUnits_ = -1.0f;
 };
 
 // The text of the panel over the advertisement button while a continue waits for its
@@ -74,6 +81,13 @@ inline constexpr float kDashNameHeight = 44.0f;
 inline constexpr float kDashBarTop = kIconRowY + 56.0f;
 inline constexpr float kDashRowCentre = kDashBarTop + 9.0f;  // the centre of the 18 high gauge
 inline constexpr float kDashRowBottom = kDashRowCentre + kDashNameHeight * 0.5f;
+
+// The top bar for a screen of `unitsPerCss` canvas units per CSS pixel (the constants
+// above are its reference layout).
+struct TopBarPlan {
+    float icon, gap, rowY, heartsLeft, dashBarTop, dashRowCentre, dashRowBottom, dashNameLeft;
+};
+TopBarPlan planTopBar(float unitsPerCss);
 
 // Canvas units kept free at the bottom of the stage HUD for the on-screen play buttons.
 inline constexpr float kControlsBand = 300.0f;

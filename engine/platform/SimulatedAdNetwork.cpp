@@ -166,7 +166,7 @@ private:
             cardImage.shape.kind = ShapeKind::RoundedRect;
             cardImage.shape.cornerRadius = 0.06f;
 
-            GameObject& tag = place(&card, "Tag", {0, 1}, {150, -78}, {240, 50});
+            GameObject& tag = place(&card, "Tag", {0, 1}, {190, -78}, {320, 50});
             auto& tagLabel = tag.addComponent<UiLabel>();
             tagLabel.setText("Advertisement");
             tagLabel.fontSize = 28;
@@ -203,6 +203,8 @@ private:
             fillImage.shape.cornerRadius = 0.5f;
 
             GameObject& close = place(&card, "Close", {1, 1}, {-112, -78}, {200, 132});
+            // A finger's width (48 CSS pixels) on a small, dense screen.
+            close.getComponent<UiRect>()->minCssSize = {48, 48};
             auto& closeImage = close.addComponent<UiImage>();
             closeImage.color = Color(0.08f, 0.08f, 0.1f, 0.9f);
             closeImage.shape.kind = ShapeKind::RoundedRect;

@@ -18,15 +18,31 @@
 #include "content/ScreenSnapshot.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiPointer.h"
+#include "game/extras/SettingsStore.h"
 
 namespace {
 
 using content::ScreenElement;
 
+// A surface and how many of its pixels make a CSS pixel: the desktop windows at 1, and two
+// phones in landscape, 844 x 390 CSS pixels at ratio 3 (6.1 inch) and 915 x 412 at 2.625
+// (6.4 inch), where every control and word must keep its physical size.
 struct Size {
     int w, h;
+    float ratio = 1.0f;
 };
-constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}, {900, 900}, {800, 600}};
+constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768},
+                           {900, 900},  {800, 600},   {2532, 1170, 3.0f}, {2402, 1082, 2.625f}};
+// The floors, in CSS pixels (about 6.1 to a millimetre on those phones): a play control
+// 56 (9 mm) with 16 (2.5 mm) between any two, any other control 48 (7.6 mm), text 12.
+constexpr float kPlayTargetCss = 56.0f, kPlayGapCss = 16.0f, kTargetCss = 48.0f, kTextCss = 12.0f;
+
+bool isPlayControl(const std::string& name) {
+    for (const char* n : {"/JumpButton", "/DashButton", "/ShapeCircleM", "/ShapeTriangleM", "/ShapeSquareM",
+                          "/PauseButton"})
+        if (name.ends_with(n)) return true;
+    return false;
+}
 
 // The faces the painter draws labels with, by pixel size.
 class Fonts {
@@ -58,7 +74,7 @@ struct TextBox {
 
 TextBox measure(Fonts& fonts, const ScreenElement& el) {
     const eng::UiLabel& l = *el.label;
-    const int pixels = std::max(1, static_cast<int>(std::lround(l.fontSize * el.pixelsPerUnit)));
+    const int pixels = l.pixelSize(el.pixelsPerUnit);
     const int wrap = std::max(0, static_cast<int>(el.rect.w));
     TTF_Font* f = fonts.get(pixels, l.bold);
     TextBox box{el.rect, {}};
@@ -88,8 +104,9 @@ bool isWithin(const std::string& path, const std::string& ancestor) {
            path[ancestor.size()] == '/';
 }
 
-// Checks one screen; failures name the size and the screen.
-void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& where) {
+// Checks one screen; failures name the size and the screen. `ratio`: surface pixels per
+// CSS pixel, where the physical floors are checked.
+void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& where, float ratio = 1.0f) {
     const content::ScreenSnapshot snap = content::takeScreenSnapshot(*j.engine);
     const float W = static_cast<float>(snap.width), H = static_cast<float>(snap.height);
     // What lies under an open panel (or the loading screen) that covers the screen is out
@@ -132,13 +149,27 @@ void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& whe
     };
     std::vector<Item> items;
     std::vector<std::string> buttons;
+    std::vector<const ScreenElement*> playControls;
+    const bool physical = ratio != 1.0f;
     for (size_t i = first; i < snap.elements.size(); ++i) {
         const ScreenElement& el = snap.elements[i];
         if (covered(i)) continue;
         if (el.kind == "button") {
             buttons.push_back(el.name);
             items.push_back({el.name, el.rect, el.name});
+            if (physical) {
+                const bool play = isPlayControl(el.name);
+                if (play) playControls.push_back(&el);
+                const float css = std::min(el.rect.w, el.rect.h) / ratio;
+                EXPECT_GE(css, (play ? kPlayTargetCss : kTargetCss) - 0.05f)
+                    << where << ": " << el.name << " is " << css << " CSS px";
+            }
         } else if (el.kind == "label" && el.label) {
+            if (physical && !el.text.empty()) {
+                const float css = static_cast<float>(el.label->pixelSize(el.pixelsPerUnit)) / ratio;
+                EXPECT_GE(css, kTextCss - 0.5f / ratio)
+                    << where << ": " << el.name << " \"" << el.text << "\" is " << css << " CSS px high";
+            }
             TextBox box = measure(fonts, el);
             EXPECT_TRUE(box.brokenWord.empty())
                 << where << ": " << el.name << " breaks \"" << box.brokenWord << "\" in \"" << el.text << "\"";
@@ -171,9 +202,22 @@ void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& whe
             }
             EXPECT_FALSE(content::rectsOverlap(A.rect, B.rect)) << where << ": " << A.name << " overlaps " << B.name;
         }
+    const float gap = kPlayGapCss * ratio;
+    for (size_t a = 0; a < playControls.size(); ++a)
+        for (size_t b = a + 1; b < playControls.size(); ++b) {
+            const eng::Rect& r = playControls[a]->rect;
+            const eng::Rect grown{r.x - gap + 0.5f, r.y - gap + 0.5f, r.w + 2 * gap - 1, r.h + 2 * gap - 1};
+            EXPECT_FALSE(content::rectsOverlap(grown, playControls[b]->rect))
+                << where << ": " << playControls[a]->name << " and " << playControls[b]->name
+                << " are closer than 16 CSS px";
+        }
 }
 
-std::string sizeName(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+std::string sizeName(const Size& s) {
+    std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
+    if (s.ratio != 1.0f) name += " at ratio " + std::to_string(s.ratio).substr(0, 5);
+    return name;
+}
 
 struct Screen {
     const char* name;
@@ -237,6 +281,15 @@ const Screen kCoverScreens[] = {
          EXPECT_TRUE(j.press("settings"));
          EXPECT_TRUE(j.press("comfort"));
      }},
+    {"touch layout page", 7, 0, [](journey::Journey& j) {
+         EXPECT_TRUE(j.press("settings"));
+         EXPECT_TRUE(j.press("settings-play"));
+     }},
+    {"controls page, touch list", 7, 0, [](journey::Journey& j) {
+         EXPECT_TRUE(j.press("settings"));
+         EXPECT_TRUE(j.press("controls"));
+         EXPECT_TRUE(j.press("keys-previous"));
+     }},
     {"colour panel", 7, 0, [](journey::Journey& j) { EXPECT_TRUE(j.press("colours")); }},
     {"stage loading", 7, 1, [](journey::Journey& j) { j.step(1); }},
     {"settings in a run", 7, 1, [](journey::Journey& j) {
@@ -248,19 +301,24 @@ const Screen kCoverScreens[] = {
 };
 
 template <size_t N>
-void checkEverySize(const Screen (&screens)[N]) {
+void checkEverySize(const Screen (&screens)[N], const char* setting = nullptr) {
     Fonts fonts;
+    if (setting) game::SettingsStore::setOverrides({setting});
     for (const Size& size : kSizes) {
         for (const Screen& screen : screens) {
             if (!screen.narrowerThanFourThree && size.w * 3 < size.h * 4) continue;
             eng::Screen::setSize(size.w, size.h);
+            eng::Screen::setPixelsPerCssPx(size.ratio);
             const game::SaveData save = journey::saveWithProgress(screen.progress);
             journey::Journey j(&save, screen.scene);
             screen.reach(j);
-            checkScreen(fonts, j, sizeName(size) + " " + screen.name);
+            checkScreen(fonts, j, sizeName(size) + " " + screen.name + (setting ? std::string(", ") + setting : ""),
+                        size.ratio);
         }
     }
+    if (setting) game::SettingsStore::setOverrides({});
     eng::Screen::setSize(1920, 1080);
+    eng::Screen::setPixelsPerCssPx(1.0f);
 }
 
 }  // namespace
@@ -268,6 +326,17 @@ void checkEverySize(const Screen (&screens)[N]) {
 TEST(ScreenLayout, NoOverlapNoCutAndNoBrokenWordOnAnyScreenAtAnySize) { checkEverySize(kScreens); }
 
 TEST(ScreenLayout, PanelsAndTheLoadingScreenHideAllBeneathThemAtAnySize) { checkEverySize(kCoverScreens); }
+
+// The largest touch layout: the play buttons at 150 % still fit beside each other and the
+// HUD, on the stage and in the settings panel's preview.
+const Screen kLargeButtonScreens[] = {
+    {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
+    {"touch layout page", 7, 0, [](journey::Journey& j) {
+         EXPECT_TRUE(j.press("settings"));
+         EXPECT_TRUE(j.press("settings-play"));
+     }},
+};
+TEST(ScreenLayout, TheLargestButtonSizeStillFitsAtAnySize) { checkEverySize(kLargeButtonScreens, "controlSize=150"); }
 
 // Thumb-sized targets: every button of the play screens is at least 9 mm on a 6-inch 16:9
 // phone (87 px of 720) and at least 2 mm (19 px) from the next.
