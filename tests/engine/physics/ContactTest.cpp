@@ -313,3 +313,59 @@ TEST(Physics, WorldBoundsOnlyWhileTheColliderIsInTheWorld) {
         }
     }
 }
+
+// A collider two levels down follows every way its ancestors' transforms can change, at the
+// next step: the world looks a pose up again only when something on its way up has moved,
+// so each of these ways must count as a move.
+TEST(Contacts, ColliderFollowsEveryChangeOfItsAncestorsAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& top, GameObject& mid, GameObject& other)> change;
+        Vec2 lo, hi;  // the part's box afterwards
+    };
+    // The part: a 1 x 1 box at local (1, 0) under `mid`, which sits at (0, 0) under `top` at (10, 0).
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {10.5f, -0.5f}, {11.5f, 0.5f}},
+        {"top's local position", [](GameObject& top, GameObject&, GameObject&) { top.setLocalPosition({20, 0, 0}); },
+         {20.5f, -0.5f}, {21.5f, 0.5f}},
+        {"mid's world position", [](GameObject&, GameObject& mid, GameObject&) { mid.setPosition({10, 5, 0}); },
+         {10.5f, 4.5f}, {11.5f, 5.5f}},
+        {"top turned a quarter", [](GameObject& top, GameObject&, GameObject&) { top.rotateZ(90); },
+         {9.5f, 0.5f}, {10.5f, 1.5f}},
+        {"mid's local angles", [](GameObject&, GameObject& mid, GameObject&) { mid.setLocalEuler({0, 0, 180}); },
+         {8.5f, -0.5f}, {9.5f, 0.5f}},
+        {"mid's world angles", [](GameObject&, GameObject& mid, GameObject&) { mid.setEulerAngles({0, 0, 180}); },
+         {8.5f, -0.5f}, {9.5f, 0.5f}},
+        {"top scaled twice", [](GameObject& top, GameObject&, GameObject&) { top.setLocalScale({2, 2, 1}); },
+         {11.0f, -1.0f}, {13.0f, 1.0f}},
+        {"mid moved under another parent, local values kept",
+         [](GameObject&, GameObject& mid, GameObject& other) { mid.setParent(&other, false); }, {-4.5f, -0.5f},
+         {-3.5f, 0.5f}},
+        {"mid moved to the top level, world kept",
+         [](GameObject&, GameObject& mid, GameObject&) { mid.setParent(nullptr, true); }, {10.5f, -0.5f},
+         {11.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject& top = w.e.createObject("top");
+        top.setPosition({10, 0, 0});
+        GameObject& mid = w.e.createObject("mid", &top);
+        GameObject& part = w.e.createObject("part", &mid);
+        part.setLocalPosition({1, 0, 0});
+        auto& box = part.addComponent<BoxCollider2D>();
+        box.size = {1, 1};
+        GameObject& other = w.e.createObject("other");
+        other.setPosition({-5, 0, 0});
+        w.frames(2);
+        c.change(top, mid, other);
+        w.frames(1);
+        Vec2 lo, hi;
+        ASSERT_TRUE(box.worldBounds(lo, hi));
+        // Box2D pads its boxes by a small margin.
+        EXPECT_NEAR(lo.x, c.lo.x, 0.05f);
+        EXPECT_NEAR(lo.y, c.lo.y, 0.05f);
+        EXPECT_NEAR(hi.x, c.hi.x, 0.05f);
+        EXPECT_NEAR(hi.y, c.hi.y, 0.05f);
+    }
+}
