@@ -1,16 +1,19 @@
 // What makes a stage feel lived in, added after everything else so that the rest of the
 // scene is built exactly as without it: soft shadows on the floor under the figure, the
-// obstacle parts and the pickups, and the particles of landings, pickups and super dashes.
+// obstacle parts and the pickups, glints twinkling over the brightest stars, and the
+// particles of landings, pickups and super dashes.
 #include <algorithm>
 #include <cmath>
 
 #include "content/StageContext.h"
+#include "content/StageLooks.h"
 #include "content/WorldLayout.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "game/extras/FloorShadows.h"
 #include "game/extras/RunSparkles.h"
+#include "game/extras/SkyTwinkle.h"
 #include "game/player/PlayerController.h"
 
 namespace content {
@@ -69,6 +72,16 @@ void buildStageLife(StageContext& stage) {
     shadows.sortOrder = layout::kSortFloor + 4;  // on the floor and its moving segment, under the trail and every part
     shadows.floorTop = layout::kFloorTop;
     shadows.halfField = layout::kFieldHalfWidth + 1.0f;
+
+    if (stage.background) {
+        eng::GameObject& twinkleObj = e.createObject("SkyTwinkle", stage.world);
+        auto& twinkle = twinkleObj.addComponent<game::SkyTwinkle>();
+        twinkle.sky = stage.background->getComponent<eng::SpriteRenderer>();
+        twinkle.starsOf = brightStarsOf;
+        twinkle.shape.sides = 4;  // a diamond: a glint, not a dot
+        twinkle.shape.size = {0.14f, 0.14f};
+        twinkle.sortOrder = layout::kSortBackground + 1;  // just in front of the sky, behind the land
+    }
 
     eng::GameObject& lifeObj = e.createObject("RunSparkles", stage.world);
     auto& life = lifeObj.addComponent<game::RunSparkles>();

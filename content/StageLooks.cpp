@@ -133,14 +133,18 @@ void gradient(Canvas& c, eng::Color top, eng::Color mid, eng::Color bottom) {
     }
 }
 
-void stars(Canvas& c, int count, eng::Color col, uint32_t seed, float maxY) {
+// The brightest (those that glow) go into `bright`, for the glints that twinkle over them.
+void stars(Canvas& c, int count, eng::Color col, uint32_t seed, float maxY, std::vector<eng::Vec2>& bright) {
     art::Lcg r{seed};
     const float size = std::max(1.0f, c.h() / 540.0f);
     for (int i = 0; i < count; ++i) {
         const float x = r.next() * c.w(), y = r.next() * maxY, b = 0.35f + 0.65f * r.next();
         const float fade = 1.0f - 0.7f * y / maxY;  // dimmer in the haze near the horizon
         c.disc(x, y, size * (b > 0.9f ? 1.6f : 0.9f), col, b * fade);
-        if (b > 0.93f) c.glow(x, y, size, col, 2.0f, 0.25f * fade);  // the brightest glow a little
+        if (b > 0.93f) {
+            c.glow(x, y, size, col, 2.0f, 0.25f * fade);  // the brightest glow a little
+            bright.push_back({x, y});
+        }
     }
 }
 
@@ -186,6 +190,7 @@ void grid(Canvas& c, float horizon, eng::Color line, eng::Color ground) {
 // every job is done so that the ids come out in one fixed order.
 struct Painted {
     eng::TextureData sky, land;
+    std::vector<eng::Vec2> brightStars;
 };
 
 struct LookRecipe {
@@ -235,6 +240,7 @@ Painted paintLook(const LookRecipe& recipe, int w, int h, const std::string& nam
         return art::hazeBand(h, from, peak, to, col, strength);
     };
     Light sun{};
+    std::vector<eng::Vec2> bright;
     switch (recipe.look) {
         case 0: {  // day: the sun high with a wide glow, a bright haze on the far range
             const eng::Color horizon = mix(p.skyBottom, {1, 1, 1, 1}, 0.25f);
@@ -253,7 +259,7 @@ Painted paintLook(const LookRecipe& recipe, int w, int h, const std::string& nam
             sun = light({w * 0.3f, h * 0.56f, 26 * s, mix(p.accent, {1, 1, 1, 1}, 0.3f), 1.6f, 0.6f});
             const art::Haze haze = hazeOver(h * 0.5f, h * 0.66f, h * 0.78f, horizon, 0.35f);
             sky.enlarge(soft);
-            stars(sky, 90, {1, 1, 1, 1}, recipe.seed, h * 0.35f);
+            stars(sky, 90, {1, 1, 1, 1}, recipe.seed, h * 0.35f, bright);
             range(land, features, h * 0.66f, 40 * s, 0.3f, 3, 4, phase + 0.2f, mix(scaled(p.hillFar, 0.7f), horizon, 0.35f), scaled(p.hillFar, 0.6f), &haze);
             range(land, {}, h * 0.83f, 16 * s, 1.0f, 2, 9, phase + 0.5f, mix(scaled(p.hillNear, 0.55f), p.accent, 0.35f), scaled(p.hillNear, 0.45f));
             break;
@@ -275,18 +281,19 @@ Painted paintLook(const LookRecipe& recipe, int w, int h, const std::string& nam
                 if (recipe.motif == 4) windows(land, features, h * 0.66f, 38 * s, p.accent, recipe.seed);
                 range(land, {}, h * 0.84f, 12 * s, 1.0f, 3, 5, phase + 0.1f, mix(scaled(p.hillNear, 0.35f), p.floorTop, 0.3f), scaled(p.hillNear, 0.3f));
             }
-            stars(sky, 420, {1, 1, 1, 1}, recipe.seed * 7 + 3, h * 0.62f);
+            stars(sky, 420, {1, 1, 1, 1}, recipe.seed * 7 + 3, h * 0.62f, bright);
             break;
         }
     }
     sky.disc(sun.x, sun.y, sun.r, sun.colour);
-    return {std::move(sky).finish(name), std::move(land).finish(name + "_land")};
+    return {std::move(sky).finish(name), std::move(land).finish(name + "_land"), std::move(bright)};
 }
 
 // Every sky made so far with the land layer painted for it, and what it was made from.
 struct Made {
     LookLayers layers;
     LookRecipe recipe;
+    std::vector<eng::Vec2> brightStars;  // in the sky's texels, at the size it was painted
 };
 std::vector<Made>& madeLooks() {
     static std::vector<Made> looks;
@@ -336,8 +343,9 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
         const size_t i = todo[k];
         if (out[i]) {
             // Painted again into the textures it had: the renderer sees a new version.
-            for (const Made& m : madeLooks()) {
+            for (Made& m : madeLooks()) {
                 if (m.layers.sky != out[i]) continue;
+                m.brightStars = std::move(painted[k].brightStars);
                 std::pair<eng::TextureId, eng::TextureData*> both[2] = {{m.layers.sky, &painted[k].sky}, {m.layers.land, &painted[k].land}};
                 for (auto& [id, data] : both) {
                     eng::TextureData* d = eng::TextureLibrary::getMutable(id);
@@ -350,7 +358,7 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
         }
         const eng::TextureId sky = eng::TextureLibrary::add(std::move(painted[k].sky));
         const eng::TextureId land = eng::TextureLibrary::add(std::move(painted[k].land));
-        madeLooks().push_back({{sky, land}, recipes[i]});
+        madeLooks().push_back({{sky, land}, recipes[i], std::move(painted[k].brightStars)});
         out[i] = sky;
     }
     return out;
@@ -362,6 +370,12 @@ eng::TextureId landLayerOf(eng::TextureId sky) {
     for (const Made& m : madeLooks())
         if (m.layers.sky == sky) return m.layers.land;
     return 0;
+}
+
+const std::vector<eng::Vec2>* brightStarsOf(eng::TextureId sky) {
+    for (const Made& m : madeLooks())
+        if (m.layers.sky == sky) return &m.brightStars;
+    return nullptr;
 }
 
 std::vector<LookLayers> allLookLayers() {

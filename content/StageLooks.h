@@ -38,6 +38,9 @@ std::vector<eng::TextureId> randomStageTextures();
 // The land layer of a sky made by the two functions above (0 for any other texture), and
 // every pair made so far.
 eng::TextureId landLayerOf(eng::TextureId sky);
+// The brightest stars painted into such a sky (in its texels, x right, y down), for the
+// glints that twinkle over them; empty for a sky without stars, null for any other texture.
+const std::vector<eng::Vec2>* brightStarsOf(eng::TextureId sky);
 std::vector<LookLayers> allLookLayers();
 
 // How fast the two layers scroll: texture widths per second at world speed 1. The sky's

@@ -1,18 +1,21 @@
 // Depth and life on a real stage: the soft shadows on the floor (under a thing, fading
-// with its height, never over what casts them) and the particles of landings, pickups and
-// super dashes, as many as the comfort settings allow.
+// with its height, never over what casts them), the particles of landings, pickups and
+// super dashes, as many as the comfort settings allow, and the glints of a starry sky.
 #include "LookFixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "content/StageLooks.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "game/extras/FloorShadows.h"
 #include "game/extras/RunSparkles.h"
 #include "game/extras/SettingsStore.h"
+#include "game/extras/SkyTwinkle.h"
+#include "game/run/LevelSystem.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/player/PlayerController.h"
 #include "game/run/GameManager.h"
@@ -172,5 +175,39 @@ TEST(RunSparkles, LandingsPickupsAndSuperDashesBurstAsTheComfortSettingsAllow) {
         p->isSDash = false;
         s.step(1);
         EXPECT_FALSE(streak->isPlaying()) << what << ": the streak ends with the super dash";
+    }
+}
+
+TEST(SkyTwinkle, GlintsOnlyOverASkyWithStarsAndNoneWithReducedFlashing) {
+    struct Case {
+        int look;  // 0 day (no stars), 2 night
+        bool reducedFlashing;
+        bool glints;
+    };
+    const Case cases[] = {{2, false, true}, {0, false, false}, {2, true, false}};
+    for (const Case& c : cases) {
+        QuietStage s;
+        ASSERT_TRUE(s.opened);
+        game::SettingsStore::current().edit([&](game::GameSettings& g) { g.reducedFlashing = c.reducedFlashing; });
+        auto* twinkle = s.e.findComponent<game::SkyTwinkle>();
+        auto* levels = s.e.findComponent<game::LevelSystem>();
+        ASSERT_TRUE(twinkle && levels);
+        eng::SpriteRenderer* sky = twinkle->sky.get();
+        ASSERT_NE(sky, nullptr);
+        sky->material.mainTexture = levels->levelTextures[static_cast<size_t>(c.look)];
+        s.step(30);  // the land follows; the glints move on their beats
+        s.e.setTimeScale(0.0f);
+        s.step(1);
+        const std::vector<eng::Vec2>* stars = content::brightStarsOf(sky->material.mainTexture);
+        ASSERT_NE(stars, nullptr);
+        EXPECT_EQ(!stars->empty(), c.look == 2) << "look " << c.look;
+        const Frame with = s.draw();
+        twinkle->setEnabled(false);
+        const size_t changed = differing(with, s.draw()).size();
+        const std::string what = "look " + std::to_string(c.look) + (c.reducedFlashing ? ", reduced flashing" : "");
+        if (c.glints)
+            EXPECT_GT(changed, 20u) << what;
+        else
+            EXPECT_EQ(changed, 0u) << what;
     }
 }
