@@ -99,6 +99,8 @@ std::string helpText() {
            "                         ratio; default: measured in a window, 1 headless)\n"
            "  --css-size WxH         the screen's size in CSS pixels: with --size it gives the pixel ratio,\n"
            "                         with --pixel-ratio the surface size\n"
+           "  --practice LEVEL       with --scene: a practice run from LEVEL (1-5), which the player must\n"
+           "                         have reached on that open stage; it keeps no score, unlock or replay\n"
            "  --unlock-all           developer: open the menu's unlockable set for this visit (not saved)\n"
            "  --ad-unit ID           rewarded ad unit (default: $POLYRUN_AD_UNIT, else the test unit)\n"
            "  --ad-fill MODE         simulated ad network: fill, nofill or fail (default fill)\n"
@@ -127,7 +129,8 @@ std::string helpText() {
 ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     // A replay decides these itself; giving them too would make a different run.
     static constexpr std::string_view kDecidedByReplay[] = {"--scene",   "--seed",    "--frame-time", "--input",
-                                                            "--setting", "--ad-fill", "--data-dir", "--daily", "--challenge"};
+                                                            "--setting", "--ad-fill", "--data-dir", "--daily",
+                                                            "--challenge", "--practice"};
     bool sceneGiven = false;
     std::string_view clashing;
     bool sawSize = false;
@@ -176,6 +179,11 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
             uint64_t n = 0;
             if (!parseUnsigned(v, n) || n == 0) return bad(v, "a positive whole number of frames");
             o.traceEvery = n;
+        } else if (arg == "--practice") {
+            if (!value(v)) return ParseResult::Error;
+            int level = 0;
+            if (!parseInt(v, level) || level < 1 || level > 5) return bad(v, "a level from 1 to 5");
+            o.practiceLevel = level;
         } else if (arg == "--scene") {
             if (!value(v)) return ParseResult::Error;
             if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) return bad(v, "a scene index from 0 to 7");
@@ -276,6 +284,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         }
     }
     if (o.cssWidth > 0 && !resolveCssSize(o, sawSize, error)) return ParseResult::Error;
+    if (o.practiceLevel && (o.scene < 1 || o.scene > 7)) {
+        error = "--practice needs the stage to practise on: --scene 1 to 7.";
+        return ParseResult::Error;
+    }
     if (!o.replayFile.empty() && !clashing.empty()) {
         error = "--replay brings its own stage, seed, frame time, input, settings and save: leave out " +
                 std::string(clashing) + ".";

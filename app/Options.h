@@ -40,6 +40,7 @@ struct Options {
     std::string shareDir;               // --share-dir DIR: where Share writes (default <data dir>/Shared)
     bool checkInvariants = false;   // check the run's rules every frame; exit 3 when one broke
     bool autopilot = false;         // the built-in player plays the stage
+    std::optional<int> practiceLevel;  // --practice: a practice run of --scene from this level
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -265,6 +265,13 @@ int Session::start() {
     }
     eng::Log::info("Seed " + std::to_string(seed_));
     game_.configure(sessionSettings(o_));
+    if (o_.practiceLevel) {
+        std::string why;
+        if (!game_.startPractice(o_.scene, *o_.practiceLevel, why)) {
+            std::cerr << "polyrun: --practice refused: " << why << ".\n";
+            return 2;
+        }
+    }
 
     engine_ = std::make_unique<eng::Engine>();
     eng::Engine& engine = *engine_;

@@ -10,12 +10,15 @@
 #include "game/extras/AttractMode.h"
 #include "game/extras/Autopilot.h"
 #include "game/extras/ReplayRecorder.h"
+#include "engine/platform/Storage.h"
 #include "game/extras/RunInvariants.h"
+#include "game/extras/RunMode.h"
 #include "game/extras/RunTally.h"
 #include "game/extras/SettingsStore.h"
 #include "game/extras/ShareOffer.h"
 #include "game/run/GameManager.h"
 #include "game/save/DataManager.h"
+#include "game/save/SaveFile.h"
 
 namespace content {
 
@@ -37,6 +40,16 @@ void GameSession::configure(const SessionSettings& s) {
     game::ShareOffer::folder = s.shareFolder;
     checkRules_ = s.checkRules;
     autopilotOn_ = s.autopilot;
+}
+
+bool GameSession::startPractice(int stage, int level, std::string& why) {
+    // The save store is made with the first scene; the unlock level is read from its file.
+    game::SaveData record;
+    std::string text;
+    const std::string path = game::DataManager::dataDirectory() + "/SaveData/save.json";
+    if (eng::Storage::exists(path) && eng::Storage::readWholeFile(path, text, nullptr, game::SaveFile::kMaxBytes))
+        game::SaveFile::read(text, record);
+    return game::RunMode::current().setPractice(stage, level, record.gameProgress, &why);
 }
 
 void GameSession::install(eng::Engine& engine) {

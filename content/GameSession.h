@@ -40,6 +40,10 @@ public:
 
     // Before the engine is made: where the game keeps its files and how this run differs.
     void configure(const SessionSettings& settings);
+    // After configure, before the first scene: the run is a practice of `stage` from
+    // `level`. False, with the reason, when the stage is not open in the data folder's save
+    // or the level has not been reached there.
+    bool startPractice(int stage, int level, std::string& why);
     // The game's controls and scenes, on a new engine.
     void install(eng::Engine& engine);
     // Once the first scene has loaded: the rule checks and the autopilot, when asked for.

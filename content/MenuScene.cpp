@@ -33,6 +33,8 @@ const char* const kStageLabels[game::kStageCount] = {"Stage 1", "Stage 2", "Stag
 }  // namespace
 
 void buildMenuScene(eng::Engine& e) {
+    // Whatever was practised, a stage chosen here is an ordinary run.
+    game::RunMode::current().setNormal();
     createKeptServices(e);
     eng::GameObject& cam = createMainCamera(e, stagePalette(0).skyTop);
 

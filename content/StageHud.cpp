@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "game/extras/ChallengeTarget.h"
 #include "game/extras/GameOverWords.h"
+#include "game/extras/PracticeStart.h"
 #include "game/extras/ShareOffer.h"
 #include "game/extras/RunTally.h"
 #include "game/run/GameManager.h"
@@ -162,6 +163,7 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     eng::GameObject& attemptBack = ui::panel(e, &bestBack, "AttemptBack", {1, 0}, {0, -38.0f}, {460, 52},
                                              style::kIconButton, false);
     attemptBack.getComponent<eng::UiRect>()->pivot = {1, 0.5f};
+    canvas->addComponent<game::PracticeStart>().levels = &ls;
     auto& tally = canvas->addComponent<game::RunTally>();
     tally.levels = &ls;
     tally.attemptLine = &ui::label(e, &attemptBack, "AttemptText", kCentre, {0, 0}, {440, 48}, "", 34, style::kText,

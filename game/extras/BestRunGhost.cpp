@@ -45,8 +45,10 @@ void BestRunGhost::onFrame() {
     const bool live = engine().timeScale() > 0.0f;
     const uint64_t f = frame_;
     if (live) ++frame_;
-    // The player's own best follows the setting; a friend's run was asked for.
-    if (track_.empty() || suppressed || (!challenge && !SettingsStore::current().values().showGhost)) {
+    // The player's own best follows the setting; a friend's run was asked for. A practice
+    // run starts past where the best run's track begins: nothing to race.
+    if (track_.empty() || suppressed || RunMode::current().practice() ||
+        (!challenge && !SettingsStore::current().values().showGhost)) {
         Show(-1);
         return;
     }

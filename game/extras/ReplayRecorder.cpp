@@ -61,7 +61,9 @@ void ReplayRecorder::OnSceneLoaded(int sceneIndex) {
         return;
     }
     Finish();
-    if (enabled && isStage(sceneIndex)) Begin(sceneIndex);
+    // A practice run is no visit to keep: it starts where no replay could, and it must not
+    // become the stage's last or best.
+    if (enabled && isStage(sceneIndex) && RunMode::current().keepsRecords()) Begin(sceneIndex);
 }
 
 void ReplayRecorder::Begin(int stage) {

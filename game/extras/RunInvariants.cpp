@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
+#include "game/extras/RunMode.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/run/Stages.h"
@@ -99,6 +100,11 @@ void RunInvariants::startRun(const eng::Engine& engine) {
     runStarted_ = true;
     loggedThisRun_.fill(false);
     levelSpeed_ = gm->sceneIndex == kRandomStage ? 1.5f : 1.0f;
+    // A practice run starts with the level-ups up to its level behind it: each raised the
+    // speed by a step while it was under 2.5, except the one to level 4.
+    if (const RunMode& mode = RunMode::current(); mode.practice())
+        for (int level = 2; level <= mode.practiceLevel; ++level)
+            if (levelSpeed_ < 2.5f && level != 4) levelSpeed_ += kLevelSpeedStep;
     lastScore_ = gm->gameScore;
     lastLevel_ = level_ ? level_->level : 1;
     lastSmashes_ = PlayerController::smashesMade;

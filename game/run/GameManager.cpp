@@ -104,6 +104,8 @@ void GameManager::GameOver() {
         stats.recordDaily(day, score, /*newRun=*/!continueCheck);  // a continued run counts once
         return;
     }
+    // A practice run leaves no trace: no best, no unlock, no notice, no save.
+    if (!RunMode::current().keepsRecords()) return;
 
     DataManager* data = DataManager::instance.get();
     bool stage = isStage(sceneIndex);

@@ -77,13 +77,28 @@ void LevelSystem::onFrame() {
     }
 }
 
-void LevelSystem::LevelUp() {
+void LevelSystem::LevelUp() { LevelStep(true); }
+
+void LevelSystem::SkipToLevel(int target) {
+    // Each level on the way takes effect as its level-up would have made it (speed, look,
+    // music, and the spawner's share through `levelup`), only without the fade.
+    while (gm && level < target && level < 5) LevelStep(false);
+}
+
+void LevelSystem::LevelStep(bool fade) {
     GameManager* g = gm.get();
     if (!g) return;
+    // Without a fade the look changes at once, to what the fade's peak would show.
+    auto changeLook = [&](FadeLook look) {
+        if (fade)
+            startRoutine(look == FadeLook::RandomTexture ? StageRandom() : StageUp());
+        else
+            FadePeak(look, look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0);
+    };
     if (level <= 4) level += 1;
     if (g->worldSpeed < 2.5f) {
         if (level == 4) {
-            if (g->sceneIndex == kRandomStage) startRoutine(StageRandom());
+            if (g->sceneIndex == kRandomStage) changeLook(FadeLook::RandomTexture);
             levelup.raise();
             return;
         }
@@ -92,9 +107,9 @@ void LevelSystem::LevelUp() {
     if (g->sceneIndex == kRandomStage) {
         if (level == 2 || level == 3)
             if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
-        startRoutine(StageRandom());
+        changeLook(FadeLook::RandomTexture);
     } else if (level == 2 || level == 3) {
-        startRoutine(StageUp());
+        changeLook(FadeLook::LevelTexture);
     }
     levelup.raise();
 }

@@ -36,6 +36,8 @@ public:
     void onStart() override;
     void onFrame() override;
     void LevelUp();
+    // A practice run's start: the level-ups up to `target` at once, without their fades.
+    void SkipToLevel(int target);
     void dumpState(nlohmann::ordered_json& root) const override;
 
     int level = 1;
@@ -48,6 +50,7 @@ private:
     eng::Routine StageRandom();  // fade of the random stage: a texture drawn at random
     enum class FadeLook { LevelTexture, RandomTexture };
     eng::Routine Fade(FadeLook look);
+    void LevelStep(bool fade);
     void FadePeak(FadeLook look, int r);
     std::string scoreText = "Score: ";
     std::string bscoreText = "Best Score: ";
