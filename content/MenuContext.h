@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
 #include "game/run/Stages.h"
 
 namespace content {
@@ -18,5 +19,13 @@ struct MenuContext {
 // Title caption, locks and unlock display, colour customisation, ranking board,
 // reset control, dialogue line, screen fitting.
 void buildMenuExtras(MenuContext& menu);
+// The entries of the practice panel and the statistics page, made with the menu's
+// controls; the panels themselves are made over everything else.
+struct MenuRecordEntries {
+    eng::UiButton* stats = nullptr;
+    eng::UiButton* practice = nullptr;
+};
+MenuRecordEntries buildMenuRecordEntries(MenuContext& menu);
+void buildMenuRecordPanels(MenuContext& menu, const MenuRecordEntries& entries);
 
 }  // namespace content

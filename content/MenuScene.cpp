@@ -33,8 +33,6 @@ const char* const kStageLabels[game::kStageCount] = {"Stage 1", "Stage 2", "Stag
 }  // namespace
 
 void buildMenuScene(eng::Engine& e) {
-    // Whatever was practised, a stage chosen here is an ordinary run.
-    game::RunMode::current().setNormal();
     createKeptServices(e);
     eng::GameObject& cam = createMainCamera(e, stagePalette(0).skyTop);
 
@@ -149,7 +147,9 @@ void buildMenuScene(eng::Engine& e) {
     // player chooses a stage, when nothing they win would be kept.
     buildSaveTroubleNotice(e, &canvas, {0.5f, 0}, {0, 36});
 
+    const MenuRecordEntries records = buildMenuRecordEntries(ctx);
     buildMenuExtras(ctx);
+    buildMenuRecordPanels(ctx, records);
     *settingsPanel = &buildSettingsPanel(e, &canvas);
     addMenuBackControl(e, canvas);
 }

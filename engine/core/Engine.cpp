@@ -359,7 +359,9 @@ void Engine::doLoad(const SceneEntry& entry) {
     for (GameObject* r : roots_)
         if (!r->kept_) doomed.push_back(r);
     tearingDown_ = true;  // a whole scene goes: no contact ends between its dying objects
+    unloadingScene_ = true;
     for (GameObject* r : doomed) destroyNow(r);
+    unloadingScene_ = false;
     tearingDown_ = false;
     compactLive();
     sceneIndex_ = entry.index;

@@ -83,6 +83,9 @@ public:
     // True while a whole world is destroyed (a scene unload, the engine's end): no contact
     // events are sent then.
     bool tearingDown() const { return tearingDown_; }
+    // While a scene load destroys the scene it replaces (not when the engine itself goes):
+    // a component's onDestroy may still reach the files the game keeps.
+    bool unloadingScene() const { return unloadingScene_; }
 
     // ---- objects ---------------------------------------------------------------------
     // A new root (or child) object. Outside a build it is live at once.
@@ -218,6 +221,7 @@ private:
     bool resumedThisFrame_ = false;  // this frame's resume phase has run
     bool inPhysics_ = false;
     bool tearingDown_ = false;
+    bool unloadingScene_ = false;
     uint64_t phase_ = 0;
 
     float timeScale_ = 1.0f;

@@ -63,7 +63,7 @@ void ReplayRecorder::OnSceneLoaded(int sceneIndex) {
     Finish();
     // A practice run is no visit to keep: it starts where no replay could, and it must not
     // become the stage's last or best.
-    if (enabled && isStage(sceneIndex) && RunMode::current().keepsRecords()) Begin(sceneIndex);
+    if (enabled && isStage(sceneIndex) && !RunMode::current().practice()) Begin(sceneIndex);
 }
 
 void ReplayRecorder::Begin(int stage) {

@@ -31,6 +31,7 @@ void RunTally::onStart() {
     GameManager* g = gm_.get();
     // The attract mode's runs are the game's, not the player's.
     counting_ = g && isStage(g->sceneIndex) && !RunStats::writesSuspended;
+    stage_ = g ? g->sceneIndex : 0;
     practice_ = RunMode::current().practice();
     gameOversSeen_ = GameManager::gameOverCount;
     smashesAt_ = PlayerController::smashesMade;
@@ -116,15 +117,14 @@ void RunTally::OnGameOver() {
 }
 
 void RunTally::Flush() {
-    GameManager* g = gm_.get();
-    if (!counting_ || !g) return;
-    RunStats::current().addPlay(g->sceneIndex, TakePlay());
+    // The run manager may be gone already: the stage is unloading.
+    if (counting_) RunStats::current().addPlay(stage_, TakePlay());
 }
 
 // Leaving the stage reports the rest of the run; the engine's own teardown does not, since
-// by then the data folder may be gone (the runner flushes before it quits).
+// by then the data folder may be gone (the runner reports before it quits).
 void RunTally::onDestroy() {
-    if (!engine().tearingDown()) Flush();
+    if (engine().unloadingScene()) Flush();
     if (instance.get() == this) instance.reset();
 }
 

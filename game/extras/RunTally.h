@@ -51,6 +51,7 @@ private:
 
     eng::Ref<GameManager> gm_;
     bool counting_ = false;  // a stage run of the player's own (not the attract mode's)
+    int stage_ = 0;
     bool practice_ = false;
     bool finished_ = false;  // the run has had its first game over
     bool continued_ = false;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Kills the real game with SIGKILL at random moments while it saves in a loop (the menu's
 # colour buttons, one press a frame, each press a save), alone and as two copies on one data
-# folder. After every kill save.json must be a whole record the game wrote, and the next
-# start must read it without a complaint.
+# folder; then while it writes its statistics in a loop (a retry from the pause panel every
+# few frames, each retry a new run counted). After every kill save.json and stats.json must
+# be whole files the game wrote, and the next start must read them without a complaint.
 #
-#   tests/crash/save_kill_test.sh [POLYRUN] [SINGLE_KILLS] [DOUBLE_KILLS]
+#   tests/crash/save_kill_test.sh [POLYRUN] [SINGLE_KILLS] [DOUBLE_KILLS] [STATS_KILLS]
 set -euo pipefail
 exe=${1:-build/default/polyrun}
 single=${2:-30}
 double=${3:-10}
+stats_kills=${4:-12}
 work=$(mktemp -d)
 # The loops run with stderr closed off (bash reports each killed job there); what this
 # script has to say goes to the real stderr, kept as fd 3.
@@ -25,6 +27,33 @@ with open(sys.argv[1], "w") as out:
     for f in range(2, 60000):
         out.write(f"{f} color-{shapes[f % 3]}-{colours[(f // 3) % 7]}\n")
 PY
+
+# Every third frame a pause and a retry: a new run, and so a statistics write, each time.
+python3 - "$work/retries.txt" <<'PY'
+import sys
+with open(sys.argv[1], "w") as out:
+    for f in range(30, 60000, 3):
+        out.write(f"{f} pause\n{f + 1} retry\n")
+PY
+
+# True when $1 is a statistics file the game could have written.
+check_stats() {
+  python3 - "$1" <<'PY'
+import json, sys
+rec = json.loads(open(sys.argv[1], 'rb').read(), object_pairs_hook=lambda kv: kv)
+assert [k for k, _ in rec] == ["version", "stages", "daily"], rec
+d = dict(rec)
+assert d["version"] == 1
+assert [k for k, _ in d["stages"]] == [str(i) for i in range(1, 8)]
+counts = ["started", "finished", "sinceBest", "bestLevel", "practiceRuns", "holeDeaths", "heartDeaths",
+          "smashes", "pickups", "continues"]
+for _, stage in d["stages"]:
+    assert [k for k, _ in stage] == counts + ["seconds", "partDeaths"], stage
+    s = dict(stage)
+    assert all(isinstance(s[k], int) and s[k] >= 0 for k in counts), s
+    assert isinstance(s["seconds"], float) and s["seconds"] >= 0
+PY
+}
 
 # True when $1 is a record the game could have written (members, order, types, ranges).
 check_record() {
@@ -119,5 +148,42 @@ for ((i = 1; i <= double; ++i)); do
   verify "$data" "double kill $i"
 done 2>/dev/null
 
+# The statistics: killed among the retries' writes. A clean start of the stage reads the
+# file (and clears a temporary one) without a word.
+stats_run() {  # data dir
+  "$exe" --headless --scene 1 --frames 60000 --seed 1 --data-dir "$1" --input "$work/retries.txt" >/dev/null 2>&1 &
+  started=$!
+}
+stats_changed=0
+for ((i = 1; i <= stats_kills; ++i)); do
+  data="$work/stats"
+  before=$(stat -c %i "$data/SaveData/stats.json" 2>/dev/null || true)
+  stats_run "$data"
+  pid=$started
+  sleep "$(random_delay)"
+  kill -KILL "$pid" 2>/dev/null || true
+  { wait "$pid"; } 2>/dev/null || true
+  stats="$data/SaveData/stats.json"
+  [ "$(stat -c %i "$stats" 2>/dev/null || true)" != "$before" ] && stats_changed=$((stats_changed + 1))
+  if [ -e "$stats" ] && ! check_stats "$stats" 2>"$work/why.txt"; then
+    echo "save_kill_test: stats kill $i: stats.json is not a whole file:" >&3
+    head -c 400 "$stats" | od -c | head -20 >&3
+    cat "$work/why.txt" >&3
+    exit 1
+  fi
+  "$exe" --headless --scene 1 --frames 2 --seed 1 --data-dir "$data" --log "$work/check.log" >/dev/null 2>&1
+  if grep -E '^(WARN|ERROR)' "$work/check.log" | grep -qv 'No audio device'; then
+    echo "save_kill_test: stats kill $i: the next start complained:" >&3
+    grep -E '^(WARN|ERROR)' "$work/check.log" >&3
+    exit 1
+  fi
+  if ls "$data/SaveData" | grep -q 'tmp'; then
+    echo "save_kill_test: stats kill $i: temporary files survive a clean start: $(ls "$data/SaveData")" >&3
+    exit 1
+  fi
+  check_stats "$stats"
+done 2>/dev/null
+
 echo "save_kill_test: a whole run takes ${run_seconds:0:5} s; $single single kills ($alive mid-run, $changed after saves of their own) and $double" \
-  "double kills (a copy said the folder was in use in $in_use): every save.json a whole record"
+  "double kills (a copy said the folder was in use in $in_use): every save.json a whole record;" \
+  "$stats_kills kills among statistics writes ($stats_changed after writes of their own): every stats.json whole"
