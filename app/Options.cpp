@@ -284,6 +284,10 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& o, std::str
         }
     }
     if (o.cssWidth > 0 && !resolveCssSize(o, sawSize, error)) return ParseResult::Error;
+    if (o.practiceLevel && (!o.daily.empty() || !o.challenge.empty())) {
+        error = "--practice is a run of its own: leave out " + std::string(o.daily.empty() ? "--challenge" : "--daily") + ".";
+        return ParseResult::Error;
+    }
     if (o.practiceLevel && (o.scene < 1 || o.scene > 7)) {
         error = "--practice needs the stage to practise on: --scene 1 to 7.";
         return ParseResult::Error;

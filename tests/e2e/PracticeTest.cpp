@@ -228,6 +228,7 @@ TEST_F(PracticeTest, TheRunnerRefusesALevelNotReachedAndPlaysOneThatWas) {
         {"--headless --practice 1 --frames 5", 2, "--scene 1 to 7"},
         {"--headless --scene 1 --practice 6 --frames 5", 2, "a level from 1 to 5"},
         {"--headless --scene 2 --practice 1 --frames 5", 2, "not open"},
+        {"--headless --daily 2027-01-01 --practice 1 --frames 5", 2, "leave out --daily"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.args);
