@@ -368,3 +368,52 @@ TEST(ScreenLayout, PlayScreenTargetsAreNineMillimetresAndTwoApart) {
     }
     eng::Screen::setSize(1920, 1080);
 }
+
+// The touch layout setting reaches the play buttons at once, whatever else moved them: a
+// shape button that a switch moved keeps its slot when the size changes, and the
+// left-handed swap mirrors the buttons at their new size.
+TEST(ScreenLayout, TheTouchLayoutSettingResizesFadesAndMirrorsThePlayButtonsAtOnce) {
+    constexpr float kRatio = 3.0f;
+    eng::Screen::setSize(2532, 1170);
+    eng::Screen::setPixelsPerCssPx(kRatio);
+    game::SettingsStore::setOverrides({});
+    const game::SaveData save = journey::saveWithProgress(7);
+    journey::Journey j(&save, 1);
+    ASSERT_TRUE(j.waitForLanding());
+    auto rectOf = [&j](const char* name) {
+        eng::GameObject* o = j.e().find(name);
+        return o ? o->getComponent<eng::UiRect>()->rect() : eng::Rect{};
+    };
+    auto centreX = [](const eng::Rect& r) { return r.x + r.w * 0.5f; };
+    const float unitsPerCss = eng::Canvas::unitsPerCssPx();
+    EXPECT_NEAR(rectOf("JumpButton").h / unitsPerCss, 56.0f, 0.5f) << "the floor, not the reference 132 units";
+
+    // The circle's button takes the slot of the square's, which was pressed: beside the
+    // jump button, where it never stood before.
+    const eng::Rect squareSlot = rectOf("ShapeSquareM");
+    ASSERT_TRUE(j.press("square"));
+    EXPECT_NEAR(centreX(rectOf("ShapeCircleM")), centreX(squareSlot), 0.5f);
+
+    game::SettingsStore::current().edit([](game::GameSettings& s) {
+        s.controlSize = 150;
+        s.controlOpacity = 40;
+    });
+    j.step(1);
+    const eng::Rect jump = rectOf("JumpButton"), dash = rectOf("DashButton");
+    const eng::Rect circle = rectOf("ShapeCircleM"), triangle = rectOf("ShapeTriangleM");
+    EXPECT_NEAR(jump.h / unitsPerCss, 84.0f, 0.5f);
+    EXPECT_NEAR(circle.h / unitsPerCss, 84.0f, 0.5f);
+    EXPECT_GT(centreX(circle), centreX(triangle)) << "the circle's button stays beside the jump button";
+    EXPECT_FALSE(content::rectsOverlap(circle, triangle));
+    EXPECT_FALSE(content::rectsOverlap(circle, jump));
+    EXPECT_FLOAT_EQ(j.e().find("JumpButton")->getComponent<eng::UiRect>()->groupAlpha, 0.4f);
+
+    game::SettingsStore::current().edit([](game::GameSettings& s) { s.leftHanded = true; });
+    j.step(1);
+    const eng::Rect leftJump = rectOf("JumpButton");
+    EXPECT_LT(centreX(leftJump), centreX(rectOf("DashButton")));
+    EXPECT_NEAR(leftJump.h, jump.h, 0.01f) << "mirrored at its new size";
+    EXPECT_NEAR(leftJump.x, dash.x, 0.5f) << "in the lower left corner, where the dash button stood";
+    eng::Screen::setSize(1920, 1080);
+    eng::Screen::setPixelsPerCssPx(1.0f);
+}

@@ -195,6 +195,13 @@ TEST(Runner, BadArgumentsAndInputFilesExitWithTwoAndOneMessage) {
         {"--headless --frames 1 --size 16384x16384", "--size"},
         {"--headless --frames 1 --size 7681x4320", "--size"},
         {"--headless --frames 1 --size 7680x4321", "--size"},
+        {"--headless --frames 1 --pixel-ratio 9", "--pixel-ratio"},
+        {"--headless --frames 1 --pixel-ratio 0.4", "--pixel-ratio"},
+        {"--headless --frames 1 --css-size 844", "--css-size"},
+        // A surface that is not the CSS size times the ratio is a mistake in the command.
+        {"--headless --frames 1 --size 2532x1170 --css-size 800x390", "disagree"},
+        {"--headless --frames 1 --size 2532x1170 --css-size 844x390 --pixel-ratio 2", "disagree"},
+        {"--headless --frames 1 --css-size 3000x2000 --pixel-ratio 3", "7680x4320"},
         // An unset variable in a script must not land on the player's real save.
         {"--headless --frames 1 --data-dir \"\"", "--data-dir"},
         {"--headless --frames 1 --input \"" + (dir / "nul.bin").string() + "\"", "nul.bin:1"},
@@ -222,6 +229,19 @@ TEST(Runner, LimitsAcceptTheirBoundaryValues) {
     }
 }
 
+TEST(Runner, ACssSizeAndPixelRatioGiveTheSurfaceAPhoneHas) {
+    fs::path dir = scratch("css-size");
+    // 915 x 412 CSS pixels at 2.625: device pixels are whole, 2402 x 1082.
+    ASSERT_EQ(runPolyrun("--headless --frames 2 --seed 1 --css-size 915x412 --pixel-ratio 2.625 --dump-state \"" +
+                             (dir / "out.json").string() + "\" --data-dir \"" + (dir / "data").string() + "\"",
+                         dir),
+              0)
+        << readFile(dir / "stderr.txt");
+    auto j = nlohmann::json::parse(readFile(dir / "out.json"));
+    EXPECT_EQ(j["Screen"]["width"], 2402);
+    EXPECT_EQ(j["Screen"]["height"], 1082);
+}
+
 TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     fs::path dir = scratch("help");
     ASSERT_EQ(runPolyrun("--help", dir), 0);
@@ -229,7 +249,8 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     for (const char* opt : {"--headless", "--scene", "--seed", "--frame-time", "--frames", "--seconds",
                             "--until-game-over", "--input", "--dump-state", "--screenshot", "--data-dir", "--log",
                             "--fullscreen", "--size", "--unlock-all", "--ad-unit", "--ad-fill", "--trace",
-                            "--trace-every", "--trace-max-mb", "--check-invariants", "--autopilot"})
+                            "--trace-every", "--trace-max-mb", "--check-invariants", "--autopilot",
+                            "--pixel-ratio", "--css-size"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
 }
 
