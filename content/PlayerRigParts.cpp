@@ -36,7 +36,7 @@ eng::TextureId visionMaskTexture() {
     // at one texel per screen pixel; painted again when the screen's size has changed.
     const int size = art::texelsFor(kVisionTile);
     eng::TextureId id = eng::TextureLibrary::find(kName);
-    if (const eng::TextureData* have = eng::TextureLibrary::get(id); have && have->width == size && !have->pixels.empty())
+    if (const eng::TextureData* have = eng::TextureLibrary::get(id); have && have->width == size && eng::TextureLibrary::painted(have))
         return id;
     eng::TextureData t;
     t.name = kName;

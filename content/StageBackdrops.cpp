@@ -166,13 +166,10 @@ eng::TextureId tileTexture(int sceneIndex) {
         current = stage;
     }
     for (int i = 0; i < 7; ++i)
-        if (eng::TextureData* d = i + 1 != current && i + 1 != previous ? eng::TextureLibrary::getMutable(made[i]) : nullptr) {
-            d->pixels.clear();
-            d->pixels.shrink_to_fit();
-        }
+        if (i + 1 != current && i + 1 != previous) eng::TextureLibrary::letGo(made[i]);
     eng::TextureId& id = made[stage - 1];
     const eng::TextureData* have = eng::TextureLibrary::get(id);
-    if (have && have->width == w && have->height == h && !have->pixels.empty()) return id;
+    if (have && have->width == w && have->height == h && eng::TextureLibrary::painted(have)) return id;
     const StagePalette& pal = stagePalette(stage);
     Paint paint(w, h);
     Lcg rng{static_cast<uint32_t>(stage * 7919 + 17)};

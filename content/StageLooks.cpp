@@ -319,11 +319,8 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
     for (Made& m : madeLooks()) {
         const bool wanted = stageOf(m.recipe) == current || stageOf(m.recipe) == previous;
         for (eng::TextureId id : {m.layers.sky, m.layers.land}) {
-            eng::TextureData* d = eng::TextureLibrary::getMutable(id);
-            if (d && (!wanted || d->width != w || d->height != h)) {
-                d->pixels.clear();
-                d->pixels.shrink_to_fit();
-            }
+            const eng::TextureData* d = eng::TextureLibrary::get(id);
+            if (d && (!wanted || d->width != w || d->height != h)) eng::TextureLibrary::letGo(id);
         }
     }
     std::vector<eng::TextureId> out(recipes.size(), 0);
@@ -332,7 +329,7 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
         for (const Made& m : madeLooks())
             if (sameRecipe(m.recipe, recipes[i])) out[i] = m.layers.sky;
         const eng::TextureData* d = eng::TextureLibrary::get(out[i]);
-        if (!d || d->pixels.empty()) todo.push_back(i);
+        if (!eng::TextureLibrary::painted(d)) todo.push_back(i);
     }
     std::vector<Painted> painted(todo.size());
     art::runJobs(todo.size(), [&](size_t k) {

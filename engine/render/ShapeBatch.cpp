@@ -26,14 +26,19 @@ SDL_Color drawColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b),
 
 TexRef TextureCache::get(TextureId id) {
     if (id <= 0 || !renderer_) return {};
-    const TextureData* data = TextureLibrary::get(id);
+    TextureData* data = TextureLibrary::getMutable(id);
     if (!data || data->width <= 0 || data->height <= 0) return {};
     const size_t count = static_cast<size_t>(data->width) * static_cast<size_t>(data->height);
-    if (data->pixels.size() < count) return {};
     if (static_cast<size_t>(id) >= entries_.size()) entries_.resize(static_cast<size_t>(id) + 1);
     Entry& e = entries_[static_cast<size_t>(id)];
     const bool fresh = e.data == data && e.version == data->version && e.width == data->width &&
                        e.height == data->height && (soft_ ? !e.argb.empty() : e.texture != nullptr);
+    if (!fresh && data->pixels.size() < count) {
+        // Let go (or never painted): what this cache holds of it goes too.
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = Entry{};
+        return {};
+    }
     if (!fresh) {
         if (soft_) {
             // RGBA (red in the high byte) to the surface's ARGB, once per version.
@@ -59,6 +64,15 @@ TexRef TextureCache::get(TextureId id) {
             }
             padClearTexels(data->pixels.data(), data->width, data->height, padded_);
             SDL_UpdateTexture(e.texture, nullptr, padded_.data(), data->width * 4);
+            // The GPU has the picture now: no CPU copy of it stays, nor of the upload
+            // (a painted backdrop is megabytes; small textures keep the scratch's room).
+            data->pixels.clear();
+            data->pixels.shrink_to_fit();
+            data->released = true;
+            if (padded_.capacity() > kKeptUploadTexels) {
+                padded_.clear();
+                padded_.shrink_to_fit();
+            }
         }
         e.data = data;
         e.version = data->version;
@@ -104,8 +118,15 @@ void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& o
 }
 
 void TextureCache::clear() {
-    for (Entry& e : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (size_t id = 0; id < entries_.size(); ++id) {
+        Entry& e = entries_[id];
+        if (!e.texture) continue;
+        SDL_DestroyTexture(e.texture);
+        // The only copy of a released picture was this one: it is unpainted now, and
+        // whoever made it paints it again when it is asked for.
+        if (TextureData* d = TextureLibrary::getMutable(static_cast<TextureId>(id)); d && d->released && e.data == d)
+            TextureLibrary::letGo(static_cast<TextureId>(id));
+    }
     entries_.clear();
 }
 

@@ -42,7 +42,9 @@ void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& o
 // Uploads each library texture once and again whenever its version moves on.
 class TextureCache {
 public:
-    // With `soft`, textures are kept as ARGB pixels for the headless rasteriser.
+    // With `soft`, textures are kept as ARGB pixels for the headless rasteriser (and the
+    // library keeps its pixels: tests and other renderers read them); a window's renderer
+    // takes the pixels of each texture it uploads and the library lets them go.
     void setRenderer(SDL_Renderer* r, bool soft) {
         renderer_ = r;
         soft_ = soft;
@@ -69,6 +71,7 @@ private:
     bool soft_ = false;
     std::vector<Entry> entries_;  // indexed by TextureId
     std::vector<uint32_t> padded_;  // the texels of the upload under way
+    static constexpr size_t kKeptUploadTexels = 256 * 1024;
     uint64_t uploads_ = 0;
 };
 

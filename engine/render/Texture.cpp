@@ -33,6 +33,15 @@ TextureId TextureLibrary::find(const std::string& name) {
 }
 
 size_t TextureLibrary::count() { return table().size(); }
+
+void TextureLibrary::letGo(TextureId id) {
+    TextureData* d = getMutable(id);
+    if (!d || !painted(d)) return;
+    d->pixels.clear();
+    d->pixels.shrink_to_fit();
+    d->released = false;
+    ++d->version;  // what a renderer holds of it is stale
+}
 void TextureLibrary::clear() { table().clear(); }
 
 }  // namespace eng

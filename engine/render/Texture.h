@@ -19,6 +19,9 @@ struct TextureData {
     std::vector<uint32_t> pixels;  // RGBA8888, row-major, top row first
     bool repeat = true;            // drawn tiled when the material offsets it
     uint32_t version = 1;          // bumped when the pixels change (re-upload)
+    // The pixels went to a window's renderer and were let go here: the texture is still
+    // drawn, from the renderer's copy (the CPU keeps no second copy of the art).
+    bool released = false;
 };
 
 // What one texture covered in a drawn frame: its size in texels and the bounds of the
@@ -43,6 +46,11 @@ public:
     static TextureId find(const std::string& name);
     static size_t count();
     static void clear();
+    // Whether a texture has its picture, here or in a window's renderer.
+    static bool painted(const TextureData* data) { return data && (!data->pixels.empty() || data->released); }
+    // Lets a texture's picture go, here and (at its next draw) in the renderer: it is
+    // drawn as nothing until it is painted again.
+    static void letGo(TextureId id);
 
     // Clamps each channel to 0..1. Inline: the art's painting packs every texel it blends.
     static uint32_t pack(Color c) {

@@ -1,0 +1,86 @@
+// Where a texture's picture lives: a window's renderer takes the pixels of what it uploads
+// and the library lets them go (the art is megabytes; the CPU keeps no second copy), yet
+// the texture is still drawn and counts as painted; a picture let go leaves the renderer
+// too; the renderer's end hands its pictures back as unpainted. The headless rasteriser
+// leaves the library its pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/render/ShapeBatch.h"
+
+using namespace eng;
+using namespace eng::render;
+
+namespace {
+
+struct SoftwareGpu : ::testing::Test {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    void SetUp() override {
+        target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(target);  // a renderer of SDL's, as a window has
+        ASSERT_NE(sdl, nullptr);
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
+        TextureLibrary::clear();
+    }
+    static TextureId picture(uint32_t texel) {
+        TextureData d;
+        d.name = "art";
+        d.width = 8;
+        d.height = 4;
+        d.pixels.assign(32, texel);
+        return TextureLibrary::add(std::move(d));
+    }
+};
+
+}  // namespace
+
+TEST_F(SoftwareGpu, AWindowKeepsTheOnlyCopyOfWhatItUploaded) {
+    TextureCache cache;
+    cache.setRenderer(sdl, false);
+    const TextureId id = picture(0xff0000ffu);
+    const TextureData* d = TextureLibrary::get(id);
+
+    SDL_Texture* gpu = cache.get(id).gpu;
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_TRUE(d->pixels.empty()) << "the CPU copy goes once the GPU has it";
+    EXPECT_TRUE(d->released);
+    EXPECT_TRUE(TextureLibrary::painted(d));
+    EXPECT_EQ(cache.get(id).gpu, gpu) << "drawn again from the GPU's copy, not uploaded again";
+    EXPECT_EQ(cache.uploadCount(), 1u);
+
+    // Let go by the art cache: it stops being drawn, and the GPU's copy goes with it.
+    TextureLibrary::letGo(id);
+    EXPECT_FALSE(TextureLibrary::painted(d));
+    EXPECT_EQ(cache.get(id).gpu, nullptr);
+
+    // Painted again: uploaded again, and let go here again.
+    TextureData* m = TextureLibrary::getMutable(id);
+    m->pixels.assign(32, 0x00ff00ffu);
+    ++m->version;
+    EXPECT_NE(cache.get(id).gpu, nullptr);
+    EXPECT_EQ(cache.uploadCount(), 2u);
+    EXPECT_TRUE(d->pixels.empty());
+
+    // The renderer ends: nothing holds the picture any more, so it is unpainted and its
+    // maker paints it again when asked.
+    cache.clear();
+    EXPECT_FALSE(TextureLibrary::painted(d));
+}
+
+TEST_F(SoftwareGpu, TheHeadlessRasteriserLeavesTheLibraryItsPixels) {
+    TextureCache cache;
+    cache.setRenderer(sdl, true);
+    const TextureId id = picture(0x00ff00ffu);
+    EXPECT_NE(cache.get(id).argb, nullptr);
+    const TextureData* d = TextureLibrary::get(id);
+    EXPECT_EQ(d->pixels.size(), 32u);
+    EXPECT_FALSE(d->released);
+    cache.clear();
+    EXPECT_EQ(d->pixels.size(), 32u);
+}
