@@ -1,11 +1,9 @@
 package net.polyrun.app;
 
 import android.os.Vibrator;
-import android.webkit.JavascriptInterface;
 
 /**
- * The one thing the page may ask of the phone: a short vibration. The pattern comes from
- * the page as text ("30,40,30": on, off, on, in milliseconds) and is bounded in steps,
+ * A short vibration for the page (through PageHost). The pattern comes from the page as text ("30,40,30": on, off, on, in milliseconds) and is bounded in steps,
  * in each step's length and in total, so no page can keep the motor running.
  */
 @SuppressWarnings("deprecation")  // the vibrate form every phone from API 24 up answers
@@ -22,8 +20,7 @@ final class Haptics {
     }
 
     /** Vibrates the pattern once; false (and nothing happens) when it is out of bounds. */
-    @JavascriptInterface
-    public boolean vibrate(String pattern) {
+    boolean vibrate(String pattern) {
         long[] steps = parse(pattern);
         if (steps == null || vibrator == null || !vibrator.hasVibrator()) return false;
         long[] timings = new long[steps.length + 1];  // the phone's form starts with a delay

@@ -113,7 +113,8 @@ public class PolyrunActivity extends Activity {
         settings.setAllowContentAccess(false);
         settings.setMediaPlaybackRequiresUserGesture(false);
         web.setWebViewClient(new Host(new AssetLoader(getAssets())));
-        web.addJavascriptInterface(new Haptics((Vibrator) getSystemService(Context.VIBRATOR_SERVICE)), "PolyrunHost");
+        web.addJavascriptInterface(
+                new PageHost(new Haptics((Vibrator) getSystemService(Context.VIBRATOR_SERVICE)), this), "PolyrunHost");
         setContentView(web);
         hideSystemBars();
         if (Build.VERSION.SDK_INT >= 33) {

@@ -90,6 +90,7 @@ public final class AppTest {
         assetLoader(Paths.get(args[1]));
         navigation();
         vibration();
+        sharing();
         if (!failures.isEmpty()) {
             for (String f : failures) System.err.println("FAIL " + f);
             System.exit(1);
@@ -135,7 +136,8 @@ public final class AppTest {
         List<String> exposed = new ArrayList<>();
         for (Method m : host.getClass().getDeclaredMethods())
             if (java.lang.reflect.Modifier.isPublic(m.getModifiers())) exposed.add(m.getName());
-        check(exposed.equals(Arrays.asList("vibrate")), "the page reaches vibrate and nothing else: " + exposed);
+        java.util.Collections.sort(exposed);
+        check(exposed.equals(Arrays.asList("share", "vibrate")), "the page reaches vibrate and share, nothing else: " + exposed);
         check(!r.app.finished, "running");
     }
 
@@ -348,7 +350,7 @@ public final class AppTest {
     static void vibration() {
         section = "vibrate";
         Run r = new Run(s -> "null");
-        Haptics h = (Haptics) r.web.interfaces.get("PolyrunHost");
+        PageHost h = (PageHost) r.web.interfaces.get("PolyrunHost");
         Object[][] cases = {
             {"30", new long[] {0, 30}},
             {"30,40,30", new long[] {0, 30, 40, 30}},
@@ -383,5 +385,29 @@ public final class AppTest {
         }
         String longText = new String(new char[129]).replace('\0', '1');
         check(!h.vibrate(longText), "an overlong text is refused");
+    }
+
+    /** A challenge goes to the phone's share sheet as text; anything unfit to send goes nowhere. */
+    static void sharing() {
+        section = "share";
+        Run r = new Run(s -> "null");
+        PageHost h = (PageHost) r.web.interfaces.get("PolyrunHost");
+        ContextWrapper.started.clear();
+        String text = "Beat my run in Polyrun! Code P1-S3-8J8Y763VJ5JB8-27-3MYH";
+        check(h.share("Polyrun challenge", text), "a challenge is sent");
+        check(ContextWrapper.started.size() == 1, "one sheet opens");
+        Intent chooser = ContextWrapper.started.isEmpty() ? null : ContextWrapper.started.get(0);
+        check(chooser != null && chooser.target != null && Intent.ACTION_SEND.equals(chooser.target.action)
+                && "text/plain".equals(chooser.target.type) && text.equals(chooser.target.extras.get(Intent.EXTRA_TEXT))
+                && "Polyrun challenge".contentEquals(chooser.title), "the sheet offers the text to send");
+        String[][] refused = {
+            {"Polyrun challenge", null}, {null, text}, {"", text}, {"Polyrun challenge", ""},
+            {"Polyrun challenge", "line one\nline two"}, {"Polyrun challenge", new String(new char[501]).replace('\0', 'a')},
+            {new String(new char[81]).replace('\0', 't'), text},
+        };
+        for (String[] c : refused) {
+            ContextWrapper.started.clear();
+            check(!h.share(c[0], c[1]) && ContextWrapper.started.isEmpty(), "refused: " + c[0] + " / " + c[1]);
+        }
     }
 }
