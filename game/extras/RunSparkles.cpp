@@ -38,8 +38,8 @@ void RunSparkles::burst(eng::ParticleEffect* fx, eng::Vec3 at, int full) {
 void RunSparkles::onFrame() {
     GameManager* gm = GameManager::instance.get();
     const int hp = gm ? gm->hp : -1;
-    bool streaking = false;
-    eng::Vec3 streakAt{};
+    bool streaking = false, healed = false;
+    eng::Vec3 streakAt{}, healAt{};
     for (size_t i = 0; i < figures.size(); ++i) {
         PlayerController* p = figures[i].get();
         Seen& seen = seen_[i];
@@ -54,8 +54,11 @@ void RunSparkles::onFrame() {
         const eng::Vec3 middle{feet.x, 0.5f * (lo.y + hi.y), 0.0f};
         if (p->isGround && !seen.ground && seen.airFrames >= airFramesForDust) burst(dust.get(), feet, fullBursts_[0]);
         if (p->isSDash && !seen.superDash) burst(sparkle.get(), middle, fullBursts_[1]);
-        // A heart taken: the run's hearts went up while this figure plays.
-        if (hp_ >= 0 && hp == hp_ + 1) burst(sparkle.get(), middle, fullBursts_[1]);
+        // A heart taken: the run's hearts went up by one while this figure plays.
+        if (hp_ >= 0 && hp == hp_ + 1 && !healed) {
+            healed = true;
+            healAt = middle;
+        }
         if (p->isSDash) {
             streaking = true;
             streakAt = {lo.x, middle.y, 0.0f};
@@ -65,6 +68,7 @@ void RunSparkles::onFrame() {
         seen.superDash = p->isSDash;
     }
     hp_ = hp;
+    if (healed) burst(sparkle.get(), healAt, fullBursts_[1]);
     eng::ParticleEffect* s = streak.get();
     if (!s) return;
     const bool wanted = streaking && allowedShare() > 0.0f;

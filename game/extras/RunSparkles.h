@@ -1,6 +1,6 @@
 // Small particles where a moment of play deserves one: dust where the figure lands, a
 // sparkle where it takes a pickup, a streak behind it through a super dash. Each effect
-// is a pool made with the stage, so a frame never allocates. Fewer, calmer particles with
+// is a pool made with the stage, so a frame never allocates. A third of the particles with
 // reduced flashing or without camera shake, none with both.
 #pragma once
 
@@ -12,7 +12,6 @@
 
 namespace game {
 
-class GameManager;
 class PlayerController;
 
 class RunSparkles : public eng::Component {
