@@ -16,6 +16,13 @@ std::string withoutSeed(std::string dump) {
     return std::regex_replace(dump, std::regex("INFO Seed [0-9]+"), "INFO Seed 0");
 }
 
+// `before`, then Share pressed every 20 frames from frame 600: whichever press finds the
+// game-over panel up shares the run (its frame is not known beforehand).
+std::string thenShare(std::string before) {
+    for (int f = 600; f <= 6000; f += 20) before += std::to_string(f) + " share\n";
+    return before;
+}
+
 }  // namespace
 
 TEST(DailyRunProcess, TwoPlayersOnOneDateRunOneCourseAndItsReplayPlaysBack) {
@@ -61,9 +68,7 @@ TEST(DailyRunProcess, BadDatesAndClashingOptionsAreRefusedWithExitTwo) {
 TEST(ChallengeProcess, ASharedRunRacesInAnotherFolderAndHostileFilesExitTwoWithOneLine) {
     const fs::path dir = scratchFolder("challenge_share");
     // Play stage 1 to its game over and press Share on the panel.
-    std::string input = "60 jump\n200 jump\n";
-    for (int f = 600; f <= 6000; f += 20) input += std::to_string(f) + " share\n";
-    spill(dir / "input.txt", input);
+    spill(dir / "input.txt", thenShare("60 jump\n200 jump\n"));
     ASSERT_EQ(polyrun("--headless --scene 1 --seed 4 --frames 6001 --input " + quoted(dir / "input.txt") +
                           " --data-dir " + quoted(dir / "sender") + " --share-dir " + quoted(dir / "out"),
                       dir),
@@ -113,9 +118,7 @@ TEST(ChallengeProcess, ASharedRunRacesInAnotherFolderAndHostileFilesExitTwoWithO
 TEST(ChallengeProcess, ACodeForAStageNotOpenedSaysWhichStageAndAForgedCodeIsRefused) {
     const fs::path dir = scratchFolder("challenge_code");
     // A run on stage 3 shared as a code (the log says it), then raced from the code.
-    std::string input = "60 jump\n";
-    for (int f = 600; f <= 6000; f += 20) input += std::to_string(f) + " share\n";
-    spill(dir / "input.txt", input);
+    spill(dir / "input.txt", thenShare("60 jump\n"));
     ASSERT_EQ(polyrun("--headless --scene 3 --seed 8 --frames 6001 --input " + quoted(dir / "input.txt") +
                           " --data-dir " + quoted(dir / "sender") + " --log " + quoted(dir / "log.txt"),
                       dir),
