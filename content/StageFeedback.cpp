@@ -1,6 +1,7 @@
 // The stage's feedback layer: the caption under the score, the smash popup, the hit
 // flash over the figure, the dash gauge's name and its one-time hint, and RunFeedback,
-// which drives them from the run's state; on the first stage, the first-run guide.
+// which drives them from the run's state; the run's vibrations and the clear shapes; on
+// the first stage, the first-run guide.
 #include "content/DialogueTable.h"
 #include "content/PlayerTuning.h"
 #include "content/StageContext.h"
@@ -13,6 +14,7 @@
 #include "game/run/LevelSystem.h"
 #include "content/GuideWording.h"
 #include "content/HapticTuning.h"
+#include "game/extras/ClearShapes.h"
 #include "game/extras/HapticCues.h"
 #include "game/extras/FirstRunGuide.h"
 #include "game/obstacles/ObstacleManager.h"
@@ -91,6 +93,13 @@ void buildStageFeedback(StageContext& stage) {
         {HapticCue::Quake, content::haptics::kQuake}};
     for (const auto& [cue, pair] : patterns) cues.patterns[static_cast<size_t>(cue)] = {pair[0], pair[1]};
     cues.quakePulseSeconds = content::haptics::kQuakePulseSeconds;
+
+    // Clear shapes: over the parts and pickups, under the figure; the dimming over the sky
+    // and land, under the floor.
+    auto& clear = host.addComponent<game::ClearShapes>();
+    clear.order = layout::kSortPickup + 1;
+    clear.backdropOrder = layout::kSortLand + 1;
+    for (size_t i = 0; i < 3; ++i) clear.figures[i] = gm->shapes[i];
 
     if (stage.sceneIndex != 1) return;
     // The guide's lines sit under the caption, above everything the first stage sends along

@@ -1,7 +1,9 @@
 // Readability, measured on drawn frames: every hazard part of every stage, in each of the
 // stage's looks and at places across the field, against what is drawn behind it; the
 // figure in every fixed colour; the small HUD texts; the switch countdown on every
-// figure colour. Contrast is the WCAG ratio of relative luminances.
+// figure colour; and the same with the clear shapes on. Contrast is the WCAG ratio of
+// relative luminances, as the normal eye and as protanopia, deuteranopia and tritanopia
+// see the colours (each floor holds for all four).
 #include <iomanip>
 #include <map>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "content/PickupTemplates.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
+#include "game/extras/SettingsStore.h"
 #include "game/look/CustomColor.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
@@ -89,12 +92,12 @@ const std::pair<const char*, eng::Color> kFigureColours[] = {
     {"green", game::CustomColor::kGreen},   {"yellow", game::CustomColor::kYellow}, {"orange", game::CustomColor::kOrange},
     {"navy", game::CustomColor::kNavy},     {"purple", game::CustomColor::kPurple}};
 
-// A label against what is drawn behind it.
-Standout labelStandout(Scene& s, eng::UiLabel& label) {
+// A label against what is drawn behind it, as each colour vision sees it.
+std::array<Standout, kVisionCount> labelStandout(Scene& s, eng::UiLabel& label) {
     label.setEnabled(false);
     Frame without = s.draw();
     label.setEnabled(true);
-    return standout(s.draw(), without);
+    return standouts(s.draw(), without);
 }
 
 struct Worst {
@@ -112,7 +115,7 @@ struct Worst {
 struct Lowest {
     std::map<std::string, Worst> kinds;
     void take(const std::string& kind, double r, const std::string& what) { kinds[kind].take(r, what); }
-    void print(int stage, size_t look) const;
+    void print(int stage, size_t look, const std::string& label = {}) const;
 };
 
 std::string fmt(double v) {
@@ -121,11 +124,29 @@ std::string fmt(double v) {
     return s.str();
 }
 
-void Lowest::print(int stage, size_t look) const {
+void Lowest::print(int stage, size_t look, const std::string& label) const {
     for (const auto& [kind, w] : kinds)
-        std::cout << "[contrast] stage " << stage << " look " << look << " " << kind << ": lowest " << fmt(w.ratio) << ":1 ("
-                  << w.what << ")\n";
+        std::cout << "[contrast" << label << "] stage " << stage << " look " << look << " " << kind << ": lowest "
+                  << fmt(w.ratio) << ":1 (" << w.what << ")\n";
 }
+
+// Every colour vision's lowest figures of one look.
+struct LowestSeen {
+    std::array<Lowest, kVisionCount> seen;
+    // Records `so` for each vision and holds each to `floor`; `where` names the case.
+    void check(const std::string& kind, const std::string& what, const std::array<Standout, kVisionCount>& so,
+               double floor, const std::string& where) {
+        for (size_t v = 0; v < kVisionCount; ++v) {
+            seen[v].take(kind, so[v].ratio, what);
+            EXPECT_GE(so[v].ratio, floor) << where << ", " << visionName(kVisions[v]) << ": " << what << " stands out only "
+                                          << fmt(so[v].ratio) << ":1";
+        }
+    }
+    void print(int stage, size_t look, const std::string& label = {}) const {
+        for (size_t v = 0; v < kVisionCount; ++v)
+            seen[v].print(stage, look, (v ? std::string(", ") + visionName(kVisions[v]) : std::string()) + label);
+    }
+};
 
 }  // namespace
 
@@ -138,7 +159,8 @@ TEST(Readability, EveryHazardPartStandsOutInEveryLookOfEveryStage) {
         const game::ObstacleData& catalogue = content::obstacles::obstacleCatalog(stage);
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
-            Lowest lowest;
+            LowestSeen lowest;
+            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
             for (size_t type = 0; type < catalogue.obsModels().size(); ++type) {
                 for (float x : columns) {
                     eng::GameObject& model = s.e.instantiate(catalogue.obsModels()[type], nullptr, {x, 3.0f, 0.0f});
@@ -151,13 +173,11 @@ TEST(Readability, EveryHazardPartStandsOutInEveryLookOfEveryStage) {
                     for (eng::GameObject* part : parts) {
                         std::vector<eng::SpriteRenderer*> mine = bodyOf(*part);
                         show(mine, true);
-                        Standout so = standout(s.draw(), without);
+                        const auto so = standouts(s.draw(), without);
                         show(mine, false);
-                        if (so.pixels < 40) continue;  // off the view (a part waiting to drop)
+                        if (so[0].pixels < 40) continue;  // off the view (a part waiting to drop)
                         std::string what = catalogue.obsModels()[type].name + "/" + part->name + " at x " + fmt(x);
-                        lowest.take("hazard parts", so.ratio, what);
-                        EXPECT_GE(so.ratio, kPartContrast)
-                            << "stage " << stage << " look " << look << ": " << what << " stands out only " << fmt(so.ratio) << ":1";
+                        lowest.check("hazard parts", what, so, kPartContrast, where);
                     }
                     s.e.destroy(&model);
                     s.step(1);
@@ -176,11 +196,8 @@ TEST(Readability, EveryHazardPartStandsOutInEveryLookOfEveryStage) {
                     Frame without = s.draw();
                     std::vector<eng::SpriteRenderer*> body = bodyOf(o);
                     show(body, true);
-                    Standout so = standout(s.draw(), without);
-                    std::string what = t->name + " at x " + fmt(x);
-                    lowest.take(t == travellers[0] ? "hazard parts" : "pickups", so.ratio, what);
-                    EXPECT_GE(so.ratio, kPartContrast) << "stage " << stage << " look " << look << ": " << what << " "
-                                                       << fmt(so.ratio) << ":1";
+                    lowest.check(t == travellers[0] ? "hazard parts" : "pickups", t->name + " at x " + fmt(x),
+                                 standouts(s.draw(), without), kPartContrast, where);
                     s.e.destroy(&o);
                     s.step(1);
                 }
@@ -203,16 +220,15 @@ TEST(Readability, TheFigureStandsOutInEveryColourAndLook) {
         figure.erase(std::remove(figure.begin(), figure.end(), halo), figure.end());
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
-            Lowest lowest;
+            LowestSeen lowest;
+            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
             for (const auto& [name, colour] : kFigureColours) {
                 body->color = colour;
                 show(figure, false);
                 Frame without = s.draw();
                 show(figure, true);
-                Standout so = standout(s.draw(), without);
-                lowest.take(std::string(name) == "white" ? "white figure" : "figure, any colour", so.ratio, name);
-                EXPECT_GE(so.ratio, kPartContrast) << "stage " << stage << " look " << look << ": the " << name << " figure, "
-                                                   << fmt(so.ratio) << ":1";
+                lowest.check(std::string(name) == "white" ? "white figure" : "figure, any colour",
+                             std::string("the ") + name + " figure", standouts(s.draw(), without), kPartContrast, where);
             }
             lowest.print(stage, look);
         }
@@ -235,21 +251,107 @@ TEST(Readability, SmallHudTextAndTheSwitchCountdownReadOnEveryLook) {
         count->setText("3");
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
-            Lowest lowest;
-            for (eng::UiLabel* label : {ls->scoreTextM.get(), ls->bestscoreTextM.get()}) {
-                Standout so = labelStandout(s, *label);
-                lowest.take(label->gameObject().name, so.ratio, label->text());
-                EXPECT_GE(so.ratio, kTextContrast) << "stage " << stage << " look " << look << ": " << label->gameObject().name
-                                                   << " " << fmt(so.ratio) << ":1";
-            }
+            LowestSeen lowest;
+            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
+            for (eng::UiLabel* label : {ls->scoreTextM.get(), ls->bestscoreTextM.get()})
+                lowest.check(label->gameObject().name, label->text(), labelStandout(s, *label), kTextContrast, where);
             for (const auto& [name, colour] : kFigureColours) {
                 gm->buttonsshapes[1]->color = colour;
-                Standout so = labelStandout(s, *count);
-                lowest.take("switch countdown", so.ratio, name);
-                EXPECT_GE(so.ratio, kTextContrast) << "stage " << stage << " look " << look << ": the countdown on a " << name
-                                                   << " triangle " << fmt(so.ratio) << ":1";
+                lowest.check("switch countdown", std::string("the countdown on a ") + name + " triangle",
+                             labelStandout(s, *count), kTextContrast, where);
             }
             lowest.print(stage, look);
         }
     }
+}
+
+// With clear shapes on, the marks that tell things apart without colour: every hazard part,
+// the projectile, both pickups and the figure in every colour stand out at 3:1 on every
+// look of every stage as the normal eye and each of the three dichromacies sees them. One
+// place across the field (the marks are the same everywhere; the looks are what change).
+TEST(Readability, WithClearShapesEveryHazardPickupAndFigureStandsOutUnderEveryColourVision) {
+    game::SettingsStore::setOverrides({"clearShapes=true"});
+    struct Reset {
+        ~Reset() { game::SettingsStore::setOverrides({}); }
+    } reset;
+    constexpr float x = 1.0f;
+    for (int stage = 1; stage <= 7; ++stage) {
+        StillStage s(stage);
+        ASSERT_TRUE(s.opened);
+        s.showHud(false);
+        const game::ObstacleData& catalogue = content::obstacles::obstacleCatalog(stage);
+        game::GameManager* gm = game::GameManager::instance.get();
+        eng::SpriteRenderer* body = gm->shapes[0].get();
+        eng::SpriteRenderer* halo = gm->shapes2[0].get();
+        ASSERT_TRUE(body && halo);
+        std::vector<eng::SpriteRenderer*> figure = renderersOf(body->gameObject());
+        for (size_t look = 0; look < s.looks.size(); ++look) {
+            s.setLook(s.looks[look]);
+            LowestSeen lowest;
+            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
+            auto check = [&](const std::string& kind, const std::string& what, const Frame& with, const Frame& without) {
+                lowest.check(kind, what, standouts(with, without), kPartContrast, where);
+            };
+            for (size_t type = 0; type < catalogue.obsModels().size(); ++type) {
+                eng::GameObject& model = s.e.instantiate(catalogue.obsModels()[type], nullptr, {x, 3.0f, 0.0f});
+                s.step(1);
+                std::vector<eng::SpriteRenderer*> all = renderersOf(model);
+                std::vector<eng::GameObject*> parts;
+                hazardParts(model, parts);
+                show(all, false);
+                Frame without = s.draw();
+                for (eng::GameObject* part : parts) {
+                    std::vector<eng::SpriteRenderer*> mine = bodyOf(*part);
+                    show(mine, true);
+                    Frame with = s.draw();
+                    show(mine, false);
+                    if (standout(with, without).pixels < 40) continue;  // off the view
+                    check("hazard parts", catalogue.obsModels()[type].name + "/" + part->name, with, without);
+                }
+                s.e.destroy(&model);
+                s.step(1);
+            }
+            const eng::ObjectTemplate* travellers[] = {&content::obstacles::projectileTemplate(),
+                                                       &content::obstacles::heartItemTemplate(),
+                                                       &content::obstacles::superDashItemTemplate()};
+            for (const eng::ObjectTemplate* t : travellers) {
+                eng::GameObject& o = s.e.instantiate(*t, nullptr, {x, 1.6f, 0.0f});
+                s.step(1);
+                std::vector<eng::SpriteRenderer*> all = renderersOf(o);
+                show(all, false);
+                Frame without = s.draw();
+                show(bodyOf(o), true);
+                check(t == travellers[0] ? "hazard parts" : "pickups", t->name, s.draw(), without);
+                s.e.destroy(&o);
+                s.step(1);
+            }
+            for (const auto& [name, colour] : kFigureColours) {
+                body->color = colour;
+                show(figure, false);
+                Frame without = s.draw();
+                show(figure, true);
+                check("figure", name, s.draw(), without);
+            }
+            lowest.print(stage, look, ", clear shapes");
+        }
+    }
+}
+
+// The colour visions the floors are held under, on colours whose fate is known: white and
+// black stay as they are for everyone; pure red loses most of its light to protanopia and
+// less to deuteranopia; pure blue gains some under tritanopia, which sees it greenish.
+TEST(Readability, TheSimulatedColourVisionsSeeKnownColoursAsTheModelSays) {
+    const struct {
+        uint32_t argb;
+        Vision vision;
+        double luminance;
+    } cases[] = {
+        {0xffffffffu, Vision::Normal, 1.0},       {0xffffffffu, Vision::Protanopia, 1.0},
+        {0xffffffffu, Vision::Deuteranopia, 1.0}, {0xffffffffu, Vision::Tritanopia, 1.0},
+        {0xff000000u, Vision::Tritanopia, 0.0},   {0xffff0000u, Vision::Normal, 0.2126},
+        {0xffff0000u, Vision::Protanopia, 0.1142}, {0xffff0000u, Vision::Deuteranopia, 0.2784},
+        {0xff0000ffu, Vision::Normal, 0.0722},    {0xff0000ffu, Vision::Tritanopia, 0.1275},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(luminance(c.argb, c.vision), c.luminance, 0.001) << std::hex << c.argb << " " << visionName(c.vision);
 }
