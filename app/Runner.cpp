@@ -347,6 +347,7 @@ bool Session::step() {
     eng::Engine& engine = *engine_;
     if (stop_->beforeFrame(framesRun_, engine)) return false;
     if (!pictureDue()) return true;
+    input_->setBackingScale(static_cast<float>(game::SettingsStore::current().values().renderScale) / 100.0f);
     if (!input_->pump(engine)) return false;
     auto now = std::chrono::steady_clock::now();
     owed_ += std::min(std::chrono::duration<double>(now - last_).count(), static_cast<double>(kMaxWindowFrameTime));

@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
@@ -19,6 +24,7 @@ namespace eng {
 
 struct Input::State {
     UiPointers pointers;
+    float backingScale = 1.0f;
     std::vector<SDL_GameController*> pads;
     bool padsStarted = false;
 
@@ -70,6 +76,16 @@ Vec2 windowToScreen(Renderer& r, float x, float y) {
     return {x * sx, static_cast<float>(Screen::height()) - y * sy};
 }
 
+#ifdef __EMSCRIPTEN__
+// The page sizes the canvas's backing store: the window's pixels follow the pixel ratio it
+// gives the window, and the resize it raises brings the new size in as a window event.
+void askPageForBackingScale(float scale) {
+    EM_ASM({
+        if (Module.polyrunSetRenderScale) Module.polyrunSetRenderScale($0);
+    }, scale);
+}
+#endif
+
 void refreshScreen(Renderer& r) {
     int w = 0, h = 0;
     if (!r.sdlRenderer() || SDL_GetRendererOutputSize(r.sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
@@ -80,6 +96,15 @@ void refreshScreen(Renderer& r) {
 }  // namespace
 
 UiPointers& Input::pointers() { return state_->pointers; }
+
+void Input::setBackingScale(float scale) {
+    scale = std::clamp(scale, 0.5f, 1.0f);
+    if (scale == state_->backingScale) return;
+    state_->backingScale = scale;
+#ifdef __EMSCRIPTEN__
+    askPageForBackingScale(scale);
+#endif
+}
 
 bool Input::pump(Engine& engine) {
     state_->pointers.setControls(&engine.controls());

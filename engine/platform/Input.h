@@ -17,6 +17,11 @@ public:
     bool pump(Engine& engine);
     // The mouse and fingers on the on-screen buttons; scripted touches use the same ones.
     UiPointers& pointers();
+    // A page's canvas: its backing store at `scale` (0.5 to 1) of the device's pixels, its
+    // size on the page unchanged; taps map through the window's size as before. The page
+    // does it (Module.polyrunSetRenderScale) and the new size arrives as a window event.
+    // Elsewhere a window's pixels are the system's, and this does nothing.
+    void setBackingScale(float scale);
 
 private:
     Renderer& renderer_;
