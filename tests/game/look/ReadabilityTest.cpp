@@ -148,59 +148,79 @@ struct LowestSeen {
     }
 };
 
+// Every hazard part of the stage's obstacle models, then the projectile and the two
+// pickups, each placed at each of `columns` and measured against what lies behind it.
+void checkTravellers(StillStage& s, int stage, std::initializer_list<float> columns, LowestSeen& lowest,
+                     const std::string& where) {
+    const game::ObstacleData& catalogue = content::obstacles::obstacleCatalog(stage);
+    for (size_t type = 0; type < catalogue.obsModels().size(); ++type) {
+        for (float x : columns) {
+            eng::GameObject& model = s.e.instantiate(catalogue.obsModels()[type], nullptr, {x, 3.0f, 0.0f});
+            s.step(1);
+            std::vector<eng::SpriteRenderer*> all = renderersOf(model);
+            std::vector<eng::GameObject*> parts;
+            hazardParts(model, parts);
+            show(all, false);
+            Frame without = s.draw();
+            for (eng::GameObject* part : parts) {
+                std::vector<eng::SpriteRenderer*> mine = bodyOf(*part);
+                show(mine, true);
+                const auto so = standouts(s.draw(), without);
+                show(mine, false);
+                if (so[0].pixels < 40) continue;  // off the view (a part waiting to drop)
+                std::string what = catalogue.obsModels()[type].name + "/" + part->name + " at x " + fmt(x);
+                lowest.check("hazard parts", what, so, kPartContrast, where);
+            }
+            s.e.destroy(&model);
+            s.step(1);
+        }
+    }
+    // The projectile and the two pickups travel the same field.
+    const eng::ObjectTemplate* travellers[] = {&content::obstacles::projectileTemplate(),
+                                               &content::obstacles::heartItemTemplate(),
+                                               &content::obstacles::superDashItemTemplate()};
+    for (const eng::ObjectTemplate* t : travellers)
+        for (float x : columns) {
+            eng::GameObject& o = s.e.instantiate(*t, nullptr, {x, 1.6f, 0.0f});
+            s.step(1);
+            std::vector<eng::SpriteRenderer*> all = renderersOf(o);
+            show(all, false);
+            Frame without = s.draw();
+            show(bodyOf(o), true);
+            lowest.check(t == travellers[0] ? "hazard parts" : "pickups", t->name + " at x " + fmt(x),
+                         standouts(s.draw(), without), kPartContrast, where);
+            s.e.destroy(&o);
+            s.step(1);
+        }
+}
+
+// The figure in every fixed colour; `figure` is what of it is shown and hidden.
+void checkFigureColours(StillStage& s, eng::SpriteRenderer& body, const std::vector<eng::SpriteRenderer*>& figure,
+                        LowestSeen& lowest, const std::string& where) {
+    for (const auto& [name, colour] : kFigureColours) {
+        body.color = colour;
+        show(figure, false);
+        Frame without = s.draw();
+        show(figure, true);
+        lowest.check(std::string(name) == "white" ? "white figure" : "figure, any colour", std::string("the ") + name + " figure",
+                     standouts(s.draw(), without), kPartContrast, where);
+    }
+}
+
+std::string lookName(int stage, size_t look) { return "stage " + std::to_string(stage) + " look " + std::to_string(look); }
+
 }  // namespace
 
 TEST(Readability, EveryHazardPartStandsOutInEveryLookOfEveryStage) {
-    const float columns[] = {-7.0f, 1.0f, 6.5f};  // left of the figure, mid-field, coming in
     for (int stage = 1; stage <= 7; ++stage) {
         StillStage s(stage);
         ASSERT_TRUE(s.opened);
         s.showHud(false);
-        const game::ObstacleData& catalogue = content::obstacles::obstacleCatalog(stage);
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
             LowestSeen lowest;
-            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
-            for (size_t type = 0; type < catalogue.obsModels().size(); ++type) {
-                for (float x : columns) {
-                    eng::GameObject& model = s.e.instantiate(catalogue.obsModels()[type], nullptr, {x, 3.0f, 0.0f});
-                    s.step(1);
-                    std::vector<eng::SpriteRenderer*> all = renderersOf(model);
-                    std::vector<eng::GameObject*> parts;
-                    hazardParts(model, parts);
-                    show(all, false);
-                    Frame without = s.draw();
-                    for (eng::GameObject* part : parts) {
-                        std::vector<eng::SpriteRenderer*> mine = bodyOf(*part);
-                        show(mine, true);
-                        const auto so = standouts(s.draw(), without);
-                        show(mine, false);
-                        if (so[0].pixels < 40) continue;  // off the view (a part waiting to drop)
-                        std::string what = catalogue.obsModels()[type].name + "/" + part->name + " at x " + fmt(x);
-                        lowest.check("hazard parts", what, so, kPartContrast, where);
-                    }
-                    s.e.destroy(&model);
-                    s.step(1);
-                }
-            }
-            // The projectile and the two pickups travel the same field.
-            const eng::ObjectTemplate* travellers[] = {&content::obstacles::projectileTemplate(),
-                                                       &content::obstacles::heartItemTemplate(),
-                                                       &content::obstacles::superDashItemTemplate()};
-            for (const eng::ObjectTemplate* t : travellers)
-                for (float x : columns) {
-                    eng::GameObject& o = s.e.instantiate(*t, nullptr, {x, 1.6f, 0.0f});
-                    s.step(1);
-                    std::vector<eng::SpriteRenderer*> all = renderersOf(o);
-                    show(all, false);
-                    Frame without = s.draw();
-                    std::vector<eng::SpriteRenderer*> body = bodyOf(o);
-                    show(body, true);
-                    lowest.check(t == travellers[0] ? "hazard parts" : "pickups", t->name + " at x " + fmt(x),
-                                 standouts(s.draw(), without), kPartContrast, where);
-                    s.e.destroy(&o);
-                    s.step(1);
-                }
+            const std::string where = lookName(stage, look);
+            checkTravellers(s, stage, {-7.0f, 1.0f, 6.5f}, lowest, where);  // left of the figure, mid-field, coming in
             lowest.print(stage, look);
         }
     }
@@ -221,15 +241,7 @@ TEST(Readability, TheFigureStandsOutInEveryColourAndLook) {
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
             LowestSeen lowest;
-            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
-            for (const auto& [name, colour] : kFigureColours) {
-                body->color = colour;
-                show(figure, false);
-                Frame without = s.draw();
-                show(figure, true);
-                lowest.check(std::string(name) == "white" ? "white figure" : "figure, any colour",
-                             std::string("the ") + name + " figure", standouts(s.draw(), without), kPartContrast, where);
-            }
+            checkFigureColours(s, *body, figure, lowest, lookName(stage, look));
             lowest.print(stage, look);
         }
     }
@@ -252,7 +264,7 @@ TEST(Readability, SmallHudTextAndTheSwitchCountdownReadOnEveryLook) {
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
             LowestSeen lowest;
-            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
+            const std::string where = lookName(stage, look);
             for (eng::UiLabel* label : {ls->scoreTextM.get(), ls->bestscoreTextM.get()})
                 lowest.check(label->gameObject().name, label->text(), labelStandout(s, *label), kTextContrast, where);
             for (const auto& [name, colour] : kFigureColours) {
@@ -274,64 +286,19 @@ TEST(Readability, WithClearShapesEveryHazardPickupAndFigureStandsOutUnderEveryCo
     struct Reset {
         ~Reset() { game::SettingsStore::setOverrides({}); }
     } reset;
-    constexpr float x = 1.0f;
     for (int stage = 1; stage <= 7; ++stage) {
         StillStage s(stage);
         ASSERT_TRUE(s.opened);
         s.showHud(false);
-        const game::ObstacleData& catalogue = content::obstacles::obstacleCatalog(stage);
-        game::GameManager* gm = game::GameManager::instance.get();
-        eng::SpriteRenderer* body = gm->shapes[0].get();
-        eng::SpriteRenderer* halo = gm->shapes2[0].get();
-        ASSERT_TRUE(body && halo);
-        std::vector<eng::SpriteRenderer*> figure = renderersOf(body->gameObject());
+        eng::SpriteRenderer* body = game::GameManager::instance->shapes[0].get();
+        ASSERT_TRUE(body);
+        const std::vector<eng::SpriteRenderer*> figure = renderersOf(body->gameObject());
         for (size_t look = 0; look < s.looks.size(); ++look) {
             s.setLook(s.looks[look]);
             LowestSeen lowest;
-            const std::string where = "stage " + std::to_string(stage) + " look " + std::to_string(look);
-            auto check = [&](const std::string& kind, const std::string& what, const Frame& with, const Frame& without) {
-                lowest.check(kind, what, standouts(with, without), kPartContrast, where);
-            };
-            for (size_t type = 0; type < catalogue.obsModels().size(); ++type) {
-                eng::GameObject& model = s.e.instantiate(catalogue.obsModels()[type], nullptr, {x, 3.0f, 0.0f});
-                s.step(1);
-                std::vector<eng::SpriteRenderer*> all = renderersOf(model);
-                std::vector<eng::GameObject*> parts;
-                hazardParts(model, parts);
-                show(all, false);
-                Frame without = s.draw();
-                for (eng::GameObject* part : parts) {
-                    std::vector<eng::SpriteRenderer*> mine = bodyOf(*part);
-                    show(mine, true);
-                    Frame with = s.draw();
-                    show(mine, false);
-                    if (standout(with, without).pixels < 40) continue;  // off the view
-                    check("hazard parts", catalogue.obsModels()[type].name + "/" + part->name, with, without);
-                }
-                s.e.destroy(&model);
-                s.step(1);
-            }
-            const eng::ObjectTemplate* travellers[] = {&content::obstacles::projectileTemplate(),
-                                                       &content::obstacles::heartItemTemplate(),
-                                                       &content::obstacles::superDashItemTemplate()};
-            for (const eng::ObjectTemplate* t : travellers) {
-                eng::GameObject& o = s.e.instantiate(*t, nullptr, {x, 1.6f, 0.0f});
-                s.step(1);
-                std::vector<eng::SpriteRenderer*> all = renderersOf(o);
-                show(all, false);
-                Frame without = s.draw();
-                show(bodyOf(o), true);
-                check(t == travellers[0] ? "hazard parts" : "pickups", t->name, s.draw(), without);
-                s.e.destroy(&o);
-                s.step(1);
-            }
-            for (const auto& [name, colour] : kFigureColours) {
-                body->color = colour;
-                show(figure, false);
-                Frame without = s.draw();
-                show(figure, true);
-                check("figure", name, s.draw(), without);
-            }
+            const std::string where = lookName(stage, look) + ", clear shapes";
+            checkTravellers(s, stage, {1.0f}, lowest, where);
+            checkFigureColours(s, *body, figure, lowest, where);
             lowest.print(stage, look, ", clear shapes");
         }
     }
