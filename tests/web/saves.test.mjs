@@ -1,6 +1,7 @@
 // The saves in a browser, where they can be lost in ways a desktop cannot lose them: two
 // tabs of the game on one origin, a reload in the moment after a write, and storage that
-// is blocked or full. Each case runs in a fresh browser context (its own IndexedDB).
+// is blocked or full; the statistics beside the save. Each case runs in a fresh browser
+// context (its own IndexedDB).
 //
 //   node --test tests/web/saves.test.mjs      (after scripts/build-web)
 import assert from 'node:assert/strict';
@@ -13,9 +14,10 @@ import {serveFolder} from './serve.mjs';
 
 const device = {viewport: {width: 1280, height: 720}};
 const savePath = '/libsdl/Polyrun/Polyrun/SaveData/save.json';
+const statsPath = '/libsdl/Polyrun/Polyrun/SaveData/stats.json';
 
-// save.json as IndexedDB holds it (what the next visit reads), read from inside a page.
-function storedSave(page) {
+// A file as IndexedDB holds it (what the next visit reads), read from inside a page.
+function storedFile(page, key) {
   return page.evaluate((key) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/libsdl/Polyrun/Polyrun');
     open.onerror = () => reject(open.error);
@@ -28,8 +30,9 @@ function storedSave(page) {
       };
       get.onerror = () => reject(get.error);
     };
-  }), savePath);
+  }), key);
 }
+const storedSave = (page) => storedFile(page, savePath);
 
 async function openGame(context, url, problems) {
   const page = await context.newPage();
@@ -127,6 +130,31 @@ test('saves in a browser', async (t) => {
     // Either its copy completed as the page went, or this visit made it from the journal.
     await page.waitForFunction(() => Module.polyrunPendingCopies() === 0);
     assert.equal((await storedSave(page)).text, written, 'and IndexedDB holds it');
+    await context.close();
+    assert.deepEqual(problems, [], 'no page or console errors');
+  });
+
+  await t.test('the statistics outlive a reload, and their page opens by touch', async () => {
+    const context = await browser.newContext({...device, hasTouch: true});
+    const problems = [];
+    const {page, s} = await openGame(context, server.url, problems);
+    await playToGameOver(page, s);
+    // The game over is counted in the frame after the one it came in.
+    const counted = await waitFor(page, 'the counted run', (x) => x.Stats.stages['1'].finished === 1, 5000);
+    assert.equal(counted.Stats.stages['1'].started, 1);
+    // The statistics file goes to IndexedDB beside the save, as every file the game keeps.
+    let stored = null;
+    for (const until = Date.now() + 30000; Date.now() < until; await page.waitForTimeout(200)) {
+      const file = await storedFile(page, statsPath);
+      stored = file && JSON.parse(file.text);
+      if (stored && stored.stages['1'].finished === 1) break;
+    }
+    assert.equal(stored && stored.stages['1'].finished, 1, 'IndexedDB holds the counted run');
+    await page.reload();
+    const menu = await waitFor(page, 'the menu after the reload', (x) => x.scene === 0 && uiRect(x, 'StatsButton'));
+    await press(page, {...device, hasTouch: true}, menu, 'StatsButton');
+    const shown = await waitFor(page, 'the statistics page', (x) => uiItem(x, 'StatsPage/Panel/S1C0'));
+    assert.equal(uiItem(shown, 'StatsPage/Panel/S1C0').text, '1 / 1');
     await context.close();
     assert.deepEqual(problems, [], 'no page or console errors');
   });
