@@ -184,35 +184,30 @@ float Autopilot::firstHit(float jumpAt, float& pickupTime, bool& hitDeadly, bool
         if (overFloor && figLo_.y + dy < t_.floorTop) dy = t_.floorTop - figLo_.y;
         const eng::Vec2 flo{figLo_.x - m, figLo_.y + dy - m};
         const eng::Vec2 fhi{figHi_.x + m, figHi_.y + dy + m};
+        // A box the figure meets now: a pickup is noted and passed, anything else is the hit.
+        auto hits = [&](const Box& b) {
+            if (b.pickup) {
+                if (pickupTime == kNever) pickupTime = t;
+                return false;
+            }
+            hitDeadly = b.deadly;
+            hitSoft = b.soft;
+            return true;
+        };
         if (k < sampleCount_) {
             // The boxes in the figure's columns at this moment, in their order.
             for (size_t w = 0; w < kMaskWords; ++w)
                 for (uint64_t bits = inColumns_[k][w]; bits; bits &= bits - 1) {
                     const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
                     const Span& y = spans_[k][i];
-                    if (!(flo.y < y.hi && y.lo < fhi.y)) continue;
-                    const Box& b = boxes_[i];
-                    if (b.pickup) {
-                        if (pickupTime == kNever) pickupTime = t;
-                        continue;
-                    }
-                    hitDeadly = b.deadly;
-                    hitSoft = b.soft;
-                    return t;
+                    if (flo.y < y.hi && y.lo < fhi.y && hits(boxes_[i])) return t;
                 }
             continue;
         }
         for (size_t i = 0; i < boxCount_; ++i) {
             const Box& b = boxes_[i];
             const eng::Vec2 centre = boxCentre(b, t);
-            if (!overlaps(flo, fhi, centre - b.half, centre + b.half)) continue;
-            if (b.pickup) {
-                if (pickupTime == kNever) pickupTime = t;
-                continue;
-            }
-            hitDeadly = b.deadly;
-            hitSoft = b.soft;
-            return t;
+            if (overlaps(flo, fhi, centre - b.half, centre + b.half) && hits(b)) return t;
         }
     }
     return kNever;
