@@ -8,9 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Storage.h"
 #include "game/run/Stages.h"
-#include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
 
 namespace game {
@@ -20,7 +18,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kFormatVersion = 1;
-constexpr const char* kFileName = "/SaveData/stats.json";
+constexpr SideFile::Words kWords = {"stats.json", "Statistics file", "the statistics", "starting the statistics afresh",
+                                     "those start from nothing."};
 // Counts past this are no play a person made; a hand-edited file is held to it.
 constexpr long long kMaxCount = 1'000'000'000;
 constexpr double kMaxSeconds = 1e12;
@@ -68,16 +67,13 @@ bool readCount(const Json& v, int& out) {
 }
 
 // Names from a hand-edited file end up in a log line.
-std::string shown(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (out.size() > 40) {
-            out += "...";
-            break;
-        }
-        out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    return out + "\"";
+std::string shown(std::string_view text) { return SideFile::shown(text); }
+
+// A file of another format is no file of ours: set aside like a damaged one.
+const char* refuseOtherVersions(const Json& j) {
+    auto v = j.find("version");
+    bool ours = v != j.end() && v->is_number_integer() && v->get<long long>() == kFormatVersion;
+    return ours ? nullptr : "not a statistics file of this version";
 }
 
 void readStage(const Json& j, RunStats::StageStats& s, const std::string& where, std::vector<std::string>& ignored) {
@@ -138,6 +134,8 @@ void trimDaily(RunStats::Record& r) {
 
 }  // namespace
 
+RunStats::RunStats() : file_(kWords, kMaxBytes) {}
+
 RunStats& RunStats::instanceSlot() {
     static RunStats stats;
     return stats;
@@ -146,11 +144,11 @@ RunStats& RunStats::instanceSlot() {
 RunStats& RunStats::current() {
     RunStats& stats = instanceSlot();
     const std::string& dir = DataManager::dataDirectory();
-    if (stats.path_.empty() || dir != stats.dataDir_) stats.loadFrom(dir);
+    if (!stats.file_.isOpenOn(dir)) stats.loadFrom(dir);
     return stats;
 }
 
-void RunStats::reload() { loadFrom(dataDir_.empty() ? DataManager::dataDirectory() : dataDir_); }
+void RunStats::reload() { loadFrom(file_.dataDir().empty() ? DataManager::dataDirectory() : file_.dataDir()); }
 
 bool RunStats::validDate(std::string_view date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
@@ -162,31 +160,11 @@ bool RunStats::validDate(std::string_view date) {
 }
 
 void RunStats::loadFrom(const std::string& dataDir) {
-    dataDir_ = dataDir;
-    path_ = dataDir + kFileName;
+    file_.open(dataDir);
     record_ = Record{};
-    saveCount_ = 0;
-    if (!eng::Storage::exists(path_)) return;
-    std::string text, error;
     Json j;
-    bool readable = eng::Storage::readWholeFile(path_, text, &error, kMaxBytes);
-    if (readable) {
-        j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-        readable = !j.is_discarded() && j.is_object();
-        if (!readable) error = "not a JSON object";
-    }
-    if (readable && !(j.contains("version") && j["version"].is_number_integer() && j["version"].get<long long>() == kFormatVersion)) {
-        readable = false;
-        error = "not a statistics file of this version";
-    }
-    if (!readable) {
-        // Kept aside, not lost: the next change writes a fresh file from nothing.
-        std::string keep = "the data folder is in use by another copy of the game";
-        bool kept = DataFolderLock::mayWrite(dataDir_) && eng::Storage::rename(path_, path_ + ".bad", &keep);
-        eng::Log::warn("Statistics file " + path_ + " is unreadable (" + error + "); starting the statistics afresh" +
-                       (kept ? ". The file is kept as stats.json.bad." : " (and it could not be kept: " + keep + ")."));
-        return;
-    }
+    // Missing, or set aside: the counts start from nothing and the next change writes them.
+    if (file_.read(j, refuseOtherVersions) != SideFile::Read::Object) return;
     std::vector<std::string> ignored;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -217,12 +195,7 @@ void RunStats::loadFrom(const std::string& dataDir) {
             ignored.push_back(shown(key));
         }
     }
-    if (!ignored.empty()) {
-        std::string line = "Statistics file " + path_ + ": ignored ";
-        for (size_t i = 0; i < ignored.size() && i < 8; ++i) line += (i ? ", " : "") + ignored[i];
-        if (ignored.size() > 8) line += ", and " + std::to_string(ignored.size() - 8) + " more";
-        eng::Log::warn(line + "; those start from nothing.");
-    }
+    file_.warnIgnored(ignored);
 }
 
 RunStats::StageStats* RunStats::stageSlot(int sceneIndex) {
@@ -314,17 +287,8 @@ void RunStats::recordDaily(std::string_view date, int score, bool newRun) {
 }
 
 void RunStats::save() {
-    if (writesSuspended) return;
-    if (!DataFolderLock::mayWrite(dataDir_)) return;  // a second copy on the folder: said once
-    std::string error;
-    std::string folder = dataDir_ + "/SaveData";
-    if (!eng::Storage::isDirectory(folder)) eng::Storage::createDirectories(folder, &error);
-    if (!eng::Storage::writeFileAtomic(path_, serialize(), &error)) {
-        // The counts stay in memory and go out with the next change.
-        eng::Log::error("Saving the statistics failed: " + error);
-        return;
-    }
-    ++saveCount_;
+    // A failed write leaves the counts in memory; they go out with the next change.
+    if (!writesSuspended) file_.save(serialize());
 }
 
 std::string RunStats::serialize() const { return toJson(record_).dump(2) + "\n"; }
@@ -333,7 +297,7 @@ void RunStats::dumpState(nlohmann::ordered_json& root) const {
     Json j = toJson(record_);
     j.erase("version");
     j["totalSeconds"] = totalSeconds();
-    j["saveCount"] = saveCount_;
+    j["saveCount"] = file_.saveCount();
     root["Stats"] = std::move(j);
 }
 

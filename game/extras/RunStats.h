@@ -17,6 +17,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/extras/SideFile.h"
+
 namespace game {
 
 class RunStats {
@@ -66,6 +68,8 @@ public:
         int continues = 0;
     };
 
+    RunStats();
+
     // The store of the current data folder (DataManager::dataDirectory()): read at first use
     // and again whenever the data folder changes.
     static RunStats& current();
@@ -99,8 +103,8 @@ public:
     // Reads the file again, as a relaunch would.
     void reload();
     // <data dir>/SaveData/stats.json
-    const std::string& path() const { return path_; }
-    int saveCount() const { return saveCount_; }
+    const std::string& path() const { return file_.path(); }
+    int saveCount() const { return file_.saveCount(); }
     std::string serialize() const;
     void dumpState(nlohmann::ordered_json& root) const;
 
@@ -111,10 +115,8 @@ private:
     void add(StageStats& s, const Play& play);
     void save();
 
-    std::string dataDir_;
-    std::string path_;
+    SideFile file_;
     Record record_;
-    int saveCount_ = 0;
 };
 
 }  // namespace game

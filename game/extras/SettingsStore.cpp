@@ -10,8 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Storage.h"
-#include "game/save/DataFolderLock.h"
 #include "game/save/DataManager.h"
 
 namespace game {
@@ -22,7 +20,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kFormatVersion = 1;
 constexpr size_t kMaxKeysPerControl = 8;
-constexpr const char* kFileName = "/SaveData/settings.json";
+constexpr SideFile::Words kWords = {"settings.json", "Settings file", "the settings", "using the default settings",
+                                     "those keep their default values."};
 
 // One value a setting of a few values may take; the file holds its name where it has one,
 // else the number.
@@ -97,17 +96,7 @@ bool validControlName(std::string_view name) {
 }
 
 // Names from a hand-edited file or the command line end up in a log line.
-std::string shown(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (out.size() > 40) {
-            out += "...";
-            break;
-        }
-        out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    return out + "\"";
-}
+std::string shown(std::string_view text) { return SideFile::shown(text); }
 
 // Sets one setting of `r` from a JSON value; false with the reason in `why`.
 bool assign(SettingsStore::Record& r, std::string_view name, const Json& v, std::string& why) {
@@ -259,20 +248,9 @@ Json toJson(const SettingsStore::Record& r) {
     return j;
 }
 
-void warnIgnored(const std::string& path, const std::vector<std::string>& ignored) {
-    if (ignored.empty()) return;
-    std::string line = "Settings file " + path + ": ignored ";
-    for (size_t i = 0; i < ignored.size(); ++i) {
-        if (i == 8) {
-            line += ", and " + std::to_string(ignored.size() - i) + " more";
-            break;
-        }
-        line += (i ? ", " : "") + ignored[i];
-    }
-    eng::Log::warn(line + "; those keep their default values.");
-}
-
 }  // namespace
+
+SettingsStore::SettingsStore() : file_(kWords, kMaxBytes) {}
 
 SettingsStore& SettingsStore::instanceSlot() {
     static SettingsStore store;
@@ -282,35 +260,22 @@ SettingsStore& SettingsStore::instanceSlot() {
 SettingsStore& SettingsStore::current() {
     SettingsStore& store = instanceSlot();
     const std::string& dir = DataManager::dataDirectory();
-    if (store.path_.empty() || dir != store.dataDir_) store.loadFrom(dir);
+    if (!store.file_.isOpenOn(dir)) store.loadFrom(dir);
     return store;
 }
 
-void SettingsStore::reload() { loadFrom(dataDir_.empty() ? DataManager::dataDirectory() : dataDir_); }
+void SettingsStore::reload() {
+    loadFrom(file_.dataDir().empty() ? DataManager::dataDirectory() : file_.dataDir());
+}
 
 void SettingsStore::loadFrom(const std::string& dataDir) {
-    dataDir_ = dataDir;
-    path_ = dataDir + kFileName;
+    file_.open(dataDir);
     saved_ = Record{};
-    saveCount_ = 0;
-    std::string text;
-    std::string error;
-    if (eng::Storage::exists(path_)) {
-        Json j;
-        bool readable = eng::Storage::readWholeFile(path_, text, &error, kMaxBytes);
-        if (readable) {
-            j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-            readable = !j.is_discarded() && j.is_object();
-            if (!readable) error = "not a JSON object";
-        }
-        if (!readable) {
-            // Kept aside so that a hand edit gone wrong can be mended; the next change
-            // writes a fresh file.
-            std::string keep = "the data folder is in use by another copy of the game";
-            bool kept = DataFolderLock::mayWrite(dataDir_) && eng::Storage::rename(path_, path_ + ".bad", &keep);
-            eng::Log::warn("Settings file " + path_ + " is unreadable (" + error + "); using the default settings" +
-                           (kept ? ". The file is kept as settings.json.bad." : " (and it could not be kept: " + keep + ")."));
-        } else {
+    Json j;
+    switch (file_.read(j)) {
+        case SideFile::Read::Missing: applyEntries(saved_, firstStartList(), "First-start setting"); break;
+        case SideFile::Read::SetAside: break;  // the defaults; the next change writes a fresh file
+        case SideFile::Read::Object: {
             std::vector<std::string> ignored;
             std::string why;
             for (auto it = j.begin(); it != j.end(); ++it) {
@@ -324,10 +289,9 @@ void SettingsStore::loadFrom(const std::string& dataDir) {
                     ignored.push_back(key == "keys" || key == "flags" ? shown(key) + " (not an object)" : why);
                 }
             }
-            warnIgnored(path_, ignored);
+            file_.warnIgnored(ignored);
+            break;
         }
-    } else {
-        applyEntries(saved_, firstStartList(), "First-start setting");
     }
     recompute();
 }
@@ -350,13 +314,13 @@ void SettingsStore::setOverrides(std::vector<std::string> overrides) {
     overrideList() = std::move(overrides);
     // A store already read follows at once; one not yet read picks them up when it is.
     SettingsStore& store = instanceSlot();
-    if (!store.path_.empty()) store.recompute();
+    if (!store.file_.path().empty()) store.recompute();
 }
 
 void SettingsStore::setFirstStartValues(std::vector<std::string> values) {
     firstStartList() = std::move(values);
     SettingsStore& store = instanceSlot();
-    if (!store.path_.empty()) store.reload();
+    if (!store.file_.path().empty()) store.reload();
 }
 
 void SettingsStore::edit(const std::function<void(GameSettings&)>& change) {
@@ -428,17 +392,8 @@ void SettingsStore::resetKeys() {
 }
 
 void SettingsStore::save() {
-    if (writesSuspended) return;
-    if (!DataFolderLock::mayWrite(dataDir_)) return;  // a second copy on the folder: said once
-    std::string error;
-    std::string folder = dataDir_ + "/SaveData";
-    if (!eng::Storage::isDirectory(folder)) eng::Storage::createDirectories(folder, &error);
-    if (!eng::Storage::writeFileAtomic(path_, serialize(), &error)) {
-        // The values stay in effect for this run and go out with the next change.
-        eng::Log::error("Saving the settings failed: " + error);
-        return;
-    }
-    ++saveCount_;
+    // A failed write leaves the values in effect for this run; they go out with the next change.
+    if (!writesSuspended) file_.save(serialize());
 }
 
 std::string SettingsStore::serialize() const { return toJson(saved_).dump(2) + "\n"; }
@@ -448,7 +403,7 @@ std::string SettingsStore::serializeInEffect() const { return toJson(effective_)
 void SettingsStore::dumpState(nlohmann::ordered_json& root) const {
     Json j = toJson(effective_);
     j.erase("version");
-    j["saveCount"] = saveCount_;
+    j["saveCount"] = file_.saveCount();
     root["Settings"] = std::move(j);
 }
 

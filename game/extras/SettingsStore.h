@@ -18,6 +18,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/extras/GameSettings.h"
+#include "game/extras/SideFile.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ class SettingsStore {
 public:
     // Control name -> keycodes the player chose; a control not listed keeps its default keys.
     using KeyMap = std::map<std::string, std::vector<int>, std::less<>>;
+
+    SettingsStore();
 
     // The store of the current data folder (DataManager::dataDirectory()): read at first use
     // and again whenever the data folder changes.
@@ -68,9 +71,9 @@ public:
     // Reads the file again, as a relaunch would.
     void reload();
     // <data dir>/SaveData/settings.json
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
     // Successful writes since the last read.
-    int saveCount() const { return saveCount_; }
+    int saveCount() const { return file_.saveCount(); }
     // The settings as the file would hold them (the state dump shows the effective ones).
     std::string serialize() const;
     // The settings in effect (overrides included), compact, in the file's format: a replay
@@ -90,11 +93,9 @@ private:
     void recompute();
     void save();
 
-    std::string dataDir_;
-    std::string path_;
+    SideFile file_;
     Record saved_;      // what the file holds
     Record effective_;  // saved_ with the command-line overrides on top
-    int saveCount_ = 0;
 };
 
 }  // namespace game
