@@ -108,8 +108,8 @@ void buildStageFeedback(StageContext& stage) {
     eng::GameObject* under = stage.controlsLayer ? stage.controlsLayer : canvas;
     eng::GameObject& guideBox = ui::panel(e, under, "GuideBox", {0.5f, 1.0f}, {0, -292}, {0, 112}, style::kPanel, false);
     auto* r = guideBox.getComponent<eng::UiRect>();
-    r->anchorMin = {0.12f, 1.0f};
-    r->anchorMax = {0.88f, 1.0f};
+    r->anchorMin = {kGuideSideMargin, 1.0f};
+    r->anchorMax = {1.0f - kGuideSideMargin, 1.0f};
     auto& guide = e.createObject("FirstRunGuide").addComponent<game::FirstRunGuide>();
     guide.line = &ui::label(e, &guideBox, "GuideLine", {0.5f, 0.5f}, {0, 0}, {0, 104}, "", 36, style::kText,
                             eng::TextAlign::Center, true);

@@ -61,11 +61,19 @@ void HudFit::onFrame() {
     eng::UiRect* s = score.get();
     eng::UiRect* b = best.get();
     if (!c || !s || !b) return;
+    if (!attempt)
+        if (eng::GameObject* o = b->gameObject().findChild("AttemptBack")) attempt = o->getComponent<eng::UiRect>();
+    if (!target && attempt)
+        if (eng::GameObject* o = attempt->gameObject().findChild("ChallengeTarget")) target = o->getComponent<eng::UiRect>();
+    if (!guide)
+        if (eng::GameObject* o = findCaption(c->gameObject(), "GuideBox")) guide = o->getComponent<eng::UiRect>();
     const float width = c->rect().w;
     const float unitsPerCss = eng::Canvas::unitsPerCssPx();
-    if (width == laidOutWidth_ && unitsPerCss == laidOutUnits_) return;
+    const float hang = hangBelowBest();
+    if (width == laidOutWidth_ && unitsPerCss == laidOutUnits_ && hang == laidOutHang_) return;
     laidOutWidth_ = width;
     laidOutUnits_ = unitsPerCss;
+    laidOutHang_ = hang;
     const TopBarPlan t = planTopBar(unitsPerCss);
     for (size_t i = 0; i < icons.size(); ++i)
         if (eng::UiRect* r = icons[i].get()) {
@@ -82,13 +90,34 @@ void HudFit::onFrame() {
     s->anchoredPosition.y = scoreY;
     const float bestY = oneRow ? -(kIconMargin * 2 + t.icon + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
     b->anchoredPosition.y = bestY;
-    // The caption, centred at the top, goes under the best score when the two would meet.
+    // The caption, centred at the top, goes under the best score and the lines hanging from
+    // it when they would meet.
+    const float columnLeft = width - kIconMargin - b->size.x;
+    bool besideBest = false;
     if (eng::UiRect* cap = caption.get()) {
         const float capHalf = cap->size.x * 0.5f, capHalfH = cap->size.y * 0.5f;
-        const bool besideBest = width * 0.5f + capHalf + kIconMargin <= width - kIconMargin - b->size.x;
-        cap->anchoredPosition.y = besideBest && oneRow ? -(kIconMargin * 2 + t.icon + capHalfH)
-                                                       : bestY - 32.0f - kIconMargin - capHalfH;
+        besideBest = oneRow && width * 0.5f + capHalf + kIconMargin <= columnLeft;
+        cap->anchoredPosition.y = besideBest ? -(kIconMargin * 2 + t.icon + capHalfH)
+                                             : bestY - 32.0f - hang - kIconMargin - capHalfH;
     }
+    // The guide's box hangs under the caption; beside the score's column it would reach
+    // into the attempt line, so there it narrows to end left of the column (its line wraps).
+    if (eng::UiRect* g = guide.get()) {
+        float half = width * (0.5f - kGuideSideMargin);
+        if (besideBest) half = std::min(half, columnLeft - kIconMargin - width * 0.5f);
+        g->anchorMin.x = 0.5f - half / width;
+        g->anchorMax.x = 0.5f + half / width;
+    }
+}
+
+float HudFit::hangBelowBest() const {
+    // Each hanging line sits under the one before it, anchored at that one's bottom.
+    float hang = 0.0f;
+    for (const eng::UiRect* r : {attempt.get(), target.get()}) {
+        if (!r || !r->gameObject().activeSelf()) break;
+        hang += -r->anchoredPosition.y + r->size.y * 0.5f;
+    }
+    return hang;
 }
 
 void AdWaitNotice::onEnable() {

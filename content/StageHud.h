@@ -28,12 +28,18 @@ public:
     eng::Ref<eng::UiRect> best;
     eng::Ref<eng::UiRect> caption;  // found by name on the canvas when not set
     eng::Ref<eng::UiRect> dashBar, dashName;  // found by name when not set
+    // The lines that hang under the best score (the attempt number, a challenge's target)
+    // and the first stage's guide box: found by name when not set.
+    eng::Ref<eng::UiRect> attempt, target, guide;
     std::string captionName;
     void onFrame() override;
 
 private:
+    // How far the shown lines under the best score reach below its box.
+    float hangBelowBest() const;
     float laidOutWidth_ = -1.0f;
     float laidOutUnits_ = -1.0f;
+    float laidOutHang_ = -1.0f;
 };
 
 // The text of the panel over the advertisement button while a continue waits for its

@@ -48,6 +48,8 @@ inline float cssUnits(float css) { return css * eng::Canvas::unitsPerCssPx(); }
 inline constexpr float kIconButtonSize = 132.0f;
 inline constexpr float kIconGap = 36.0f;
 inline constexpr float kIconMargin = 12.0f;
+// The first stage's guide box spans the view but this share of it at each side.
+inline constexpr float kGuideSideMargin = 0.12f;
 inline constexpr float kIconRowY = kIconMargin + kIconButtonSize * 0.5f;  // centre, down from the top
 
 // ---- widget builders -------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "content/ScreenSnapshot.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiPointer.h"
+#include "game/extras/FirstRunGuide.h"
 #include "game/extras/SettingsStore.h"
 
 namespace {
@@ -233,6 +234,14 @@ const Screen kScreens[] = {
     {"menu, all locked", 0, 0, [](journey::Journey& j) { j.step(7 * journey::kSecond); }},
     {"ranking", 7, 0, [](journey::Journey& j) { j.press("ranking"); }},
     {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
+    // A first run: the guide's line hangs under the caption, beside the attempt line.
+    {"stage with the guide's line", 0, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         EXPECT_TRUE(j.stepUntil([&j] {
+             const game::FirstRunGuide* g = j.e().findComponent<game::FirstRunGuide>();
+             return g && g->box && g->box->activeSelf();
+         }, 5 * journey::kSecond));
+     }},
     {"pause", 7, 2, [](journey::Journey& j) {
          j.waitForLanding();
          j.press("pause");
@@ -331,6 +340,14 @@ TEST(ScreenLayout, PanelsAndTheLoadingScreenHideAllBeneathThemAtAnySize) { check
 // HUD, on the stage and in the settings panel's preview.
 const Screen kLargeButtonScreens[] = {
     {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
+    // A first run: the guide's line hangs under the caption, beside the attempt line.
+    {"stage with the guide's line", 0, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         EXPECT_TRUE(j.stepUntil([&j] {
+             const game::FirstRunGuide* g = j.e().findComponent<game::FirstRunGuide>();
+             return g && g->box && g->box->activeSelf();
+         }, 5 * journey::kSecond));
+     }},
     {"touch layout page", 7, 0, [](journey::Journey& j) {
          EXPECT_TRUE(j.press("settings"));
          EXPECT_TRUE(j.press("settings-play"));
