@@ -90,15 +90,19 @@ void HudFit::onFrame() {
     s->anchoredPosition.y = scoreY;
     const float bestY = oneRow ? -(kIconMargin * 2 + t.icon + 32.0f) : scoreY - 50.0f - kIconMargin - 32.0f;
     b->anchoredPosition.y = bestY;
-    // The caption, centred at the top, goes under the best score and the lines hanging from
-    // it when they would meet.
+    // The caption, centred at the top, goes under the best score when the two would meet;
+    // there it moves left, where the view has room, to keep clear of the lines hanging
+    // under the best score (lower, the guide's line under it would reach into the lane).
     const float columnLeft = width - kIconMargin - b->size.x;
     bool besideBest = false;
     if (eng::UiRect* cap = caption.get()) {
         const float capHalf = cap->size.x * 0.5f, capHalfH = cap->size.y * 0.5f;
         besideBest = oneRow && width * 0.5f + capHalf + kIconMargin <= columnLeft;
         cap->anchoredPosition.y = besideBest ? -(kIconMargin * 2 + t.icon + capHalfH)
-                                             : bestY - 32.0f - hang - kIconMargin - capHalfH;
+                                             : bestY - 32.0f - kIconMargin - capHalfH;
+        const float intoColumn = width * 0.5f + capHalf + kIconMargin - columnLeft;
+        const bool roomLeft = width * 0.5f - capHalf - intoColumn >= kIconMargin;
+        cap->anchoredPosition.x = !besideBest && hang > 0.0f && intoColumn > 0.0f && roomLeft ? -intoColumn : 0.0f;
     }
     // The guide's box hangs under the caption; beside the score's column it would reach
     // into the attempt line, so there it narrows to end left of the column (its line wraps).
