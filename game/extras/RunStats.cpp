@@ -163,7 +163,8 @@ void RunStats::loadFrom(const std::string& dataDir) {
     file_.open(dataDir);
     record_ = Record{};
     Json j;
-    // Missing, or set aside: the counts start from nothing and the next change writes them.
+    // Missing, or set aside: the counts start from nothing and the next change writes them
+    // (unless the damaged file is still in place: then they stay in memory for this run).
     if (file_.read(j, refuseOtherVersions) != SideFile::Read::Object) return;
     std::vector<std::string> ignored;
     for (auto it = j.begin(); it != j.end(); ++it) {

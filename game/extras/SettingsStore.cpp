@@ -274,7 +274,7 @@ void SettingsStore::loadFrom(const std::string& dataDir) {
     Json j;
     switch (file_.read(j)) {
         case SideFile::Read::Missing: applyEntries(saved_, firstStartList(), "First-start setting"); break;
-        case SideFile::Read::SetAside: break;  // the defaults; the next change writes a fresh file
+        case SideFile::Read::SetAside: break;  // the defaults; the next change writes a fresh file if it may
         case SideFile::Read::Object: {
             std::vector<std::string> ignored;
             std::string why;

@@ -13,6 +13,7 @@ void SideFile::open(const std::string& dataDir) {
     dataDir_ = dataDir;
     path_ = dataDir + "/SaveData/" + words_.fileName;
     saveCount_ = 0;
+    held_ = false;  // read() finds out afresh whether this folder's file must be spared
 }
 
 SideFile::Read SideFile::read(nlohmann::ordered_json& out, Refusal refuse) {
@@ -32,12 +33,19 @@ SideFile::Read SideFile::read(nlohmann::ordered_json& out, Refusal refuse) {
     }
     if (readable) return Read::Object;
     // Kept aside so that a hand edit gone wrong can be mended; the next save writes a fresh
-    // file. A second copy of the game on the folder moves nothing.
+    // file. A second copy of the game on the folder moves nothing (and writes nothing).
     std::string keep = "the data folder is in use by another copy of the game";
-    bool kept = DataFolderLock::mayWrite(dataDir_) && eng::Storage::rename(path_, path_ + ".bad", &keep);
+    const bool holder = DataFolderLock::mayWrite(dataDir_);
+    const bool kept = holder && eng::Storage::rename(path_, path_ + ".bad", &keep);
+    // Not moved although this copy may write: the damaged bytes exist only in the file
+    // itself, so the next save would destroy them. Hold every save until the next start.
+    held_ = holder && !kept;
+    const std::string name = words_.fileName;
     eng::Log::warn(std::string(words_.title) + " " + path_ + " is unreadable (" + error + "); " + words_.onDamage +
-                   (kept ? ". The file is kept as " + std::string(words_.fileName) + ".bad."
-                         : " (and it could not be kept: " + keep + ")."));
+                   (kept ? ". The file is kept as " + name + ".bad." : " (and it could not be kept: " + keep + ").") +
+                   (held_ ? " Until the game is started again, changes are not saved to " + name +
+                                ", so that the damaged file is not overwritten."
+                          : ""));
     out = nlohmann::ordered_json();
     return Read::SetAside;
 }
@@ -52,6 +60,7 @@ void SideFile::warnIgnored(const std::vector<std::string>& ignored) const {
 
 bool SideFile::save(const std::string& text) {
     if (!DataFolderLock::mayWrite(dataDir_)) return false;  // a second copy on the folder: said once
+    if (held_) return false;  // a damaged file that could not be set aside: said by read()
     std::string error;
     std::string folder = dataDir_ + "/SaveData";
     if (!eng::Storage::isDirectory(folder)) eng::Storage::createDirectories(folder, &error);

@@ -45,7 +45,8 @@ public:
 
     enum class Read {
         Missing,   // no file yet
-        SetAside,  // unreadable: moved to <name>.bad where it could be, with one warning
+        SetAside,  // unreadable: moved to <name>.bad where it could be (else left alone and
+                   // never written over), with one warning
         Object,    // `out` holds the file's JSON object
     };
     // Reads the file: more than the cap, not JSON, not an object, or refused by `refuse`
@@ -58,8 +59,9 @@ public:
 
     // Writes `text` in place of the file, atomically, creating SaveData/ if need be. Nothing
     // is written while another copy of the game holds the folder (that is said once, by the
-    // lock). A failed write is logged as an error; the caller keeps its values in memory and
-    // they go out with the next save.
+    // lock), nor after read() found the file damaged and could not move it aside (said in
+    // its warning): false, and the caller keeps its values in memory for this run. A failed
+    // write is logged as an error; the values go out with the next save.
     bool save(const std::string& text);
 
     // A name from a hand-edited file or the command line as a log line may show it: quoted,
@@ -72,6 +74,7 @@ private:
     std::string dataDir_;
     std::string path_;
     int saveCount_ = 0;
+    bool held_ = false;  // the damaged file is still in place: writing would lose it
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The side file beside the save, on its own: what the settings and statistics tests do not
-// reach, a second copy of the game on the folder and the cut-off list of ignored members.
+// reach, a second copy of the game on the folder, a damaged file that cannot be moved aside
+// and the cut-off list of ignored members.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -29,22 +30,30 @@ std::string sideFile(const TempDataDir& dir) {
 
 // Another copy holding the folder may not move the damaged file: it stays where it is for
 // the holder to deal with, the warning says why no copy was kept, and nothing is written.
-TEST(SideFile, ADamagedFileIsSetAsideOnlyByTheCopyThatHoldsTheFolder) {
+// Nor is anything written when the move itself fails (a folder stands at side.json.bad):
+// the damaged bytes are then only in side.json, and the warning says saving waits.
+TEST(SideFile, ADamagedFileIsReplacedOnlyOnceItIsSetAside) {
     struct Case {
         const char* name;
         bool otherCopy;
+        bool folderAtBad;
         const char* warningEnd;
     };
     const Case cases[] = {
-        {"alone", false, "; going on without it. The file is kept as side.json.bad."},
-        {"second copy", true,
+        {"alone", false, false, "; going on without it. The file is kept as side.json.bad."},
+        {"second copy", true, false,
          "; going on without it (and it could not be kept: the data folder is in use by another copy of the game)."},
+        {"folder at side.json.bad", false, true,
+         "). Until the game is started again, changes are not saved to side.json, so that the damaged file is not "
+         "overwritten."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDataDir dir;
         std::filesystem::create_directories(dir.saveFolder());
         test_support::writeFile(sideFile(dir), "{\"half");
+        if (c.folderAtBad) std::filesystem::create_directories(sideFile(dir) + ".bad/x");
+        const bool kept = !c.otherCopy && !c.folderAtBad;
         int other = -1;
         if (c.otherCopy) {
             other = ::open(dir.saveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -62,13 +71,17 @@ TEST(SideFile, ADamagedFileIsSetAsideOnlyByTheCopyThatHoldsTheFolder) {
             if (line.starts_with(want)) {
                 found = true;
                 EXPECT_TRUE(line.ends_with(c.warningEnd)) << line;
+                EXPECT_EQ(line.find("could not be kept: ") == std::string::npos, kept) << line;
             }
         EXPECT_TRUE(found) << testing::PrintToString(log.sink.texts());
-        EXPECT_EQ(eng::Storage::exists(sideFile(dir) + ".bad"), !c.otherCopy);
+        if (kept)
+            EXPECT_EQ(readFile(sideFile(dir) + ".bad"), "{\"half");
+        else
+            EXPECT_FALSE(std::filesystem::is_regular_file(sideFile(dir) + ".bad"));
 
-        EXPECT_EQ(file.save("{}\n"), !c.otherCopy);
-        EXPECT_EQ(file.saveCount(), c.otherCopy ? 0 : 1);
-        EXPECT_EQ(readFile(sideFile(dir)), c.otherCopy ? "{\"half" : "{}\n");
+        EXPECT_EQ(file.save("{}\n"), kept);
+        EXPECT_EQ(file.saveCount(), kept ? 1 : 0);
+        EXPECT_EQ(readFile(sideFile(dir)), kept ? "{}\n" : "{\"half");
         if (other >= 0) ::close(other);
     }
 }
