@@ -28,7 +28,8 @@ import java.util.Map;
  * The app: one full-screen WebView playing the web build, which is packaged in the APK
  * and served from a secure origin of its own. The activity passes the phone's side of
  * things to the page: going to the background pauses a run, the back button does what
- * the game's own "back" does, losing the audio focus silences the sound.
+ * the game's own "back" does, losing the audio focus silences the sound, and the page's
+ * file input opens the phone's file picker.
  */
 // The deprecated calls are the forms every phone from Android 7 (API 24) up answers.
 @SuppressWarnings("deprecation")
@@ -48,6 +49,7 @@ public class PolyrunActivity extends Activity {
     private WebView web;
     private Handler handler;
     private AudioManager audio;
+    private FilePicker picker;
     private boolean resumed;
     private boolean quitting;
     private boolean screenKeptOn;
@@ -113,6 +115,8 @@ public class PolyrunActivity extends Activity {
         settings.setAllowContentAccess(false);
         settings.setMediaPlaybackRequiresUserGesture(false);
         web.setWebViewClient(new Host(new AssetLoader(getAssets())));
+        picker = new FilePicker(this);
+        web.setWebChromeClient(picker);
         web.addJavascriptInterface(
                 new PageHost(new Haptics((Vibrator) getSystemService(Context.VIBRATOR_SERVICE)), this), "PolyrunHost");
         setContentView(web);
@@ -168,6 +172,7 @@ public class PolyrunActivity extends Activity {
     protected void onDestroy() {
         handler.removeCallbacks(watchScene);
         handler.removeCallbacks(waitForSave);
+        picker.cancel();
         web.destroy();
         super.onDestroy();
     }
@@ -176,6 +181,11 @@ public class PolyrunActivity extends Activity {
     public void onWindowFocusChanged(boolean hasFocus) {
         super.onWindowFocusChanged(hasFocus);
         if (hasFocus) hideSystemBars();
+    }
+
+    @Override
+    protected void onActivityResult(int requestCode, int resultCode, Intent data) {
+        if (!picker.onResult(requestCode, resultCode, data)) super.onActivityResult(requestCode, resultCode, data);
     }
 
     /** The back button before Android 13. */

@@ -22,11 +22,13 @@ public class WebView extends ViewGroup {
     public final List<String> loaded = new ArrayList<>();
     public final Map<String, Object> interfaces = new HashMap<>();
     public WebViewClient client;
+    public WebChromeClient chromeClient;
     public boolean paused, timersPaused, destroyed;
 
     public WebView(Context context) { last = this; }
     public WebSettings getSettings() { return settings; }
     public void setWebViewClient(WebViewClient c) { client = c; }
+    public void setWebChromeClient(WebChromeClient c) { chromeClient = c; }
     public void addJavascriptInterface(Object object, String name) { interfaces.put(name, object); }
     public void loadUrl(String url) { loaded.add(url); }
     public void evaluateJavascript(String script, ValueCallback<String> resultCallback) {

@@ -1,5 +1,6 @@
 package net.polyrun.app;
 
+import android.app.Activity;
 import android.content.ContextWrapper;
 import android.content.Intent;
 import android.content.res.AssetManager;
@@ -9,6 +10,8 @@ import android.os.Looper;
 import android.os.Vibrator;
 import android.view.View;
 import android.view.WindowManager;
+import android.webkit.ValueCallback;
+import android.webkit.WebChromeClient;
 import android.webkit.WebResourceRequest;
 import android.webkit.WebResourceResponse;
 import android.webkit.WebView;
@@ -31,7 +34,8 @@ import java.util.jar.JarFile;
 /**
  * The app's own code, as dexed into the APK and turned back into JVM classes, run against
  * a fake of the framework: the lifecycle, the back button in every state of the game, the
- * asset loader's answers and refusals, the settings of the view and the vibration bounds.
+ * asset loader's answers and refusals, the settings of the view, the vibration bounds and
+ * the file picker.
  *   java -Xverify:all -cp FAKE:APP_JAR:TEST net.polyrun.app.AppTest APP_JAR ASSETS_DIR
  */
 public final class AppTest {
@@ -91,6 +95,7 @@ public final class AppTest {
         navigation();
         vibration();
         sharing();
+        filePicker();
         if (!failures.isEmpty()) {
             for (String f : failures) System.err.println("FAIL " + f);
             System.exit(1);
@@ -409,5 +414,104 @@ public final class AppTest {
             ContextWrapper.started.clear();
             check(!h.share(c[0], c[1]) && ContextWrapper.started.isEmpty(), "refused: " + c[0] + " / " + c[1]);
         }
+    }
+
+    /** The page's side of a file chooser: every answer it was given. */
+    private static final class Answers implements ValueCallback<Uri[]> {
+        final List<Uri[]> given = new ArrayList<>();
+        @Override public void onReceiveValue(Uri[] value) { given.add(value); }
+        boolean once(Uri expected) {
+            return given.size() == 1 && (expected == null ? given.get(0) == null
+                    : given.get(0) != null && Arrays.equals(given.get(0), new Uri[] {expected}));
+        }
+    }
+
+    private static final WebChromeClient.FileChooserParams ANY_FILE = new WebChromeClient.FileChooserParams() {};
+
+    /**
+     * Opens the page's file chooser; checks that the system picker was asked for any openable
+     * file and that the page waits for it. Returns the picker's request code, or -1.
+     */
+    private static int openChooser(Run r, Answers answers) {
+        int before = r.app.startedForResult.size();
+        check(r.web.chromeClient.onShowFileChooser(r.web, answers, ANY_FILE), "the app takes the chooser");
+        if (r.app.startedForResult.size() != before + 1) {
+            check(false, "one picker opens");
+            return -1;
+        }
+        Object[] started = r.app.startedForResult.get(before);
+        Intent pick = (Intent) started[0];
+        int code = (Integer) started[1];
+        check("android.intent.action.GET_CONTENT".equals(pick.action), "the picker is asked for content: " + pick.action);
+        check(pick.categories.contains("android.intent.category.OPENABLE"), "only files that open: " + pick.categories);
+        check("*/*".equals(pick.type), "any type of file (a replay has none of its own): " + pick.type);
+        check(code >= 0 && code <= 0xffff, "a request code that comes back: " + code);
+        check(answers.given.isEmpty(), "the page waits for the picker");
+        return code;
+    }
+
+    /** A shared replay opened through the phone's picker; every request answered exactly once. */
+    static void filePicker() {
+        section = "file picker";
+        Run r = new Run(s -> "null");
+        if (r.web.chromeClient == null) {
+            check(false, "the view has a chrome client for the page's file input");
+            return;
+        }
+        String replay = "content://com.android.providers.downloads.documents/document/msf%3A42";
+        Object[][] outcomes = {
+            // what the picker did, its result code, the result's data (null: none; "": no file), the page's answer
+            {"a replay chosen", Activity.RESULT_OK, replay, replay},
+            {"cancelled", Activity.RESULT_CANCELED, null, null},
+            {"cancelled, a file named all the same", Activity.RESULT_CANCELED, replay, null},
+            {"done without data", Activity.RESULT_OK, null, null},
+            {"done without a file", Activity.RESULT_OK, "", null},
+            {"a path to the app's own files", Activity.RESULT_OK,
+             "file:///data/data/net.polyrun.app/app_webview/Default/IndexedDB/x", null},
+        };
+        // One after the other in one view: each answered request lets the next chooser open.
+        for (Object[] c : outcomes) {
+            section = "file picker, " + c[0];
+            Answers answers = new Answers();
+            int code = openChooser(r, answers);
+            String data = (String) c[2];
+            Intent result = data == null ? null : new Intent(null, data.isEmpty() ? null : Uri.parse(data));
+            r.app.deliverResult(code, (Integer) c[1], result);
+            check(answers.once(c[3] == null ? null : result.getData()), "the page is answered once with " + c[3]);
+            r.app.deliverResult(code, (Integer) c[1], result);
+            check(answers.given.size() == 1, "a result repeated is not answered again");
+            check(r.app.resultsPassedOn.isEmpty(), "the picker's result is the app's own");
+        }
+
+        section = "file picker, another activity's result";
+        Answers waiting = new Answers();
+        int code = openChooser(r, waiting);
+        r.app.deliverResult(code + 1, Activity.RESULT_OK, new Intent(null, Uri.parse(replay)));
+        check(waiting.given.isEmpty(), "it does not answer the page");
+        check(r.app.resultsPassedOn.equals(Arrays.asList(code + 1)), "it is passed on: " + r.app.resultsPassedOn);
+        r.app.deliverResult(code, Activity.RESULT_CANCELED, null);
+        check(waiting.once(null), "the picker's own result still answers");
+
+        section = "file picker, a second request while one is open";
+        Answers first = new Answers(), second = new Answers();
+        openChooser(r, first);
+        code = openChooser(r, second);
+        check(first.once(null), "the first is answered with nothing chosen");
+        Intent chosen = new Intent(null, Uri.parse(replay));
+        r.app.deliverResult(code, Activity.RESULT_OK, chosen);
+        check(first.given.size() == 1 && second.once(chosen.getData()), "the second gets the file");
+
+        section = "file picker, none on the phone";
+        r.app.noActivity = true;
+        Answers none = new Answers();
+        check(r.web.chromeClient.onShowFileChooser(r.web, none, ANY_FILE), "the app takes the chooser");
+        check(none.once(null), "answered at once with nothing chosen");
+        r.app.noActivity = false;
+
+        section = "file picker, the activity goes while picking";
+        Answers leaving = new Answers();
+        openChooser(r, leaving);
+        r.app.onDestroy();
+        check(leaving.once(null), "answered with nothing chosen");
     }
 }
