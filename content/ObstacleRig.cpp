@@ -37,10 +37,7 @@ eng::SpriteRenderer& addSprite(eng::GameObject& o, eng::Vec2 size, eng::Color c,
     return r;
 }
 
-// Yellow and black diagonal stripes, made once per process.
-eng::TextureId warningStripes() {
-    const char* name = "obstacles.warningStripes";
-    if (eng::TextureId id = eng::TextureLibrary::find(name)) return id;
+eng::TextureData paintWarningStripes(const char* name) {
     eng::TextureData t;
     t.name = name;
     t.width = 32;
@@ -50,7 +47,16 @@ eng::TextureId warningStripes() {
     const uint32_t black = eng::TextureLibrary::pack(O::kPitColor);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) t.pixels[static_cast<size_t>(y * 32 + x)] = ((x + y) / 8) % 2 == 0 ? yellow : black;
-    return eng::TextureLibrary::add(std::move(t));
+    return t;
+}
+
+// Yellow and black diagonal stripes, made once per process (and again if the GPU loses them).
+eng::TextureId warningStripes() {
+    static const char* kName = "obstacles.warningStripes";
+    if (eng::TextureId id = eng::TextureLibrary::find(kName)) return id;
+    const eng::TextureId id = eng::TextureLibrary::add(paintWarningStripes(kName));
+    eng::TextureLibrary::setRestore(id, [id] { eng::TextureLibrary::replace(id, paintWarningStripes(kName)); });
+    return id;
 }
 
 // The floor segment: same look as the floor pieces, a solid "Ground" box in the slot.

@@ -29,17 +29,12 @@ void VisionFollow::onFrame() {
     gameObject().setPosition({p.x, p.y, 0.0f});
 }
 
-eng::TextureId visionMaskTexture() {
-    static const char* kName = "player-vision-mask";
+namespace {
+// The dark cover's repeat at `size` texels square: the same pixels for the same size.
+eng::TextureData paintVisionMask(const char* name, int size) {
     using namespace player;
-    // One repeat of the dark cover, kVisionTile units square with the hole in its middle,
-    // at one texel per screen pixel; painted again when the screen's size has changed.
-    const int size = art::texelsFor(kVisionTile);
-    eng::TextureId id = eng::TextureLibrary::find(kName);
-    if (const eng::TextureData* have = eng::TextureLibrary::get(id); have && have->width == size && eng::TextureLibrary::painted(have))
-        return id;
     eng::TextureData t;
-    t.name = kName;
+    t.name = name;
     t.width = t.height = size;
     t.pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
     const float unitsPerPixel = kVisionTile / static_cast<float>(size);
@@ -60,12 +55,27 @@ eng::TextureId visionMaskTexture() {
             t.pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
                 eng::TextureLibrary::pack({0.02f, 0.02f, 0.06f, a});
         }
-    if (eng::TextureData* old = eng::TextureLibrary::getMutable(id)) {
-        t.version = old->version + 1;
-        *old = std::move(t);
+    return t;
+}
+}  // namespace
+
+eng::TextureId visionMaskTexture() {
+    static const char* kName = "player-vision-mask";
+    // One repeat of the dark cover, kVisionTile units square with the hole in its middle,
+    // at one texel per screen pixel; painted again when the screen's size has changed.
+    const int size = art::texelsFor(player::kVisionTile);
+    eng::TextureId id = eng::TextureLibrary::find(kName);
+    if (const eng::TextureData* have = eng::TextureLibrary::get(id); have && have->width == size && eng::TextureLibrary::painted(have))
+        return id;
+    if (id) {
+        eng::TextureLibrary::replace(id, paintVisionMask(kName, size));
         return id;
     }
-    return eng::TextureLibrary::add(std::move(t));
+    id = eng::TextureLibrary::add(paintVisionMask(kName, size));
+    eng::TextureLibrary::setRestore(id, [id] {
+        eng::TextureLibrary::replace(id, paintVisionMask(kName, eng::TextureLibrary::get(id)->width));
+    });
+    return id;
 }
 
 // ---- animation ------------------------------------------------------------------------------

@@ -152,6 +152,22 @@ void paintSkyline(Paint& p, const StagePalette& pal, Lcg& rng) {
     }
 }
 
+// One stage's tiles at w x h texels: the same pixels every time (the stage seeds them), so
+// a picture the GPU lost comes back as it was.
+eng::TextureData paintTiles(int stage, int w, int h) {
+    const StagePalette& pal = stagePalette(stage);
+    Paint paint(w, h);
+    Lcg rng{static_cast<uint32_t>(stage * 7919 + 17)};
+    // Each stage's silhouettes match its sky and its obstacle set: a meadow, a quarry
+    // of mesas, a neon city, a dockside factory, a frozen field, a night forest; the
+    // random stage gets the crags.
+    using Painter = void (*)(Paint&, const StagePalette&, Lcg&);
+    static constexpr Painter kPainters[7] = {paintMeadow, paintDesert, paintSkyline, paintHarbour,
+                                             paintGlacier, paintForest, paintVolcano};
+    kPainters[stage - 1](paint, pal, rng);
+    return std::move(paint.canvas).finish("backdrop_tiles_stage" + std::to_string(stage));
+}
+
 }  // namespace
 
 eng::TextureId tileTexture(int sceneIndex) {
@@ -170,23 +186,15 @@ eng::TextureId tileTexture(int sceneIndex) {
     eng::TextureId& id = made[stage - 1];
     const eng::TextureData* have = eng::TextureLibrary::get(id);
     if (have && have->width == w && have->height == h && eng::TextureLibrary::painted(have)) return id;
-    const StagePalette& pal = stagePalette(stage);
-    Paint paint(w, h);
-    Lcg rng{static_cast<uint32_t>(stage * 7919 + 17)};
-    // Each stage's silhouettes match its sky and its obstacle set: a meadow, a quarry
-    // of mesas, a neon city, a dockside factory, a frozen field, a night forest; the
-    // random stage gets the crags.
-    using Painter = void (*)(Paint&, const StagePalette&, Lcg&);
-    static constexpr Painter kPainters[7] = {paintMeadow, paintDesert, paintSkyline, paintHarbour,
-                                             paintGlacier, paintForest, paintVolcano};
-    kPainters[stage - 1](paint, pal, rng);
-    eng::TextureData d = std::move(paint.canvas).finish("backdrop_tiles_stage" + std::to_string(stage));
-    if (eng::TextureData* old = eng::TextureLibrary::getMutable(id)) {
-        d.version = old->version + 1;  // the renderer uploads it again
-        *old = std::move(d);
+    if (have) {
+        eng::TextureLibrary::replace(id, paintTiles(stage, w, h));
         return id;
     }
-    id = eng::TextureLibrary::add(std::move(d));
+    id = eng::TextureLibrary::add(paintTiles(stage, w, h));
+    eng::TextureLibrary::setRestore(id, [id = id, stage] {
+        const eng::TextureData* d = eng::TextureLibrary::get(id);
+        eng::TextureLibrary::replace(id, paintTiles(stage, d->width, d->height));
+    });
     return id;
 }
 

@@ -24,11 +24,9 @@ namespace {
 // on screen, so a fixed size keeps more than a texel per pixel at any view size.
 constexpr int kShadowTexW = 256, kShadowTexH = 64;
 
-eng::TextureId shadowTexture() {
-    static const char* kName = "floor_shadow";
-    if (const eng::TextureId id = eng::TextureLibrary::find(kName)) return id;
+eng::TextureData paintShadow(const char* name) {
     eng::TextureData d;
-    d.name = kName;
+    d.name = name;
     d.width = kShadowTexW;
     d.height = kShadowTexH;
     d.repeat = false;
@@ -42,7 +40,15 @@ eng::TextureId shadowTexture() {
             const float a = t * t * (3.0f - 2.0f * t);
             d.pixels[static_cast<size_t>(y) * kShadowTexW + x] = eng::TextureLibrary::pack({0.0f, 0.0f, 0.0f, a});
         }
-    return eng::TextureLibrary::add(std::move(d));
+    return d;
+}
+
+eng::TextureId shadowTexture() {
+    static const char* kName = "floor_shadow";
+    if (const eng::TextureId id = eng::TextureLibrary::find(kName)) return id;
+    const eng::TextureId id = eng::TextureLibrary::add(paintShadow(kName));
+    eng::TextureLibrary::setRestore(id, [id] { eng::TextureLibrary::replace(id, paintShadow(kName)); });
+    return id;
 }
 
 // A pooled burst effect that plays where it is put.

@@ -303,6 +303,19 @@ std::vector<Made>& madeLooks() {
 // The stage a look belongs to (the random stage's own looks count as the random stage).
 int stageOf(const LookRecipe& recipe) { return recipe.scene >= 70 ? game::kRandomStage : recipe.scene; }
 
+std::string lookName(const LookRecipe& recipe) {
+    return "stage" + std::to_string(recipe.scene) + "_look" + std::to_string(recipe.look);
+}
+
+// Paints a look again at the size its sky has, into whichever of its layers are unpainted:
+// the recipe seeds every stroke, so the pixels are the ones the GPU lost.
+void restoreLook(const LookLayers& layers, const LookRecipe& recipe) {
+    const eng::TextureData* sky = eng::TextureLibrary::get(layers.sky);
+    Painted again = paintLook(recipe, sky->width, sky->height, lookName(recipe));
+    if (sky->pixels.empty()) eng::TextureLibrary::replace(layers.sky, std::move(again.sky));
+    if (eng::TextureLibrary::get(layers.land)->pixels.empty()) eng::TextureLibrary::replace(layers.land, std::move(again.land));
+}
+
 // The looks of one stage at the screen's current size. A look already made at this size is
 // reused; the pixels of the looks of every stage but this one and the one asked for before
 // it (and of other sizes) are let go, so that the art of at most two stages stays in memory
@@ -334,7 +347,7 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
     std::vector<Painted> painted(todo.size());
     art::runJobs(todo.size(), [&](size_t k) {
         const LookRecipe& recipe = recipes[todo[k]];
-        painted[k] = paintLook(recipe, w, h, "stage" + std::to_string(recipe.scene) + "_look" + std::to_string(recipe.look));
+        painted[k] = paintLook(recipe, w, h, lookName(recipe));
     });
     for (size_t k = 0; k < todo.size(); ++k) {
         const size_t i = todo[k];
@@ -356,6 +369,8 @@ std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
         const eng::TextureId sky = eng::TextureLibrary::add(std::move(painted[k].sky));
         const eng::TextureId land = eng::TextureLibrary::add(std::move(painted[k].land));
         madeLooks().push_back({{sky, land}, recipes[i], std::move(painted[k].brightStars)});
+        for (eng::TextureId layer : {sky, land})
+            eng::TextureLibrary::setRestore(layer, [layers = LookLayers{sky, land}, recipe = recipes[i]] { restoreLook(layers, recipe); });
         out[i] = sky;
     }
     return out;

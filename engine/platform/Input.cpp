@@ -184,6 +184,10 @@ bool Input::pump(Engine& engine) {
                         break;
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_.deviceReset();  // restored before the next frame is drawn
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 state_->pointers.releaseAll();
                 Application::raise(AppEvent::Background);

@@ -61,6 +61,9 @@ public:
     virtual void draw(SDL_Renderer* renderer, render::ShapeBatch& batch, render::TextureCache& textures, int targetW,
                       int targetH) = 0;
     virtual void release() = 0;
+    // The GPU lost every texture (a device reset): drop them, keep the fonts; each label
+    // is rendered again when next drawn.
+    virtual void dropTextures() = 0;
 };
 
 }  // namespace eng

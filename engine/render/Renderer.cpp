@@ -275,9 +275,19 @@ void Renderer::close() {
     m.drewFrame = false;
 }
 
+void Renderer::deviceReset() {
+    Impl& m = *impl_;
+    // Lost first: the cache's clear then drops the dead textures without letting the
+    // pictures go for good.
+    TextureLibrary::loseReleased();
+    m.textures.clear();
+    if (m.overlay) m.overlay->dropTextures();
+}
+
 void Renderer::drawFrame(Engine& engine) {
     Impl& m = *impl_;
     if (!m.open) return;
+    TextureLibrary::restoreLost();
     m.lastEngine = &engine;
     m.drawScene();
     SDL_RenderPresent(m.renderer);

@@ -50,6 +50,11 @@ public:
     bool isOpen() const;
     bool isHeadless() const;
 
+    // The GPU lost what it held (SDL_RENDER_DEVICE_RESET / SDL_RENDER_TARGETS_RESET: a
+    // device reset, a browser's lost WebGL context): every texture is dropped, each
+    // library picture only the GPU held is marked lost, and before the next frame is drawn
+    // their owners restore them (TextureLibrary::restoreLost), so that frame is whole.
+    void deviceReset();
     // Draws the engine's current scene and shows it.
     void drawFrame(Engine& engine);
     // The display's refresh rate while showing a frame waits for it (vsync), else 0 (a

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ public:
     // Lets a texture's picture go, here and (at its next draw) in the renderer: it is
     // drawn as nothing until it is painted again.
     static void letGo(TextureId id);
+    // Puts a freshly painted picture in place of a texture's (its version moves on, so the
+    // renderer uploads it again); what restores it stays.
+    static void replace(TextureId id, TextureData fresh);
+
+    // A lost GPU (a device reset, a browser's lost WebGL context) takes with it the only
+    // copy of every picture a window's renderer holds. Each texture's owner says how to
+    // make its picture again (read its file again, paint it again: the same pixels); the
+    // function puts it back through `replace`. A texture without one stays unpainted until
+    // its owner is next asked for it.
+    static void setRestore(TextureId id, std::function<void()> restore);
+    // Every picture only a renderer held is lost: unpainted, to be restored.
+    static void loseReleased();
+    // Restores every lost texture that has a way back; returns how many it restored. Cheap
+    // while nothing is lost (one flag): the renderer asks before every frame.
+    static size_t restoreLost();
 
     // Clamps each channel to 0..1. Inline: the art's painting packs every texel it blends.
     static uint32_t pack(Color c) {

@@ -101,6 +101,10 @@ void UiPainter::release() {
     }
 }
 
+void UiPainter::dropTextures() {
+    for (Entry& e : entries_) dropText(e);
+}
+
 void UiPainter::dropText(Entry& e) {
     if (e.text) SDL_DestroyTexture(e.text);
     if (e.textSurface) SDL_FreeSurface(e.textSurface);

@@ -45,6 +45,7 @@ public:
     bool open(const RendererOptions& options, std::string* error) override;
     // Drops every texture and font (the renderer is going away or being replaced).
     void release() override;
+    void dropTextures() override;
 
     // Draws every canvas onto a target of targetW x targetH pixels.
     void draw(SDL_Renderer* renderer, render::ShapeBatch& batch, render::TextureCache& textures, int targetW,

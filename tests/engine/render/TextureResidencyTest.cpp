@@ -84,3 +84,43 @@ TEST_F(SoftwareGpu, TheHeadlessRasteriserLeavesTheLibraryItsPixels) {
     cache.clear();
     EXPECT_EQ(d->pixels.size(), 32u);
 }
+
+// After a reset, each lost picture comes back once, through its owner's restore, and only
+// if it was lost: one the owner let go meanwhile stays gone, one without a restore stays
+// unpainted (its owner paints it when next asked), one still on the CPU is left alone.
+TEST_F(SoftwareGpu, ALostPictureComesBackThroughItsOwnerOnce) {
+    TextureCache cache;
+    cache.setRenderer(sdl, false);
+    const TextureId restored = picture(0xff0000ffu), letGo = picture(0x00ff00ffu), orphan = picture(0x0000ffffu),
+                    neverUploaded = picture(0xffffffffu);
+    int restores[4] = {};
+    const TextureId ids[4] = {restored, letGo, orphan, neverUploaded};
+    for (int i = 0; i < 4; ++i) {
+        if (ids[i] == orphan) continue;
+        TextureLibrary::setRestore(ids[i], [&, i] {
+            ++restores[i];
+            TextureData again;
+            again.width = 8;
+            again.height = 4;
+            again.pixels.assign(32, 0x12345678u);
+            TextureLibrary::replace(ids[i], std::move(again));
+        });
+    }
+    for (TextureId id : {restored, letGo, orphan}) ASSERT_NE(cache.get(id).gpu, nullptr);
+
+    EXPECT_EQ(TextureLibrary::restoreLost(), 0u) << "nothing is lost before a reset";
+    TextureLibrary::loseReleased();
+    cache.clear();
+    TextureLibrary::letGo(letGo);
+    EXPECT_EQ(TextureLibrary::restoreLost(), 1u);
+    EXPECT_EQ(TextureLibrary::restoreLost(), 0u) << "restored once, not at every frame";
+
+    EXPECT_EQ(restores[0], 1);
+    EXPECT_EQ(TextureLibrary::get(restored)->pixels, std::vector<uint32_t>(32, 0x12345678u));
+    EXPECT_NE(cache.get(restored).gpu, nullptr) << "uploaded again";
+    EXPECT_EQ(restores[1], 0);
+    EXPECT_FALSE(TextureLibrary::painted(TextureLibrary::get(letGo)));
+    EXPECT_FALSE(TextureLibrary::painted(TextureLibrary::get(orphan)));
+    EXPECT_EQ(restores[3], 0);
+    EXPECT_EQ(TextureLibrary::get(neverUploaded)->pixels.size(), 32u);
+}
