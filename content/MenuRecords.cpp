@@ -1,5 +1,6 @@
 // The main menu's practice panel and statistics page, each behind a button in a lower
 // corner of the screen.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,33 +32,73 @@ void closeWith(eng::Engine& e, eng::GameObject& back, eng::GameObject& panel, co
     back.setActive(false);
 }
 
+// Where the practice panel's rows go: the level buttons keep a finger's size, so on a
+// small, dense screen the seven rows do not fit one column and stand in two.
+// A row's stage name, left of its level buttons.
+constexpr float kPracticeCaptionWidth = 320.0f;
+constexpr float kPracticeColumnGap = 60.0f;
+struct PracticeGrid {
+    eng::Vec2 button;
+    float rowPitch, levelPitch, firstRowY, columnWidth, panelWidth;
+    int rowsPerColumn;
+};
+
+PracticeGrid planPracticeGrid(float canvasWidth) {
+    constexpr float kPanelHeight = 1000.0f, kSide = 40.0f;
+    PracticeGrid g;
+    const float floor = cssUnits(kTargetCss);
+    g.button = {std::max(120.0f, floor), std::max(80.0f, floor)};
+    g.rowPitch = std::max(92.0f, g.button.y + 12.0f);
+    g.levelPitch = std::max(140.0f, g.button.x + 12.0f);
+    // The first row stays clear of the detail line above it.
+    g.firstRowY = -215.0f - std::max(0.0f, g.button.y * 0.5f - 40.0f);
+    // The rows end above the Close button (70 up from the panel's bottom, as tall as the floor).
+    const float closeTop = 70.0f + std::max(90.0f, floor) * 0.5f;
+    const float lowest = -(kPanelHeight - closeTop - 16.0f);
+    const int fit = 1 + static_cast<int>((g.firstRowY - g.button.y * 0.5f - lowest) / g.rowPitch);
+    g.rowsPerColumn = fit >= 7 ? 7 : 4;
+    const int columns = g.rowsPerColumn == 7 ? 1 : 2;
+    g.columnWidth = kPracticeCaptionWidth + 5.0f * g.levelPitch;
+    g.panelWidth = std::min(canvasWidth - 2.0f * kIconMargin,
+                            std::max(1240.0f, columns * g.columnWidth + (columns - 1) * kPracticeColumnGap + 2.0f * kSide));
+    return g;
+}
+
 eng::GameObject& buildPracticePanel(MenuContext& m) {
     eng::Engine& e = m.engine;
+    const eng::UiRect* root = m.canvas->getComponent<eng::UiRect>();
+    const PracticeGrid g = planPracticeGrid(root ? root->rect().w : 1920.0f);
     eng::GameObject& back = ui::backdrop(e, m.canvas, "PracticePanel");
-    eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {1240, 1000});
+    eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {g.panelWidth, 1000});
     ui::label(e, &panel, "Title", {0.5f, 1}, {0, -60}, {1100, 80}, "Practice", style::kLabelSize, style::kGold,
               eng::TextAlign::Center, true);
     ui::label(e, &panel, "Detail", {0.5f, 1}, {0, -125}, {1180, 50},
               "Start at any level you have reached; scores and unlocks stay as they are.", 30, style::kTextSoft);
     auto& chooser = panel.addComponent<game::PracticeChooser>();
     eng::Ref<game::PracticeChooser> pick = &chooser;
+    const int columns = g.rowsPerColumn == 7 ? 1 : 2;
+    const float gridLeft = -(columns * g.columnWidth + (columns - 1) * kPracticeColumnGap) * 0.5f;
     for (int stage = 1; stage <= 7; ++stage) {
         const size_t i = static_cast<size_t>(stage - 1);
-        const float y = -215.0f - 92.0f * static_cast<float>(i);
-        ui::rowCaption(e, &panel, "Name" + std::to_string(stage), {0.5f, 1}, {-560, y}, {300, 80}, kStageNames[i],
-                       style::kButtonTextSize);
+        const int column = static_cast<int>(i) / g.rowsPerColumn, row = static_cast<int>(i) % g.rowsPerColumn;
+        const float left = gridLeft + static_cast<float>(column) * (g.columnWidth + kPracticeColumnGap);
+        const float levelsLeft = left + kPracticeCaptionWidth;
+        const float y = g.firstRowY - g.rowPitch * static_cast<float>(row);
+        ui::rowCaption(e, &panel, "Name" + std::to_string(stage), {0.5f, 1}, {left, y}, {kPracticeCaptionWidth - 20.0f, 80},
+                       kStageNames[i], style::kButtonTextSize);
         for (int level = 1; level <= 5; ++level) {
-            const float x = -120.0f + 140.0f * static_cast<float>(level - 1);
+            const float x = levelsLeft + g.levelPitch * (static_cast<float>(level) - 0.5f);
             eng::UiButton& b = ui::button(
                 e, &panel, "Stage" + std::to_string(stage) + "Level" + std::to_string(level), {0.5f, 1}, {x, y},
-                {120, 80}, "practice-" + std::to_string(stage) + "-" + std::to_string(level), std::to_string(level),
+                g.button, "practice-" + std::to_string(stage) + "-" + std::to_string(level), std::to_string(level),
                 [pick, stage, level] {
                     if (pick) pick->Practise(stage, level);
                 },
                 stage == 7 ? style::kButtonGo : style::kButton);
             chooser.levelButtons[i][static_cast<size_t>(level - 1)] = &b.gameObject();
         }
-        chooser.notes[i] = &ui::label(e, &panel, "Note" + std::to_string(stage), {0.5f, 1}, {160, y}, {680, 80}, "",
+        chooser.notes[i] = &ui::label(e, &panel, "Note" + std::to_string(stage), {0.5f, 1},
+                                      {levelsLeft + 2.5f * g.levelPitch, y}, {5.0f * g.levelPitch, 80}, "",
                                       style::kSmallSize, style::kTextSoft);
     }
     closeWith(e, back, panel, "practice-close");

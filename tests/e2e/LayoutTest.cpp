@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiPointer.h"
 #include "game/extras/FirstRunGuide.h"
+#include "game/extras/RunStats.h"
 #include "game/extras/SettingsStore.h"
 
 namespace {
@@ -300,6 +301,10 @@ const Screen kCoverScreens[] = {
          EXPECT_TRUE(j.press("keys-previous"));
      }},
     {"colour panel", 7, 0, [](journey::Journey& j) { EXPECT_TRUE(j.press("colours")); }},
+    {"practice panel, every level open", 7, 0, [](journey::Journey& j) {
+         for (int stage = 1; stage <= 7; ++stage) game::RunStats::current().addPlay(stage, {.seconds = 1.0, .level = 5});
+         EXPECT_TRUE(j.press("practice"));
+     }},
     {"stage loading", 7, 1, [](journey::Journey& j) { j.step(1); }},
     {"settings in a run", 7, 1, [](journey::Journey& j) {
          j.waitForLanding();
