@@ -230,19 +230,22 @@ struct Screen {
     bool narrowerThanFourThree = true;
 };
 
+// A first run on the first stage, until the guide shows its first line.
+void waitForTheGuidesLine(journey::Journey& j) {
+    j.waitForLanding();
+    EXPECT_TRUE(j.stepUntil([&j] {
+        const game::FirstRunGuide* g = j.e().findComponent<game::FirstRunGuide>();
+        return g && g->box && g->box->activeSelf();
+    }, 5 * journey::kSecond));
+}
+
 const Screen kScreens[] = {
     {"menu", 7, 0, [](journey::Journey& j) { j.step(7 * journey::kSecond); }},
     {"menu, all locked", 0, 0, [](journey::Journey& j) { j.step(7 * journey::kSecond); }},
     {"ranking", 7, 0, [](journey::Journey& j) { j.press("ranking"); }},
     {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
     // A first run: the guide's line hangs under the caption, beside the attempt line.
-    {"stage with the guide's line", 0, 1, [](journey::Journey& j) {
-         j.waitForLanding();
-         EXPECT_TRUE(j.stepUntil([&j] {
-             const game::FirstRunGuide* g = j.e().findComponent<game::FirstRunGuide>();
-             return g && g->box && g->box->activeSelf();
-         }, 5 * journey::kSecond));
-     }},
+    {"stage with the guide's line", 0, 1, waitForTheGuidesLine},
     {"pause", 7, 2, [](journey::Journey& j) {
          j.waitForLanding();
          j.press("pause");
@@ -346,13 +349,7 @@ TEST(ScreenLayout, PanelsAndTheLoadingScreenHideAllBeneathThemAtAnySize) { check
 const Screen kLargeButtonScreens[] = {
     {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
     // A first run: the guide's line hangs under the caption, beside the attempt line.
-    {"stage with the guide's line", 0, 1, [](journey::Journey& j) {
-         j.waitForLanding();
-         EXPECT_TRUE(j.stepUntil([&j] {
-             const game::FirstRunGuide* g = j.e().findComponent<game::FirstRunGuide>();
-             return g && g->box && g->box->activeSelf();
-         }, 5 * journey::kSecond));
-     }},
+    {"stage with the guide's line", 0, 1, waitForTheGuidesLine},
     {"touch layout page", 7, 0, [](journey::Journey& j) {
          EXPECT_TRUE(j.press("settings"));
          EXPECT_TRUE(j.press("settings-play"));
