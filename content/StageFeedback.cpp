@@ -118,6 +118,7 @@ void buildStageFeedback(StageContext& stage) {
     lr->anchorMax = {1.0f, 0.5f};
     lr->size = {-40, 104};
     guide.box = &guideBox;
+    if (HudFit* fit = canvas->getComponent<HudFit>()) fit->guide = r;
     guide.under = box.getComponent<eng::UiRect>();
     guide.dialog = &content::dialogueTable();
     guide.spawner = e.findComponent<game::ObstacleManager>();

@@ -61,12 +61,6 @@ void HudFit::onFrame() {
     eng::UiRect* s = score.get();
     eng::UiRect* b = best.get();
     if (!c || !s || !b) return;
-    if (!attempt)
-        if (eng::GameObject* o = b->gameObject().findChild("AttemptBack")) attempt = o->getComponent<eng::UiRect>();
-    if (!target && attempt)
-        if (eng::GameObject* o = attempt->gameObject().findChild("ChallengeTarget")) target = o->getComponent<eng::UiRect>();
-    if (!guide)
-        if (eng::GameObject* o = findCaption(c->gameObject(), "GuideBox")) guide = o->getComponent<eng::UiRect>();
     const float width = c->rect().w;
     const float unitsPerCss = eng::Canvas::unitsPerCssPx();
     const float hang = hangBelowBest();
@@ -214,6 +208,8 @@ void buildTopBar(eng::Engine& e, eng::GameObject* canvas, game::GameManager& gm,
     fit.score = scoreBack.getComponent<eng::UiRect>();
     fit.best = bestBack.getComponent<eng::UiRect>();
     fit.canvas = canvas->getComponent<eng::UiRect>();
+    fit.attempt = attemptBack.getComponent<eng::UiRect>();
+    fit.target = targetBack.getComponent<eng::UiRect>();
     fit.captionName = "CaptionBox";
 
     // Pause and the two mute switches, top left: parts pass there only once they are

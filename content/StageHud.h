@@ -28,8 +28,8 @@ public:
     eng::Ref<eng::UiRect> best;
     eng::Ref<eng::UiRect> caption;  // found by name on the canvas when not set
     eng::Ref<eng::UiRect> dashBar, dashName;  // found by name when not set
-    // The lines that hang under the best score (the attempt number, a challenge's target)
-    // and the first stage's guide box: found by name when not set.
+    // The lines that hang under the best score (the attempt number, a challenge's target),
+    // and the first stage's guide box, which its builder hands over.
     eng::Ref<eng::UiRect> attempt, target, guide;
     std::string captionName;
     void onFrame() override;

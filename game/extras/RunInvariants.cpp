@@ -133,28 +133,25 @@ bool RunInvariants::superDashRunning() const {
     return false;
 }
 
-bool RunInvariants::padNear(float x) const {
+template <class Test>
+bool RunInvariants::anyShownModel(Test test) const {
     const ObstacleManager* om = spawner_.get();
     if (!om) return false;
     for (const auto& group : om->_obstacles) {
         const Obstacle* ob = group.get();
         if (!ob || !ob->gameObject().activeSelf()) continue;
         if (const eng::GameObject* model = ob->currentModel())
-            if (hasActiveTagNear(*model, Tag::Up, x, rules_.padReach)) return true;
+            if (test(*model)) return true;
     }
     return false;
 }
 
+bool RunInvariants::padNear(float x) const {
+    return anyShownModel([&](const eng::GameObject& m) { return hasActiveTagNear(m, Tag::Up, x, rules_.padReach); });
+}
+
 bool RunInvariants::solidPartNear(eng::Vec3 p) const {
-    const ObstacleManager* om = spawner_.get();
-    if (!om) return false;
-    for (const auto& group : om->_obstacles) {
-        const Obstacle* ob = group.get();
-        if (!ob || !ob->gameObject().activeSelf()) continue;
-        if (const eng::GameObject* model = ob->currentModel())
-            if (hasSolidPartNear(*model, p)) return true;
-    }
-    return false;
+    return anyShownModel([&](const eng::GameObject& m) { return hasSolidPartNear(m, p); });
 }
 
 void RunInvariants::fail(RunRule rule, const eng::Engine& engine, const char* what, float value) {

@@ -79,6 +79,9 @@ private:
     bool superDashRunning() const;
     bool padNear(float x) const;
     bool solidPartNear(eng::Vec3 p) const;
+    // Whether `test` holds for the shown model of any obstacle group on the field.
+    template <class Test>
+    bool anyShownModel(Test test) const;
 
     RunRules rules_;
     std::array<int, static_cast<size_t>(RunRule::Count)> counts_{};

@@ -30,6 +30,15 @@ void stepChecked(Journey& j, game::RunInvariants& rules, int frames) {
     }
 }
 
+// A dash, checked frame by frame until the figure is back on its home column.
+void dashAndComeHome(Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
+    ASSERT_TRUE(j.press("dash"));
+    rules.afterFrame(j.e());
+    for (int i = 0; i < 5 * kSecond && !pc.dashReset; ++i) stepChecked(j, rules, 1);
+    for (int i = 0; i < 5 * kSecond && pc.dashReset; ++i) stepChecked(j, rules, 1);
+    ASSERT_FALSE(pc.dashReset);
+}
+
 eng::Rigidbody2D& bodyOf(game::PlayerController& pc) { return *pc.gameObject().getComponent<eng::Rigidbody2D>(); }
 
 }  // namespace
@@ -149,21 +158,13 @@ TEST(RunInvariants, EachBrokenStateBreaksItsRule) {
          kSecond},
         {"a hop on arriving home", RunRule::RestsAfterDash,
          [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
-             ASSERT_TRUE(j.press("dash"));
-             rules.afterFrame(j.e());
-             for (int i = 0; i < 5 * kSecond && !pc.dashReset; ++i) stepChecked(j, rules, 1);
-             for (int i = 0; i < 5 * kSecond && pc.dashReset; ++i) stepChecked(j, rules, 1);
-             ASSERT_FALSE(pc.dashReset);
+             ASSERT_NO_FATAL_FAILURE(dashAndComeHome(j, rules, pc));
              bodyOf(pc).setVelocity({0.0f, 3.0f});
          },
          10},
         {"arriving home as another floor piece slides from under it", RunRule::Count,
          [](Journey& j, game::RunInvariants& rules, game::PlayerController& pc) {
-             ASSERT_TRUE(j.press("dash"));
-             rules.afterFrame(j.e());
-             for (int i = 0; i < 5 * kSecond && !pc.dashReset; ++i) stepChecked(j, rules, 1);
-             for (int i = 0; i < 5 * kSecond && pc.dashReset; ++i) stepChecked(j, rules, 1);
-             ASSERT_FALSE(pc.dashReset);
+             ASSERT_NO_FATAL_FAILURE(dashAndComeHome(j, rules, pc));
              // The end of that piece's contact clears the floor flag; the next step's
              // contact with the floor it still stands on sets it again.
              pc.isGround = false;
