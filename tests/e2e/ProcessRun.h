@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +19,39 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+// Scratch folders made during the running test, removed when it passes: a failed case keeps
+// its folder (saves, logs, the process's output) for whoever looks into it. Without this,
+// every suite run left some hundred folders of saves and dumps behind in the temp folder.
+class ScratchCleanup : public ::testing::EmptyTestEventListener {
+public:
+    static ScratchCleanup& instance() {
+        static ScratchCleanup* cleanup = [] {
+            auto* c = new ScratchCleanup;  // the listener list owns and deletes it
+            ::testing::UnitTest::GetInstance()->listeners().Append(c);
+            return c;
+        }();
+        return *cleanup;
+    }
+    void made(const fs::path& dir) { dirs_.push_back(dir); }
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (info.result()->Passed()) {
+            std::error_code ignored;
+            for (const fs::path& dir : dirs_) fs::remove_all(dir, ignored);
+        }
+        dirs_.clear();
+    }
+
+private:
+    std::vector<fs::path> dirs_;
+};
+
+// A scratch folder per case, emptied first so that no save file leaks between runs. The
+// process id keeps two test runs on one machine (two build folders) out of each other's way.
 inline fs::path scratchFolder(const std::string& name) {
     fs::path dir = fs::path(::testing::TempDir()) / ("polyrun_e2e_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    ScratchCleanup::instance().made(dir);
     return dir;
 }
 

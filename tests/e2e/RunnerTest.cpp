@@ -13,18 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ProcessRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder per test, emptied first so that no save file leaks between runs. The
-// process id keeps two test runs on one machine (two build folders) out of each other's way.
-fs::path scratch(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("polyrun_e2e_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path scratch(const std::string& name) { return e2e::scratchFolder(name); }
 
 // With `timeoutSeconds`, a run that hangs is stopped then (exit code 124).
 int runPolyrun(const std::string& args, const fs::path& dir, int timeoutSeconds = 0) {
@@ -35,16 +30,8 @@ int runPolyrun(const std::string& args, const fs::path& dir, int timeoutSeconds 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+std::string readFile(const fs::path& p) { return e2e::slurp(p); }
+void writeFile(const fs::path& p, const std::string& text) { e2e::spill(p, text); }
 
 }  // namespace
 
