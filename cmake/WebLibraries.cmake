@@ -35,7 +35,8 @@ if(NOT TARGET OpenAL::OpenAL)
   set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lopenal")
 endif()
 
-# OGG Vorbis music is read through vorbisfile (the web's libsndfile reads WAV only).
+# The sounds are read through vorbisfile: every one of them ships as OGG Vorbis, and the
+# web links no libsndfile (engine/audio/AudioFile.cpp).
 find_package(Vorbis REQUIRED CONFIG)
 
 # The standard library of this toolchain has <coroutine> only as <experimental/coroutine>.

@@ -1,7 +1,6 @@
-// Reading WAV and OGG files with libsndfile; where libsndfile was built without the Xiph
-// codecs (the web build), OGG Vorbis goes through vorbisfile.
-#include <sndfile.h>
-
+// Reading the game's sounds: WAV and OGG with libsndfile on the desktop; on the web, where
+// every sound ships as OGG Vorbis, through vorbisfile alone. The web leaves libsndfile out of
+// its download: its other formats and codecs were about a tenth of the wasm and read nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -10,12 +9,15 @@
 
 #if POLYRUN_VORBISFILE
 #include <vorbis/vorbisfile.h>
+#else
+#include <sndfile.h>
 #endif
 
 namespace eng {
 
 namespace {
 
+#if !POLYRUN_VORBISFILE
 class SndfileDecoder final : public AudioDecoder {
 public:
     bool open(const std::string& path, std::string* error) {
@@ -39,13 +41,7 @@ public:
 private:
     SNDFILE* file_ = nullptr;
 };
-
-#if POLYRUN_VORBISFILE
-bool endsWith(const std::string& s, const char* tail) {
-    const size_t n = std::char_traits<char>::length(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
+#else
 class VorbisDecoder final : public AudioDecoder {
 public:
     bool open(const std::string& path, std::string* error) {
@@ -88,13 +84,10 @@ private:
 
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path, std::string* error) {
 #if POLYRUN_VORBISFILE
-    if (endsWith(path, ".ogg")) {
-        auto d = std::make_unique<VorbisDecoder>();
-        if (!d->open(path, error)) return nullptr;
-        return d;
-    }
-#endif
+    auto d = std::make_unique<VorbisDecoder>();
+#else
     auto d = std::make_unique<SndfileDecoder>();
+#endif
     if (!d->open(path, error)) return nullptr;
     return d;
 }
