@@ -1004,7 +1004,9 @@ bool SoftRaster::texturedRow(uint32_t* row, int x0, int x1, const TexRef& tex, i
         return plain ? rowOf<true>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca)
                      : rowOf<false>(row, x0, x1, trow, tex.w, fu, dfu, W, wrap, cr, cg, cb, ca);
     }
-    if (plain && tex.opaque && dfu > 0) {
+    // A row opaque in every texel (all of an opaque texture's, the land's rows below its
+    // crest) is its texels copied, without walking its runs.
+    if (plain && (tex.opaque || ty >= tex.opaqueFrom) && dfu > 0) {
         opaqueRow(row + x0, x1 - x0, tex.argb + static_cast<size_t>(ty) * static_cast<size_t>(tex.w), tex.w, fu,
                   dfu, W, wrap);
         return true;

@@ -49,7 +49,7 @@ struct TexRef {
     int w = 0;
     int h = 0;
     bool opaque = false;  // every texel has alpha 255
-    int opaqueFrom = 0;   // the rows from here to the bottom are opaque in every texel (h: none)
+    int opaqueFrom = INT_MAX;  // the rows from here to the bottom are opaque in every texel (h or more: none)
     explicit operator bool() const { return gpu || argb; }
 };
 

@@ -200,6 +200,7 @@ struct TestTexture {
     TexRef ref() const {
         TexRef t;
         t.opaque = opaque;
+        t.opaqueFrom = opaqueRowsFrom(runs, rowStart, h);
         t.argb = argb.data();
         t.runs = runs.data();
         t.rowStart = rowStart.data();
@@ -236,6 +237,13 @@ std::vector<TestTexture> testTextures() {
         if (y < 16 && x % 11 == 0) return 0xFFFFFFFFu;                              // a star now and then
         if (y < 16) return 0xFF101830u;
         return 0xFF000000u | static_cast<uint32_t>(x * 5 + y * 3) << 8;  // no two alike
+    });
+    add("land", 40, 20, [](int x, int y) -> uint32_t {
+        const int crest = 6 + (x * 5 % 17) / 4;  // clear sky above a ragged crest
+        if (y < crest) return x % 3 ? 0u : 0x00FFFFFFu;
+        if (y == crest) return 0x90406020u;  // its soft edge
+        if (y < 13) return 0xFF305020u;       // flat ground
+        return 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 13) << 4;  // opaque, no two alike
     });
     add("noise", 37, 11, [](int x, int y) -> uint32_t {
         const uint32_t h = (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) * 2654435761u;
