@@ -109,7 +109,7 @@ struct BusyScene {
             fx.setStartColor({1, 0.9f, 0.3f, 1});
             if (pt == "all" || pt == "fx") fx.play();
             // Spread them out so the bench draws 300 distinct particles.
-            auto& ps = const_cast<std::vector<Particle>&>(fx.particles());
+            auto& ps = const_cast<pool::Vector<Particle>&>(fx.particles());
             for (Particle& p : ps) p.position = p.position + Vec3{Random::range(-2.0f, 2.0f), Random::range(-2.0f, 2.0f), 0};
         }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEffect.h"
@@ -144,6 +146,24 @@ eng::GameObject& addIce(eng::GameObject& parent, float x, float width) {
     return ice;
 }
 
+namespace {
+// The fall of the part named `target`: made the first time a model with that part is
+// built, shared by every later one.
+eng::SharedClip dropClip(const char* target) {
+    static std::vector<std::pair<std::string, eng::SharedClip>> made;
+    for (const auto& [name, clip] : made)
+        if (name == target) return clip;
+    eng::AnimClip drop;
+    drop.name = "Drop";
+    drop.length = kDropTime;
+    drop.loop = false;
+    drop.curves.push_back({target, eng::AnimProperty::PositionOffset,
+                           {{0.0f, 0.0f, kDropHeight}, {kDropTime * 0.7f, 0.0f, kDropHeight * 0.25f}, {kDropTime, 0.0f, 0.0f}}});
+    made.emplace_back(target, eng::shareClip(std::move(drop)));
+    return made.back().second;
+}
+}  // namespace
+
 void addFallingPart(eng::GameObject& root, const PartDesc& d, eng::Color shadow) {
     // The shadow on the floor tells where the part will land.
     addDecor(root, "Shadow", {d.pos.x, kGroundLocalY + 0.04f}, {d.size.x * 1.1f, 0.12f}, eng::ShapeKind::RoundedRect, shadow,
@@ -152,13 +172,7 @@ void addFallingPart(eng::GameObject& root, const PartDesc& d, eng::Color shadow)
     // It waits kDropHeight above its landing place and falls once the group enables the
     // controller; the template keeps the controller disabled until then.
     auto& anim = root.addComponent<eng::Animator>();
-    eng::AnimClip drop;
-    drop.name = "Drop";
-    drop.length = kDropTime;
-    drop.loop = false;
-    drop.curves.push_back({d.name, eng::AnimProperty::PositionOffset,
-                           {{0.0f, 0.0f, kDropHeight}, {kDropTime * 0.7f, 0.0f, kDropHeight * 0.25f}, {kDropTime, 0.0f, 0.0f}}});
-    anim.clips.push_back(drop);
+    anim.clips.push_back(dropClip(d.name));
     anim.initialState = "Drop";
     anim.setEnabled(false);
 }

@@ -48,15 +48,19 @@ void s2HoleSlab(eng::GameObject& root) {
 // five seconds, so the whole field trembles. Dust rises from the floor meanwhile.
 void s2Earthquake(eng::GameObject& root) {
     auto& anim = root.addComponent<eng::Animator>();
-    eng::AnimClip shake;
-    shake.name = "Shake";
-    shake.length = kShakePeriod;
-    shake.loop = true;
-    const float a = kShakeAmplitude;
-    const float t = kShakePeriod;
-    shake.curves.push_back({"", eng::AnimProperty::PositionOffset,
+    // Made once, shared by every earthquake.
+    static const eng::SharedClip shake = [] {
+        eng::AnimClip c;
+        c.name = "Shake";
+        c.length = kShakePeriod;
+        c.loop = true;
+        const float a = kShakeAmplitude;
+        const float t = kShakePeriod;
+        c.curves.push_back({"", eng::AnimProperty::PositionOffset,
                             {{0.0f, 0.0f, 0.0f}, {t * 0.2f, a, -a * 0.5f}, {t * 0.4f, -a * 0.8f, a * 0.6f},
                              {t * 0.6f, a * 0.6f, a * 0.8f}, {t * 0.8f, -a * 0.7f, -a * 0.6f}, {t, 0.0f, 0.0f}}});
+        return eng::shareClip(std::move(c));
+    }();
     anim.clips.push_back(shake);
     anim.initialState = "Shake";
 

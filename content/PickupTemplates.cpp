@@ -36,11 +36,15 @@ eng::GameObject& pickupBase(eng::GameObject& root, game::Tag tag) {
     root.addComponent<game::Item>();
     eng::GameObject& icon = root.engine().createObject("Icon", &root);
     auto& anim = root.addComponent<eng::Animator>();
-    eng::AnimClip pulse;
-    pulse.name = "Pulse";
-    pulse.length = 0.8f;
-    pulse.loop = true;
-    pulse.curves.push_back({"Icon", eng::AnimProperty::Scale, {{0.0f, 1.0f, 1.0f}, {0.4f, 1.12f, 1.12f}, {0.8f, 1.0f, 1.0f}}});
+    // Made once, shared by every pickup.
+    static const eng::SharedClip pulse = [] {
+        eng::AnimClip c;
+        c.name = "Pulse";
+        c.length = 0.8f;
+        c.loop = true;
+        c.curves.push_back({"Icon", eng::AnimProperty::Scale, {{0.0f, 1.0f, 1.0f}, {0.4f, 1.12f, 1.12f}, {0.8f, 1.0f, 1.0f}}});
+        return eng::shareClip(std::move(c));
+    }();
     anim.clips.push_back(pulse);
     anim.initialState = "Pulse";
     return icon;

@@ -182,7 +182,8 @@ void buildFigureAnimator(eng::Animator& anim, int shapeIndex, game::PlayerContro
                     curve(face, AnimProperty::Scale, {{0, 1, 1}, {0.6f, 1, 0.3f}, {0.9f, 1.2f, 0.08f}})},
                    {{1.2f, "PlayerGameOver"}}};
 
-    anim.clips = {idle, runClip, jumpClip, dashClip, sdashClip, hurt, death};
+    for (AnimClip* c : {&idle, &runClip, &jumpClip, &dashClip, &sdashClip, &hurt, &death})
+        anim.clips.push_back(eng::shareClip(std::move(*c)));
     anim.initialState = "Idle";
     const char* dead = game::PlayerController::kDeadFlag;
     anim.transitions = {

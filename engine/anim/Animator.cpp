@@ -69,7 +69,7 @@ void Animator::setOperation(std::string name, std::function<void()> fn) {
 
 const AnimClip* Animator::clipOf(std::string_view state) const {
     for (const auto& c : clips)
-        if (c.name == state) return &c;
+        if (c->name == state) return c.get();
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ Animator::BindPose* Animator::poseOf(GameObject* obj) {
 void Animator::captureBindPose() {
     poses_.clear();
     for (const auto& clip : clips)
-        for (const auto& curve : clip.curves) {
+        for (const auto& curve : clip->curves) {
             GameObject* o = resolve(curve.target);
             if (!o || poseOf(o)) continue;
             poses_.push_back({o, o->localPosition(), o->localEuler(), o->localScale()});
@@ -104,7 +104,7 @@ void Animator::captureBindPose() {
 
 void Animator::onCreate() {
     captureBindPose();
-    enterState(initialState.empty() && !clips.empty() ? clips.front().name : initialState);
+    enterState(initialState.empty() && !clips.empty() ? clips.front()->name : initialState);
 }
 
 void Animator::onEnable() {
@@ -121,7 +121,7 @@ void Animator::rebind() {
         p.object->setLocalEuler(p.euler);
         p.object->setLocalScale(p.scale);
     }
-    enterState(initialState.empty() && !clips.empty() ? clips.front().name : initialState);
+    enterState(initialState.empty() && !clips.empty() ? clips.front()->name : initialState);
 }
 
 void Animator::enterState(const std::string& state) {
@@ -157,7 +157,7 @@ void Animator::onFrame() {
     // in the initial state as if they had been there all along.
     if (state_.empty() && !clips.empty()) {
         if (!posesCaptured_ || poses_.empty()) captureBindPose();
-        enterState(initialState.empty() ? clips.front().name : initialState);
+        enterState(initialState.empty() ? clips.front()->name : initialState);
     }
     const AnimClip* clip = clipOf(state_);
     // Transitions first, so a trigger set this frame shows this frame.

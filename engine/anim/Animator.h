@@ -4,12 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SizePool.h"
 
 namespace eng {
 
@@ -46,6 +48,11 @@ struct AnimClip {
     std::vector<AnimEvent> events;
 };
 
+// Clips are made once and shared by every controller that plays them: an object built
+// again and again (a pickup, a falling part) copies pointers, not keyframes.
+using SharedClip = std::shared_ptr<const AnimClip>;
+inline SharedClip shareClip(AnimClip clip) { return std::make_shared<const AnimClip>(std::move(clip)); }
+
 struct AnimCondition {
     enum class Kind { IfTrue, IfFalse, Trigger };
     Kind kind = Kind::IfTrue;
@@ -64,7 +71,7 @@ class Animator : public Component {
 public:
     const char* className() const override { return "Animator"; }
 
-    std::vector<AnimClip> clips;            // one state per clip, named after it
+    pool::Vector<SharedClip> clips;         // one state per clip, named after it
     std::vector<AnimTransition> transitions; // tested in order, first match wins
     std::string initialState;
     float speed = 1.0f;
@@ -119,9 +126,10 @@ private:
     void captureBindPose();
     bool conditionsHold(const AnimTransition& tr, const AnimClip* clip) const;
 
-    std::vector<Param> params_;
-    std::vector<Operation> operations_;
-    std::vector<BindPose> poses_;
+    // Lists that live and die with the controller: their memory is recycled with it.
+    pool::Vector<Param> params_;
+    pool::Vector<Operation> operations_;
+    pool::Vector<BindPose> poses_;
     std::string state_;
     float stateTime_ = 0.0f;     // within the clip (wraps for a looping clip)
     float stateElapsed_ = 0.0f;  // since the state was entered, for exit times past one loop

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SizePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 
@@ -59,7 +60,7 @@ public:
     void stop();  // stops emitting; live particles finish their lives
     bool isPlaying() const { return emitting_; }
     bool isAlive() const;  // emitting or any particle still alive
-    const std::vector<Particle>& particles() const { return particles_; }
+    const pool::Vector<Particle>& particles() const { return particles_; }
     size_t liveCount() const;
 
     void onCreate() override;
@@ -75,7 +76,7 @@ public:
 private:
     void emit(int count);
     Color startColor_ = Color::white();
-    std::vector<Particle> particles_;
+    pool::Vector<Particle> particles_;
     bool emitting_ = false;
     float emitTime_ = 0.0f;
     float emitCarry_ = 0.0f;

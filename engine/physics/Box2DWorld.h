@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SizePool.h"
 #include "engine/physics/Physics.h"
 
 namespace eng {
@@ -18,11 +19,15 @@ inline constexpr int kVelocityIterations = 8;
 inline constexpr int kPositionIterations = 3;
 
 // One Box2D body and the colliders on it; owned by a Rigidbody2D or by a lone collider.
+// Made and unmade with the objects that spawn, so it and its list live on the pool.
 struct PhysicsBody {
+    static void* operator new(std::size_t bytes) { return pool::take(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::give(p, bytes); }
+
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // null for a lone collider's static body
     b2Body* body = nullptr;
-    std::vector<Collider2D*> colliders;
+    pool::Vector<Collider2D*> colliders;
     Vec3 syncedPosition{};
     float syncedRotation = 0.0f;
     Vec3 builtScale{1, 1, 1};

@@ -43,7 +43,7 @@ struct AnimatorFixture : ::testing::Test {
             jump.events.push_back({0.4f, "Land"});
             AnimClip die = clip("Die", 0.6f, false);
             die.curves.push_back({"Body", AnimProperty::RotationZ, {{0, 0, 0}, {0.6f, 90, 0}}});
-            anim->clips = {idle, run, jump, die};
+            anim->clips = {shareClip(idle), shareClip(run), shareClip(jump), shareClip(die)};
             anim->initialState = "Idle";
             anim->transitions = {
                 {"", "Die", {ifTrue("Die")}, false, 1.0f},
@@ -148,7 +148,9 @@ TEST_F(AnimatorFixture, RebindRestoresPoseStateAndParameters) {
 // An operation that rebinds from inside its own event (a death animation that resets the
 // figure) must leave the bind pose, not the rest of the old clip.
 TEST_F(AnimatorFixture, EventThatRebindsWinsOverTheOldClip) {
-    anim->clips[2].events = {{0.2f, "Land"}};  // at the top of the jump
+    AnimClip jump = *anim->clips[2];
+    jump.events = {{0.2f, "Land"}};  // at the top of the jump
+    anim->clips[2] = shareClip(jump);
     anim->setOperation("Land", [this] {
         ++landed;
         anim->rebind();
@@ -167,7 +169,7 @@ TEST(AnimatorLoops, LoopEventsFireEveryPassAndExitTimesCountWholeLoops) {
     int ticks = 0;
     AnimClip spin = clip("Spin", 0.5f, true);
     spin.events.push_back({0.25f, "Tick"});
-    anim.clips = {spin, clip("Rest", 1.0f, false)};
+    anim.clips = {shareClip(spin), shareClip(clip("Rest", 1.0f, false))};
     anim.initialState = "Spin";
     // Two whole loops, then rest: an exit time past one loop must be reachable.
     anim.transitions = {{"Spin", "Rest", {}, true, 2.0f}};
@@ -193,7 +195,7 @@ TEST(AnimatorEnable, DisabledControllerWaitsInItsFirstPose) {
     auto& anim = root.addComponent<Animator>();
     AnimClip drop = clip("Drop", 0.5f, false);
     drop.curves.push_back({"Part", AnimProperty::PositionOffset, {{0, 0, 3}, {0.5f, 0, 0}}});
-    anim.clips = {drop};
+    anim.clips = {shareClip(drop)};
     anim.setEnabled(false);
     root.setActive(true);
     for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);

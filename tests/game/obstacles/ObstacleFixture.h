@@ -45,7 +45,7 @@ inline void buildTestModel(eng::GameObject& root) {
     drop.name = "Drop";
     drop.length = 0.3f;
     drop.curves.push_back({"A", eng::AnimProperty::PositionOffset, {{0.0f, 0.0f, 5.0f}, {0.3f, 0.0f, 0.0f}}});
-    anim.clips.push_back(drop);
+    anim.clips.push_back(eng::shareClip(drop));
     anim.initialState = "Drop";
     anim.setEnabled(false);
 }
