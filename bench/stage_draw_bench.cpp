@@ -7,8 +7,11 @@
 // and at 3200 x 1440, side by side. Reports milliseconds per frame and heap allocations
 // (operator new) per frame.
 //
-// BM_StageArt paints one stage's art (its looks, sky and land, and its silhouette row) as a
-// scene's build does before its first frame, at 1920 x 1080 and 3200 x 1440 side by side.
+// BM_StageArt paints one stage's art (the look it opens with, sky and land, and its
+// silhouette row) as a scene's build does before its first frame, at 1920 x 1080 and
+// 3200 x 1440 side by side. BM_LookHandOver times what a level-up's frame waits for when the
+// next look, painted on a worker over the fade's peak, is handed over, beside painting it in
+// that frame.
 //
 //   stage_draw_bench [--screenshot-dir=DIR] [benchmark options]
 //   --screenshot-dir writes the frame before each case's timed ones as
@@ -17,8 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/BenchArgs.h"
@@ -99,16 +104,14 @@ BENCHMARK(BM_StageDrawnFrame)
 void BM_StageArt(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const int* size = kSizes[state.range(1)];
-    // Two other stages' art first, untimed: the art of the last two stages stays painted, so
-    // only after two others is this stage's let go and painted again, as on a stage change.
-    const int others[2] = {scene == 1 ? 2 : 1, scene <= 3 ? 4 : 3};
+    // Another stage's art first, untimed: a stage keeps only its own art, so this stage's is
+    // let go and painted again, as on a stage change.
+    const int other = scene == 1 ? 2 : 1;
     eng::Screen::setSize(size[0], size[1]);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int other : others) {
-            content::stageLevelTextures(other);
-            content::backdrops::tileTexture(other);
-        }
+        content::stageLevelTextures(other);
+        content::backdrops::tileTexture(other);
         state.ResumeTiming();
         if (scene == game::kRandomStage)
             benchmark::DoNotOptimize(content::randomStageTextures());
@@ -122,6 +125,37 @@ BENCHMARK(BM_StageArt)
     ->ArgNames({"stage", "size"})
     ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A level-up's look change. At the fade's peak the look on show goes and the next one starts
+// painting on a worker thread while the peak's 0.1 s of frames go on (here six sleeps of
+// 1/60 s stand for them); the first frame after it takes the look over. Timed: what that
+// frame waits for (worker 1), beside painting the look in that frame (worker 0: the web
+// build, which has no threads).
+void BM_LookHandOver(benchmark::State& state) {
+    const int scene = static_cast<int>(state.range(0));
+    const int* size = kSizes[state.range(1)];
+    const bool worker = state.range(2) != 0;
+    eng::Screen::setSize(size[0], size[1]);
+    const eng::TextureId next =
+        scene == game::kRandomStage ? content::randomStageTextures()[1] : content::stageLevelTextures(scene)[1];
+    for (auto _ : state) {
+        state.PauseTiming();
+        content::dropLook(next);
+        if (worker) {
+            content::prepareLook(next);
+            for (int frame = 0; frame < 6; ++frame) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        }
+        state.ResumeTiming();
+        content::showLook(next);
+    }
+    eng::Screen::setSize(1920, 1080);
+}
+BENCHMARK(BM_LookHandOver)
+    ->ArgNames({"stage", "size", "worker"})
+    ->ArgsProduct({{1, 3, 7}, {0, 1}, {1, 0}})
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

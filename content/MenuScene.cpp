@@ -43,7 +43,7 @@ void buildMenuScene(eng::Engine& e) {
     br.sprite.size = {20.4f, 11.6f};
     br.sortOrder = layout::kSortBackground;
     br.useMaterial = true;
-    br.material.mainTexture = stageLevelTextures(1)[1];
+    br.material.mainTexture = stageLevelTextures(1, 1)[1];
     eng::GameObject& land = e.createObject("Land");
     land.setPosition(bg.position());
     auto& lr = land.addComponent<eng::SpriteRenderer>();

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "content/ArtCanvas.h"
-#include "content/ArtJobs.h"
 #include "content/StageScene.h"
 #include "game/run/Stages.h"
 
@@ -300,9 +300,6 @@ std::vector<Made>& madeLooks() {
     return looks;
 }
 
-// The stage a look belongs to (the random stage's own looks count as the random stage).
-int stageOf(const LookRecipe& recipe) { return recipe.scene >= 70 ? game::kRandomStage : recipe.scene; }
-
 std::string lookName(const LookRecipe& recipe) {
     return "stage" + std::to_string(recipe.scene) + "_look" + std::to_string(recipe.look);
 }
@@ -316,67 +313,141 @@ void restoreLook(const LookLayers& layers, const LookRecipe& recipe) {
     if (eng::TextureLibrary::get(layers.land)->pixels.empty()) eng::TextureLibrary::replace(layers.land, std::move(again.land));
 }
 
-// The looks of one stage at the screen's current size. A look already made at this size is
-// reused; the pixels of the looks of every stage but this one and the one asked for before
-// it (and of other sizes) are let go, so that the art of at most two stages stays in memory
-// (a stage and the menu behind it do not paint each other's again and again), and are
-// painted again should they be asked for.
-std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes) {
-    const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
-    auto sameRecipe = [](const LookRecipe& a, const LookRecipe& b) { return a.scene == b.scene && a.look == b.look; };
-    static int current = 0, previous = 0;
-    if (!recipes.empty() && stageOf(recipes[0]) != current) {
-        previous = current;
-        current = stageOf(recipes[0]);
-    }
+// Puts a look painted for the sky `sky` into its two textures: the renderer sees a new
+// version of each.
+void install(eng::TextureId sky, Painted painted) {
     for (Made& m : madeLooks()) {
-        const bool wanted = stageOf(m.recipe) == current || stageOf(m.recipe) == previous;
-        for (eng::TextureId id : {m.layers.sky, m.layers.land}) {
-            const eng::TextureData* d = eng::TextureLibrary::get(id);
-            if (d && (!wanted || d->width != w || d->height != h)) eng::TextureLibrary::letGo(id);
-        }
+        if (m.layers.sky != sky) continue;
+        m.brightStars = std::move(painted.brightStars);
+        eng::TextureLibrary::replace(m.layers.sky, std::move(painted.sky));
+        eng::TextureLibrary::replace(m.layers.land, std::move(painted.land));
     }
+}
+
+Made* madeOf(eng::TextureId sky) {
+    for (Made& m : madeLooks())
+        if (m.layers.sky == sky) return &m;
+    return nullptr;
+}
+
+// Without threads (the web build) a look cannot be painted while the frames of a fade go
+// on: there a scene paints all its looks before its first frame, and keeps them.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kPaintBehindFades = false;
+#else
+constexpr bool kPaintBehindFades = true;
+#endif
+
+// The look a worker thread is painting (one at a time), handed over by `showLook`.
+struct Under {
+    eng::TextureId sky = 0;
+    Painted painted;
+#if !defined(__EMSCRIPTEN__)
+    std::thread worker;  // after `painted`: gone first, so it never writes into a dead result
+#endif
+    ~Under() { finish(); }
+    // Waits for the worker; true when it painted `sky`.
+    bool finish() {
+#if !defined(__EMSCRIPTEN__)
+        if (worker.joinable()) worker.join();
+#endif
+        const bool had = sky != 0;
+        sky = 0;
+        return had;
+    }
+};
+Under& underWay() {
+    static Under u;
+    return u;
+}
+
+// Whether the sky's look is painted at the screen's current size.
+bool paintedAtSize(const Made& m, int w, int h) {
+    const eng::TextureData* d = eng::TextureLibrary::get(m.layers.sky);
+    return eng::TextureLibrary::painted(d) && d->width == w && d->height == h;
+}
+
+void letLookGo(const Made& m) {
+    eng::TextureLibrary::letGo(m.layers.sky);
+    eng::TextureLibrary::letGo(m.layers.land);
+}
+
+// The looks of one stage. Each gets its textures the first time it is asked for (in the
+// order asked, so that the ids are the same on every run), unpainted: only the look a
+// scene opens with (`first`) is painted here, at the screen's current size; every other
+// look of every stage is let go. The rest are painted when a level-up fades to them
+// (`prepareLook`, `showLook`), so the art in memory is what the screen shows (but on the
+// web: kPaintBehindFades).
+std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes, size_t first) {
+    const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
+    underWay().finish();  // a worker still painting for the scene before: its look is not wanted
     std::vector<eng::TextureId> out(recipes.size(), 0);
-    std::vector<size_t> todo;
     for (size_t i = 0; i < recipes.size(); ++i) {
         for (const Made& m : madeLooks())
-            if (sameRecipe(m.recipe, recipes[i])) out[i] = m.layers.sky;
-        const eng::TextureData* d = eng::TextureLibrary::get(out[i]);
-        if (!eng::TextureLibrary::painted(d)) todo.push_back(i);
-    }
-    std::vector<Painted> painted(todo.size());
-    art::runJobs(todo.size(), [&](size_t k) {
-        const LookRecipe& recipe = recipes[todo[k]];
-        painted[k] = paintLook(recipe, w, h, lookName(recipe));
-    });
-    for (size_t k = 0; k < todo.size(); ++k) {
-        const size_t i = todo[k];
-        if (out[i]) {
-            // Painted again into the textures it had: the renderer sees a new version.
-            for (Made& m : madeLooks()) {
-                if (m.layers.sky != out[i]) continue;
-                m.brightStars = std::move(painted[k].brightStars);
-                std::pair<eng::TextureId, eng::TextureData*> both[2] = {{m.layers.sky, &painted[k].sky}, {m.layers.land, &painted[k].land}};
-                for (auto& [id, data] : both) {
-                    eng::TextureData* d = eng::TextureLibrary::getMutable(id);
-                    const uint32_t version = d->version + 1;
-                    *d = std::move(*data);
-                    d->version = version;
-                }
-            }
-            continue;
-        }
-        const eng::TextureId sky = eng::TextureLibrary::add(std::move(painted[k].sky));
-        const eng::TextureId land = eng::TextureLibrary::add(std::move(painted[k].land));
-        madeLooks().push_back({{sky, land}, recipes[i], std::move(painted[k].brightStars)});
+            if (m.recipe.scene == recipes[i].scene && m.recipe.look == recipes[i].look) out[i] = m.layers.sky;
+        if (out[i]) continue;
+        const std::string name = lookName(recipes[i]);
+        auto blank = [&](std::string n) {
+            eng::TextureData d;
+            d.name = std::move(n);
+            d.width = w;
+            d.height = h;
+            return eng::TextureLibrary::add(std::move(d));
+        };
+        const eng::TextureId sky = blank(name), land = blank(name + "_land");
+        madeLooks().push_back({{sky, land}, recipes[i], {}});
         for (eng::TextureId layer : {sky, land})
             eng::TextureLibrary::setRestore(layer, [layers = LookLayers{sky, land}, recipe = recipes[i]] { restoreLook(layers, recipe); });
         out[i] = sky;
     }
+    for (const Made& m : madeLooks()) {
+        const bool kept = kPaintBehindFades ? m.layers.sky == out[first]
+                                            : std::find(out.begin(), out.end(), m.layers.sky) != out.end();
+        if (!kept || !paintedAtSize(m, w, h)) letLookGo(m);
+    }
+    if (kPaintBehindFades)
+        showLook(out[first]);
+    else
+        for (eng::TextureId sky : out) showLook(sky);
     return out;
 }
 
 }  // namespace
+
+void prepareLook(eng::TextureId sky) {
+    const Made* m = madeOf(sky);
+    if (!m || underWay().sky == sky) return;
+    const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
+    if (paintedAtSize(*m, w, h)) return;
+#if defined(__EMSCRIPTEN__)
+    (void)w;  // painted with its scene (see kPaintBehindFades)
+    (void)h;
+#else
+    Under& u = underWay();
+    u.finish();
+    u.sky = sky;
+    u.worker = std::thread([&out = u.painted, recipe = m->recipe, w, h] { out = paintLook(recipe, w, h, lookName(recipe)); });
+#endif
+}
+
+void showLook(eng::TextureId sky) {
+    const Made* m = madeOf(sky);
+    if (!m) return;
+    Under& u = underWay();
+    if (u.sky == sky) {
+        u.finish();
+        install(sky, std::move(u.painted));
+        u.painted = {};
+        return;
+    }
+    const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
+    if (!paintedAtSize(*m, w, h)) install(sky, paintLook(m->recipe, w, h, lookName(m->recipe)));
+}
+
+void dropLook(eng::TextureId sky) {
+    if (!kPaintBehindFades) return;
+    if (const Made* m = madeOf(sky)) letLookGo(*m);
+}
 
 eng::TextureId landLayerOf(eng::TextureId sky) {
     for (const Made& m : madeLooks())
@@ -400,12 +471,12 @@ const StagePalette& stagePalette(int sceneIndex) {
     return kPalettes[game::isStage(sceneIndex) ? sceneIndex : game::kMenuScene];
 }
 
-std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex) {
+std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex, int shown) {
     const int stage = game::isStage(sceneIndex) ? sceneIndex : 1;
     std::vector<LookRecipe> recipes;
     for (int look = 0; look < 3; ++look)
         recipes.push_back({stage, look, stage, stage, static_cast<uint32_t>(stage * 31 + look)});
-    const std::vector<eng::TextureId> ids = makeLooks(recipes);
+    const std::vector<eng::TextureId> ids = makeLooks(recipes, static_cast<size_t>(std::clamp(shown, 0, 2)));
     return {ids[0], ids[1], ids[2]};
 }
 
@@ -416,7 +487,7 @@ std::vector<eng::TextureId> randomStageTextures() {
     const int kinds[8][2] = {{1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 0}, {7, 2}, {7, 1}};
     std::vector<LookRecipe> recipes;
     for (int i = 0; i < 8; ++i) recipes.push_back({70 + i, kinds[i][1], 7, kinds[i][0], static_cast<uint32_t>(977 + i * 13)});
-    return makeLooks(recipes);
+    return makeLooks(recipes, 0);
 }
 
 }  // namespace content

@@ -30,11 +30,22 @@ struct LookLayers {
     eng::TextureId land = 0;
 };
 
-// Background textures of a fixed stage for levels 1, 2 and 3, painted for the screen's
-// current size (made once per size, then reused; another stage's are let go meanwhile).
-std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex);
-// The random stage's set (at least six), picked at random at every level-up; made as above.
+// Background textures of a fixed stage for levels 1, 2 and 3 at the screen's current size;
+// only look `shown` is painted (the one the scene opens with), and the art of every other
+// look of every stage is let go. (The web build, which has no threads to paint a look behind
+// a fade, paints and keeps all of a scene's looks.)
+std::array<eng::TextureId, 3> stageLevelTextures(int sceneIndex, int shown = 0);
+// The random stage's set (at least six), picked at random at every level-up; the first
+// painted, the rest as above.
 std::vector<eng::TextureId> randomStageTextures();
+// A look fades in while the fade covers the view: `prepareLook` starts painting it (by its
+// sky's id) on a worker thread where there are threads; `showLook` hands it over, waiting
+// for the worker, or paints it there and then if it was not started (the pixels are the
+// same either way); `dropLook` lets a look's sky and land go once faded out. A look painted
+// at the screen's current size is left as it is.
+void prepareLook(eng::TextureId sky);
+void showLook(eng::TextureId sky);
+void dropLook(eng::TextureId sky);
 // The land layer of a sky made by the two functions above (0 for any other texture), and
 // every pair made so far.
 eng::TextureId landLayerOf(eng::TextureId sky);

@@ -98,6 +98,9 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
         ls.levelTextures = stageLevelTextures(sceneIndex);
         bgr.material.mainTexture = ls.levelTextures[0];
     }
+    ls.prepareLook = prepareLook;
+    ls.showLook = showLook;
+    ls.dropLook = dropLook;
     ctx.levelSystem = &ls;
 
     // The fade overlay over the whole view; the fades animate only its alpha.

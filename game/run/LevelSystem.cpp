@@ -92,8 +92,9 @@ void LevelSystem::LevelStep(bool fade) {
     auto changeLook = [&](FadeLook look) {
         if (fade)
             startRoutine(look == FadeLook::RandomTexture ? StageRandom() : StageUp());
-        else
-            FadePeak(look, look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0);
+        else if (const eng::TextureId shown = FadePeak(look, look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0);
+                 shown && showLook)
+            showLook(shown);
     };
     if (level <= 4) level += 1;
     if (g->worldSpeed < 2.5f) {
@@ -119,7 +120,13 @@ void LevelSystem::showAlpha(float alpha) {
 }
 
 void LevelSystem::setBackground(eng::TextureId tex) {
-    if (eng::SpriteRenderer* r = bgRenderer_.get()) r->material.mainTexture = tex;
+    eng::SpriteRenderer* r = bgRenderer_.get();
+    if (!r) return;
+    // Under a fade's full cover (or before a practice run's first frame): the look on show
+    // goes, the next one starts painting.
+    if (r->material.mainTexture != tex && dropLook) dropLook(r->material.mainTexture);
+    if (prepareLook) prepareLook(tex);
+    r->material.mainTexture = tex;
 }
 
 // The look changes of the fixed and the random stage are the same fade; only what
@@ -127,19 +134,18 @@ void LevelSystem::setBackground(eng::TextureId tex) {
 eng::Routine LevelSystem::StageUp() { return Fade(FadeLook::LevelTexture); }
 eng::Routine LevelSystem::StageRandom() { return Fade(FadeLook::RandomTexture); }
 
-void LevelSystem::FadePeak(FadeLook look, int r) {
+eng::TextureId LevelSystem::FadePeak(FadeLook look, int r) {
+    eng::TextureId tex = 0;
     if (look == FadeLook::RandomTexture) {
-        if (r >= 0 && static_cast<size_t>(r) < randomTex.size()) setBackground(randomTex[static_cast<size_t>(r)]);
-        return;
-    }
-    // The level at the peak decides, not the level the fade began with.
-    if (level == 3) {
-        setBackground(levelTextures[2]);
-        if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
-    } else if (level == 2) {
-        setBackground(levelTextures[1]);
+        if (r >= 0 && static_cast<size_t>(r) < randomTex.size()) tex = randomTex[static_cast<size_t>(r)];
+        if (tex) setBackground(tex);
+    } else if (level == 3 || level == 2) {
+        // The level at the peak decides, not the level the fade began with.
+        tex = levelTextures[level == 3 ? 2 : 1];
+        setBackground(tex);
         if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
     }
+    return tex;
 }
 
 eng::Routine LevelSystem::Fade(FadeLook look) {
@@ -157,10 +163,12 @@ eng::Routine LevelSystem::Fade(FadeLook look) {
         showAlpha(alpha);
         co_await delay;
     }
-    FadePeak(look, r);
+    const eng::TextureId shown = FadePeak(look, r);
     alpha = 1.0f;
     showAlpha(alpha);
     co_await delay;
+    // The new look is painted by the time the fade lets the first of it through.
+    if (shown && showLook) showLook(shown);
     for (;;) {
         alpha -= 0.1f;
         if (alpha < 0.0f) break;

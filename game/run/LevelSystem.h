@@ -32,6 +32,13 @@ public:
     eng::Ref<eng::UiLabel> bestscoreTextM;
     eng::Ref<eng::SpriteRenderer> fadeInOut;
     float nowScore = 0.0f;
+    // How the looks it changes to come to be painted (the stage builder's; without them every
+    // look is taken as painted): at a fade's peak, with the view covered, the look on show is
+    // let go (`dropLook`) and the next one started (`prepareLook`); it is handed over
+    // (`showLook`, painted when it returns) as the fade begins to clear.
+    void (*prepareLook)(eng::TextureId) = nullptr;
+    void (*showLook)(eng::TextureId) = nullptr;
+    void (*dropLook)(eng::TextureId) = nullptr;
 
     void onStart() override;
     void onFrame() override;
@@ -51,7 +58,8 @@ private:
     enum class FadeLook { LevelTexture, RandomTexture };
     eng::Routine Fade(FadeLook look);
     void LevelStep(bool fade);
-    void FadePeak(FadeLook look, int r);
+    // The look change at a fade's peak; returns the look changed to (0: none).
+    eng::TextureId FadePeak(FadeLook look, int r);
     std::string scoreText = "Score: ";
     std::string bscoreText = "Best Score: ";
     eng::Ref<GameManager> gm;

@@ -65,7 +65,7 @@ TEST(Art, EveryLargeTextureHasATexelForEveryPixelAtPhoneSize) {
         std::vector<eng::TextureId> looks = stage == game::kRandomStage ? ls->randomTex
                                                                          : std::vector<eng::TextureId>(ls->levelTextures.begin(), ls->levelTextures.end());
         for (size_t look = 0; look < looks.size(); ++look) {
-            sky->material.mainTexture = looks[look];
+            fadeTo(*sky, looks[look]);
             s.step(1);
             s.draw();
             expectDense("stage " + std::to_string(stage) + " look " + std::to_string(look));
@@ -121,14 +121,18 @@ TEST(Art, NoTwoLooksOfAnyStagesAreTheSamePicture) {
         Picture picture;
     };
     std::vector<Look> looks;
-    // One stage's art stays in memory at a time: each stage's pictures are taken at once.
+    // One look is painted at a time, as in a run: each is painted and its picture taken.
+    auto take = [&](const std::string& what, eng::TextureId sky) {
+        content::showLook(sky);
+        looks.push_back({what, pictureOf(sky)});
+        content::dropLook(sky);
+    };
     for (int stage = 1; stage < game::kRandomStage; ++stage) {
         const std::array<eng::TextureId, 3> ids = content::stageLevelTextures(stage);
-        for (size_t i = 0; i < ids.size(); ++i)
-            looks.push_back({"stage " + std::to_string(stage) + " look " + std::to_string(i), pictureOf(ids[i])});
+        for (size_t i = 0; i < ids.size(); ++i) take("stage " + std::to_string(stage) + " look " + std::to_string(i), ids[i]);
     }
     const std::vector<eng::TextureId> random = content::randomStageTextures();
-    for (size_t i = 0; i < random.size(); ++i) looks.push_back({"random look " + std::to_string(i), pictureOf(random[i])});
+    for (size_t i = 0; i < random.size(); ++i) take("random look " + std::to_string(i), random[i]);
     for (size_t i = 0; i < looks.size(); ++i)
         for (size_t j = i + 1; j < looks.size(); ++j)
             EXPECT_GT(difference(looks[i].picture, looks[j].picture), kNoticeable) << looks[i].what << " and " << looks[j].what;
@@ -137,14 +141,14 @@ TEST(Art, NoTwoLooksOfAnyStagesAreTheSamePicture) {
 TEST(Art, TheSamePictureForTheSameSizeAndASharperOneForALargerScreen) {
     auto pixelsAt = [](int w, int h) {
         eng::Screen::setSize(w, h);
-        const eng::TextureId id = content::stageLevelTextures(4)[2];
+        const eng::TextureId id = content::stageLevelTextures(4, 2)[2];
         const eng::TextureData* d = eng::TextureLibrary::get(id);
         return std::make_tuple(d->width, d->height, d->pixels);
     };
     const auto first = pixelsAt(1280, 720);
-    content::stageLevelTextures(5);  // two other stages let stage 4's pixels go; asked again
-    content::stageLevelTextures(6);  // they are painted again
-    ASSERT_TRUE(eng::TextureLibrary::get(content::stageLevelTextures(6)[0])->pixels.size() > 0);
+    content::stageLevelTextures(5);  // another stage lets stage 4's pixels go; asked again,
+    ASSERT_TRUE(eng::TextureLibrary::get(content::stageLevelTextures(5)[0])->pixels.size() > 0);  // they are painted again
+    ASSERT_TRUE(eng::TextureLibrary::get(content::stageLevelTextures(4)[2])->pixels.empty());
     const auto again = pixelsAt(1280, 720);
     EXPECT_TRUE(first == again) << "painted twice for one size, the pictures differ";
     const auto large = pixelsAt(2532, 1170);

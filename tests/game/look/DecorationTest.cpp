@@ -70,14 +70,16 @@ TEST(Decorations, NoBackdropOfAnyStageTakesAHazardsColour) {
             const auto three = content::stageLevelTextures(stage);
             looks.assign(three.begin(), three.end());
         }
-        std::vector<eng::TextureId> textures;
+        // A look is painted when it is shown: sky and land one look at a time.
+        std::vector<std::pair<eng::TextureId, eng::TextureId>> textures;
         for (eng::TextureId sky : looks) {
-            textures.push_back(sky);
-            textures.push_back(content::landLayerOf(sky));
+            textures.push_back({sky, sky});
+            textures.push_back({content::landLayerOf(sky), sky});
         }
-        textures.push_back(content::backdrops::tileTexture(stage));
+        textures.push_back({content::backdrops::tileTexture(stage), 0});
         const std::vector<eng::Color>& hazards = dangerColours();
-        for (eng::TextureId id : textures) {
+        for (auto [id, look] : textures) {
+            if (look) content::showLook(look);
             const eng::TextureData* d = eng::TextureLibrary::get(id);
             ASSERT_TRUE(d && !d->pixels.empty()) << "stage " << stage;
             const Alike a = alikeShare(*d, hazards);

@@ -16,6 +16,7 @@
 
 #include "content/Assets.h"
 #include "content/Scenes.h"
+#include "content/StageLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdNetwork.h"
@@ -29,6 +30,14 @@
 namespace look_test {
 
 inline constexpr float kDt = 1.0f / 60.0f;
+
+// What a level-up's fade does to the sky at its peak and as it clears: the look on show let
+// go, `look` shown and painted.
+inline void fadeTo(eng::SpriteRenderer& sky, eng::TextureId look) {
+    if (sky.material.mainTexture != look) content::dropLook(sky.material.mainTexture);
+    sky.material.mainTexture = look;
+    content::showLook(look);
+}
 
 // How a colour is seen: with normal colour vision, or with one of the three dichromacies
 // as the model of Machado, Oliveira and Fernandes (2009) gives them at full severity

@@ -74,7 +74,7 @@ struct StillStage : Scene {
             looks.assign(ls->levelTextures.begin(), ls->levelTextures.end());
     }
     void setLook(eng::TextureId t) {
-        sky->material.mainTexture = t;
+        fadeTo(*sky, t);
         step(1);  // the land layer follows
     }
     // The HUD over the field (its corner buttons are another test's business).

@@ -194,7 +194,7 @@ TEST(SkyTwinkle, GlintsOnlyOverASkyWithStarsAndNoneWithReducedFlashing) {
         ASSERT_TRUE(twinkle && levels);
         eng::SpriteRenderer* sky = twinkle->sky.get();
         ASSERT_NE(sky, nullptr);
-        sky->material.mainTexture = levels->levelTextures[static_cast<size_t>(c.look)];
+        fadeTo(*sky, levels->levelTextures[static_cast<size_t>(c.look)]);
         s.step(30);  // the land follows; the glints move on their beats
         s.e.setTimeScale(0.0f);
         s.step(1);

@@ -1,0 +1,87 @@
+// A stage keeps in memory only the look it shows: a level-up's fade lets the old look go
+// under its full cover, the next one is painted meanwhile and is there, with the pixels it
+// would have had if painted at once, before any of it shows through the clearing fade.
+#include "LookFixture.h"
+
+#include <vector>
+
+#include "content/StageLooks.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/run/GameManager.h"
+#include "game/run/LevelSystem.h"
+#include "game/run/Stages.h"
+
+using namespace look_test;
+
+namespace {
+
+bool painted(eng::TextureId id) { return eng::TextureLibrary::painted(eng::TextureLibrary::get(id)); }
+
+// The skies and lands of every look made so far that hold their pictures.
+int paintedLayers() {
+    int n = 0;
+    for (const content::LookLayers& l : content::allLookLayers()) n += painted(l.sky) + painted(l.land);
+    return n;
+}
+
+}  // namespace
+
+TEST(LookHandOver, OnlyTheLookOnShowIsPaintedAndTheNextArrivesBeforeTheFadeLetsItThrough) {
+    for (int stage : {2, game::kRandomStage}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        Scene s(stage);
+        s.step(70);
+        auto* sky = s.e.find("Background")->getComponent<eng::SpriteRenderer>();
+        auto* ls = s.e.findComponent<game::LevelSystem>();
+        auto* gm = s.e.findComponent<game::GameManager>();
+        ASSERT_TRUE(sky && ls && gm && ls->fadeInOut);
+        EXPECT_EQ(paintedLayers(), 2) << "the stage opens with its first look alone";
+        std::vector<eng::TextureId> shown{sky->material.mainTexture};
+        for (int levelUp = 0; levelUp < 3; ++levelUp) {
+            ls->LevelUp();
+            if (!gm->nowLevelUp) continue;  // a level-up without a change of look
+            bool sawCover = false;
+            for (int frame = 0; frame < 300 && gm->nowLevelUp; ++frame) {
+                s.step(1);
+                const float alpha = ls->fadeInOut->color.a;
+                const eng::TextureId now = sky->material.mainTexture;
+                if (alpha < 1.0f) {
+                    EXPECT_TRUE(painted(now) && painted(content::landLayerOf(now)))
+                        << "level-up " << levelUp << " frame " << frame << ": the look shows through at alpha " << alpha;
+                    EXPECT_EQ(paintedLayers(), 2) << "level-up " << levelUp << " frame " << frame;
+                } else {
+                    sawCover = true;
+                    EXPECT_LE(paintedLayers(), 2) << "under the cover, the old look gone before the new arrives";
+                }
+            }
+            EXPECT_TRUE(sawCover);
+            EXPECT_FALSE(gm->nowLevelUp) << "the fade ended";
+            shown.push_back(sky->material.mainTexture);
+        }
+        // The looks painted over the fades are the pictures painted at once, pixel for pixel.
+        for (eng::TextureId look : shown) {
+            fadeTo(*sky, look);
+            const eng::TextureData* d = eng::TextureLibrary::get(look);
+            const std::vector<uint32_t> overFade = d->pixels;
+            content::dropLook(look);
+            content::showLook(look);
+            EXPECT_TRUE(overFade == eng::TextureLibrary::get(look)->pixels) << d->name;
+        }
+    }
+}
+
+TEST(LookHandOver, AStartedLookThatIsNotWantedAfterAllIsLeftToGo) {
+    Scene s(3);
+    s.step(2);
+    auto* ls = s.e.findComponent<game::LevelSystem>();
+    ASSERT_TRUE(ls);
+    const eng::TextureId started = ls->levelTextures[2];
+    content::prepareLook(started);
+    // A new scene before the hand-over: its own first look, and nothing of the one started.
+    s.e.loadScene(4);
+    s.e.applyPendingLoad();
+    s.step(2);
+    EXPECT_FALSE(painted(started));
+    EXPECT_EQ(paintedLayers(), 2);
+}
