@@ -13,8 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {best, launchBrowser, press, root, shot, state, uiRect, waitFor, webDir} from './page.mjs';
-import {serveFolder} from './serve.mjs';
+import {best, openSite, press, root, shot, state, uiRect, waitFor, webDir} from './page.mjs';
 
 const sizes = [
   {name: 'desktop', viewport: {width: 1280, height: 720}},
@@ -23,12 +22,7 @@ const sizes = [
 
 test('the page plays the whole journey', async (t) => {
   assert.ok(fs.existsSync(path.join(webDir, 'polyrun.html')), `${webDir}/polyrun.html exists (run scripts/build-web)`);
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+  const {server, browser} = await openSite(t);
 
   for (const device of sizes) {
     await t.test(device.name, async () => {
@@ -146,13 +140,8 @@ test('a new build reaches the player on the next visit', async (t) => {
   };
   const manifest = fs.readFileSync(path.join(root, 'web/manifest.webmanifest'), 'utf8');
   const first = publish(manifest);
-  const server = await serveFolder(served);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-    fs.rmSync(tmp, {recursive: true, force: true});
-  });
+  const {server, browser} = await openSite(t, served);
+  t.after(() => fs.rmSync(tmp, {recursive: true, force: true}));
   const context = await browser.newContext({viewport: sizes[0].viewport});
   const page = await context.newPage();
   await page.goto(`${server.url}/polyrun.html`);
@@ -175,12 +164,7 @@ test('a new build reaches the player on the next visit', async (t) => {
 // A browser set to reduce motion starts the game with steady hit outlines and a gentle
 // shake, until the player's own settings are saved; without the wish, the usual defaults.
 test('the reduced-motion wish sets the comfort defaults of a first start', async (t) => {
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+  const {server, browser} = await openSite(t);
   for (const [motion, flashing, shake] of [['reduce', true, 25], ['no-preference', false, 100]]) {
     const context = await browser.newContext({reducedMotion: motion, viewport: {width: 1280, height: 720}});
     const page = await context.newPage();
@@ -195,12 +179,7 @@ test('the reduced-motion wish sets the comfort defaults of a first start', async
 // The loading screen: a bar with the share of the bytes, and a plain message with a way to
 // try again when the download breaks off.
 test('the loading screen counts the bytes and says when the download failed', async (t) => {
-  const server = await serveFolder(webDir, {downBitsPerSecond: 40e6});
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const {server, browser} = await openSite(t, webDir, {downBitsPerSecond: 40e6});
   const page = await browser.newPage({viewport: sizes[0].viewport});
   const seen = [];
   page.on('console', (msg) => { if (msg.text().startsWith('bar ')) seen.push(msg.text()); });
@@ -233,12 +212,7 @@ test('the loading screen counts the bytes and says when the download failed', as
 // The music comes after the first menu frame. A stage entered before its tune has arrived
 // plays in silence, and the tune starts when it lands.
 test('a stage whose tune is still on its way plays silently until it lands', async (t) => {
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const {server, browser} = await openSite(t);
   // Without the service worker, whose fetches the page's routes would not see.
   const page = await browser.newPage({viewport: sizes[0].viewport, serviceWorkers: 'block'});
   let release;
@@ -275,12 +249,7 @@ test('a stage whose tune is still on its way plays silently until it lands', asy
 // ended, with a way to play again. A page opened upright and then turned is laid out as one
 // opened in landscape.
 test('quit ends the game plainly, and a turned page is a new screen', async (t) => {
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  const {server, browser} = await openSite(t);
   const {name, ...phone} = sizes[1];
   const upright = {...phone, viewport: {width: phone.viewport.height, height: phone.viewport.width}};
 

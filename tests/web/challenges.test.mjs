@@ -10,8 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {launchBrowser, press, state, uiRect, waitFor, watchProblems, webDir} from './page.mjs';
-import {serveFolder} from './serve.mjs';
+import {openSite, press, state, uiRect, waitFor, watchProblems, webDir} from './page.mjs';
 
 const desktop = {name: 'desktop', viewport: {width: 1280, height: 720}};
 
@@ -25,12 +24,7 @@ async function playToAGameOver(page) {
 }
 
 test('Share hands the code and the replay to the share sheet, or copies and downloads them', async (t) => {
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+  const {server, browser} = await openSite(t);
   const replayText = (bytes) => Buffer.from(bytes).toString('utf8');
 
   await t.test('a browser that shares files', async () => {

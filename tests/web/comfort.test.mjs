@@ -7,8 +7,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {launchBrowser, press, state, uiItem, uiRect, waitFor, watchProblems, webDir} from './page.mjs';
-import {serveFolder} from './serve.mjs';
+import {openSite, press, state, uiItem, uiRect, waitFor, watchProblems, webDir} from './page.mjs';
 
 const phone = {name: 'phone', viewport: {width: 844, height: 390}, hasTouch: true, isMobile: true,
                deviceScaleFactor: 3};
@@ -32,12 +31,7 @@ function recordVibrations(bridge) {
 }
 
 test('a hit vibrates through the browser, or through the app\'s bridge when the page has one', async (t) => {
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+  const {server, browser} = await openSite(t);
   for (const bridge of [false, true]) {
     await t.test(bridge ? 'in the app' : 'in a browser', async () => {
       const {name, ...options} = phone;
@@ -69,12 +63,7 @@ test('a hit vibrates through the browser, or through the app\'s bridge when the 
 });
 
 test('the render scale shrinks the backing store, not the canvas on the page, and taps still land', async (t) => {
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+  const {server, browser} = await openSite(t);
   const {name, ...options} = phone;
   const context = await browser.newContext(options);
   const page = await context.newPage();

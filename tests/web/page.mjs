@@ -6,6 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {serveFolder} from './serve.mjs';
+
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = process.env.POLYRUN_WEB_DIR || path.join(root, 'build/web/site');
 export const shots = process.env.POLYRUN_WEB_SHOTS || path.join(root, 'build/web-test/shots');
@@ -18,6 +20,18 @@ export const chromiumFlags = ['--disable-gpu', '--no-first-run', '--disable-back
 export function launchBrowser() {
   return chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                           args: chromiumFlags});
+}
+
+// A test's site and browser: the folder served (with the server's options), a headless
+// browser, and both closed when the test ends.
+export async function openSite(t, folder = webDir, serverOptions = {}) {
+  const server = await serveFolder(folder, serverOptions);
+  const browser = await launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  return {server, browser};
 }
 
 // Any page error or console error is a fault of the page.

@@ -9,8 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {best, launchBrowser, press, uiItem, uiRect, waitFor, watchProblems, webDir} from './page.mjs';
-import {serveFolder} from './serve.mjs';
+import {best, openSite, press, uiItem, uiRect, waitFor, watchProblems, webDir} from './page.mjs';
 
 const device = {viewport: {width: 1280, height: 720}};
 const savePath = '/libsdl/Polyrun/Polyrun/SaveData/save.json';
@@ -51,12 +50,7 @@ async function playToGameOver(page, s) {
 
 test('saves in a browser', async (t) => {
   assert.ok(fs.existsSync(path.join(webDir, 'polyrun.html')), `${webDir}/polyrun.html exists (run scripts/build-web)`);
-  const server = await serveFolder(webDir);
-  const browser = await launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
+  const {server, browser} = await openSite(t);
 
   await t.test('a second tab plays without saving and never overwrites the first', async () => {
     const context = await browser.newContext(device);
