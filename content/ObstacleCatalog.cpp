@@ -80,6 +80,13 @@ eng::GameObject& addDecor(eng::GameObject& parent, const char* name, eng::Vec2 p
     return o;
 }
 
+eng::GameObject& addWarningSign(eng::GameObject& parent, eng::Vec2 pos) {
+    eng::GameObject& sign = addDecor(parent, "Sign", pos, {0.5f, 0.5f}, eng::ShapeKind::Triangle, kWarnYellow);
+    addDecor(sign, "Bar", {0.0f, 0.035f}, {0.07f, 0.17f}, eng::ShapeKind::Rect, kPitColor, 0.0f, 0);
+    addDecor(sign, "Dot", {0.0f, -0.135f}, {0.075f, 0.075f}, eng::ShapeKind::Circle, kPitColor, 0.0f, 0);
+    return sign;
+}
+
 eng::GameObject& addPart(eng::GameObject& parent, const PartDesc& d) {
     eng::Engine& e = parent.engine();
     eng::GameObject& p = e.createObject(d.name, &parent);

@@ -44,6 +44,9 @@ void addRim(eng::GameObject& part, eng::ShapeKind kind, eng::Vec2 size, eng::Col
 // A harmless sprite.
 eng::GameObject& addDecor(eng::GameObject& parent, const char* name, eng::Vec2 pos, eng::Vec2 size,
                           eng::ShapeKind kind, eng::Color color, float rotation = 0.0f, int sortOffset = -1);
+// A harmless warning sign over a trap: a yellow triangle of 0.5 units centred at `pos`
+// with an exclamation mark (its bar and its dot) on it.
+eng::GameObject& addWarningSign(eng::GameObject& parent, eng::Vec2 pos);
 // A bounce pad ("Up", trigger) standing on the floor at local x.
 eng::GameObject& addPad(eng::GameObject& parent, float x);
 // An ice patch ("Ice", trigger) on the floor at local x.

@@ -40,8 +40,7 @@ void s1PadWall(eng::GameObject& root) {
 // 4, the hole trap: a small crate rides ahead of the carried floor segment.
 void s1HoleCrate(eng::GameObject& root) {
     addPart(root, {"Crate", {0.0f, groundY(0.7f)}, {0.8f, 0.7f}, ShapeKind::RoundedRect, P.second, P.accent});
-    addDecor(root, "Sign", {0.0f, groundY(0.7f) + 0.9f}, {0.5f, 0.5f}, ShapeKind::Triangle, kWarnYellow);
-    addDecor(root, "SignMark", {0.0f, groundY(0.7f) + 0.86f}, {0.08f, 0.25f}, ShapeKind::Rect, kPitColor, 0.0f, 0);
+    addWarningSign(root, {0.0f, groundY(0.7f) + 0.9f});
 }
 
 // 5, two alternatives (one hidden at random): a pillar to jump, or a low bar to run under.

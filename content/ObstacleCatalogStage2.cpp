@@ -41,7 +41,7 @@ void s2CrumbleWall(eng::GameObject& root) {
 // 4, the hole trap: a cracked slab rides ahead of the carried floor segment.
 void s2HoleSlab(eng::GameObject& root) {
     addPart(root, {"Slab", {0.0f, groundY(0.6f)}, {1.0f, 0.6f}, ShapeKind::RoundedRect, P.second, P.accent});
-    addDecor(root, "Sign", {0.0f, groundY(0.6f) + 0.85f}, {0.5f, 0.5f}, ShapeKind::Triangle, kWarnYellow);
+    addWarningSign(root, {0.0f, groundY(0.6f) + 0.85f});
 }
 
 // 5, the earthquake: the model stands at the spawn point and shakes; the camera rides it for

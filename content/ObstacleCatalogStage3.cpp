@@ -59,7 +59,7 @@ void s3GravityOrb(eng::GameObject& root) {
 // 4, the hole trap: a neon node rides ahead of the carried floor segment.
 void s3HoleNode(eng::GameObject& root) {
     addPart(root, {"Node", {0.0f, groundY(0.7f)}, {0.7f, 0.7f}, ShapeKind::Polygon, P.second, P.accent});
-    addDecor(root, "Sign", {0.0f, groundY(0.7f) + 0.9f}, {0.5f, 0.5f}, ShapeKind::Triangle, kWarnYellow);
+    addWarningSign(root, {0.0f, groundY(0.7f) + 0.9f});
 }
 
 // 5, vision: a slow eye drifts across at head height of a jump; the view dims meanwhile.

@@ -53,7 +53,7 @@ void s4Drone(eng::GameObject& root) {
 // 4, the hole trap: a grate block rides ahead of the carried floor segment.
 void s4HoleGrate(eng::GameObject& root) {
     addPart(root, {"Grate", {0.0f, groundY(0.6f)}, {0.9f, 0.6f}, ShapeKind::Rect, P.decor, P.accent});
-    addDecor(root, "Sign", {0.0f, groundY(0.6f) + 0.85f}, {0.5f, 0.5f}, ShapeKind::Triangle, kWarnYellow);
+    addWarningSign(root, {0.0f, groundY(0.6f) + 0.85f});
 }
 
 // 5, spinning run: three arms turn about the hub; their tips sweep the lane one after another.

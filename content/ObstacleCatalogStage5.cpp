@@ -44,7 +44,7 @@ void s5Blizzard(eng::GameObject& root) {
 // 4, the hole trap: a snow drift rides ahead of the carried floor segment.
 void s5HoleDrift(eng::GameObject& root) {
     addPart(root, {"Drift", {0.0f, groundY(0.55f)}, {1.1f, 0.55f}, ShapeKind::RoundedRect, eng::Color{0.92f, 0.96f, 1.0f}, P.main});
-    addDecor(root, "Sign", {0.0f, groundY(0.55f) + 0.8f}, {0.5f, 0.5f}, ShapeKind::Triangle, kWarnYellow);
+    addWarningSign(root, {0.0f, groundY(0.55f) + 0.8f});
 }
 
 // 5, straight run at the group's speed: a snowman, two balls stacked (1.35 tall).

@@ -50,7 +50,7 @@ void s6CloudWall(eng::GameObject& root) {
 void s6HoleComet(eng::GameObject& root) {
     eng::GameObject& s = addPart(root, {"FallenStar", {0.0f, groundY(0.7f)}, {0.7f, 0.7f}, ShapeKind::Polygon, P.main, P.accent});
     s.getComponent<eng::SpriteRenderer>()->sprite.sides = 5;
-    addDecor(root, "Sign", {0.0f, groundY(0.7f) + 0.9f}, {0.5f, 0.5f}, ShapeKind::Triangle, kWarnYellow);
+    addWarningSign(root, {0.0f, groundY(0.7f) + 0.9f});
 }
 
 // 5, launcher on the top lane (it starts at (11, 6.5)): a moon drone that fires down at the

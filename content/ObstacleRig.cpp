@@ -1,6 +1,8 @@
 // The obstacle side of a stage: the spawner on the spawn point with its group template and
 // pickups, the floor segment a hole trap carries away, the hole zone with its pit and
 // warning, and the world's cue for doubled gravity.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/ObstacleCatalog.h"
@@ -38,15 +40,26 @@ eng::SpriteRenderer& addSprite(eng::GameObject& o, eng::Vec2 size, eng::Color c,
 }
 
 eng::TextureData paintWarningStripes(const char* name) {
+    constexpr int kSize = 64, kPeriod = 32;  // texels along x + y for one yellow and one black band
     eng::TextureData t;
     t.name = name;
-    t.width = 32;
-    t.height = 32;
-    t.pixels.resize(32 * 32);
-    const uint32_t yellow = eng::TextureLibrary::pack(O::kWarnYellow);
-    const uint32_t black = eng::TextureLibrary::pack(O::kPitColor);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) t.pixels[static_cast<size_t>(y * 32 + x)] = ((x + y) / 8) % 2 == 0 ? yellow : black;
+    t.width = kSize;
+    t.height = kSize;
+    t.pixels.resize(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // The texel's centre on the diagonal, and how far it lies from the nearest change of
+            // band (in texels, across the band): the texel nearest a change takes a mix of both,
+            // so the stripes' edges are as smooth as the shapes'.
+            const float along = std::fmod(static_cast<float>(x + y + 1), static_cast<float>(kPeriod));
+            const bool yellow = along < kPeriod / 2;
+            const float inBand = yellow ? along : along - kPeriod / 2;
+            const float toEdge = std::min(inBand, kPeriod / 2 - inBand) * 0.70710678f;
+            const float own = std::clamp(0.5f + toEdge, 0.0f, 1.0f);
+            const eng::Color a = yellow ? O::kWarnYellow : O::kPitColor, b = yellow ? O::kPitColor : O::kWarnYellow;
+            t.pixels[static_cast<size_t>(y * kSize + x)] =
+                eng::TextureLibrary::pack({a.r * own + b.r * (1 - own), a.g * own + b.g * (1 - own), a.b * own + b.b * (1 - own), 1.0f});
+        }
     return t;
 }
 
@@ -57,6 +70,14 @@ eng::TextureId warningStripes() {
     const eng::TextureId id = eng::TextureLibrary::add(paintWarningStripes(kName));
     eng::TextureLibrary::setRestore(id, [id] { eng::TextureLibrary::replace(id, paintWarningStripes(kName)); });
     return id;
+}
+
+// The stripes repeated along a sprite in square tiles of one size, rather than one picture
+// stretched to the sprite's shape: a post and the pit's lip show the same bands.
+void stripedWith(eng::SpriteRenderer& r, eng::TextureId stripes) {
+    r.useMaterial = true;
+    r.material.mainTexture = stripes;
+    r.material.tiling = {r.sprite.size.x / O::kStripeTile, r.sprite.size.y / O::kStripeTile};
 }
 
 // The floor segment: same look as the floor pieces, a solid "Ground" box in the slot.
@@ -79,11 +100,13 @@ eng::GameObject& buildFloorSegment(StageContext& stage) {
                     edgeHeight = r->sprite.size.y;
                 }
         }
-    // Drawn a little above the floor pieces so it covers the pit while it slides home.
-    addSprite(seg, {O::kSegmentWidth, L::kFloorThickness}, band, L::kSortFloor + 2);
+    // Drawn a little above the floor pieces so it covers the pit while it slides home, and
+    // over the joints with them. Its lit edge reaches further than its band, so the band's
+    // soft end lies under the edge's solid colour instead of darkening a pixel of it.
+    addSprite(seg, {O::kSegmentWidth + 2.0f * O::kSegmentOverlap, L::kFloorThickness}, band, L::kSortFloor + 2);
     eng::GameObject& top = e.createObject("Edge", &seg);
     top.setLocalPosition({0.0f, L::kFloorThickness * 0.5f - edgeHeight * 0.5f, 0.0f});
-    addSprite(top, {O::kSegmentWidth, edgeHeight}, edge, L::kSortFloor + 3);
+    addSprite(top, {O::kSegmentWidth + 4.0f * O::kSegmentOverlap, edgeHeight}, edge, L::kSortFloor + 3);
     seg.addComponent<game::Platform>();
     return seg;
 }
@@ -103,25 +126,35 @@ eng::GameObject& buildHoleZone(StageContext& stage) {
     eng::GameObject& pit = e.createObject("Pit", &hole);
     pit.setPosition({O::kSegmentCentreX, (pitTop + O::kPitBottom) * 0.5f, 0.0f});
     addSprite(pit, {O::kSegmentWidth, pitTop - O::kPitBottom}, O::kPitColor, L::kSortFloor);
+    // The warning's glow rises from the pit and fades upwards and to the sides: faint bands
+    // stacked on the lip, each lower one wider and adding to those over it, with no hard edge
+    // to see.
     eng::GameObject& glow = e.createObject("Glow", &hole);
-    glow.setPosition({O::kSegmentCentreX, pitTop + 1.2f, 0.0f});
-    addSprite(glow, {O::kSegmentWidth - 0.4f, 2.4f}, O::kWarnGlow, L::kSortTrail);
+    glow.setPosition({O::kSegmentCentreX, pitTop, 0.0f});
+    const eng::Color band = O::kWarnGlow.withAlpha(O::kWarnGlow.a / O::kWarnGlowBands);
+    for (int i = 0; i < O::kWarnGlowBands; ++i) {
+        const float f = static_cast<float>(O::kWarnGlowBands - i) / O::kWarnGlowBands;  // 1 for the tallest
+        const float h = O::kWarnGlowHeight * f;
+        const float w = (O::kSegmentWidth - 0.4f) * (1.0f - 0.35f * f);
+        eng::GameObject& layer = e.createObject("Band", &glow);
+        auto& r = addSprite(layer, {w, h}, band, L::kSortTrail, eng::ShapeKind::RoundedRect);
+        r.sprite.pivot = {0.5f, 0.0f};
+        r.sprite.cornerRadius = std::min(0.6f, 0.5f * h);
+    }
 
     const eng::TextureId stripes = warningStripes();
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? L::kHoleSegmentLeft : L::kHoleSegmentRight;
         eng::GameObject& post = e.createObject(side == 0 ? "PostLeft" : "PostRight", &hole);
         post.setPosition({x, pitTop + 0.45f, 0.0f});
-        auto& r = addSprite(post, {0.22f, 0.9f}, eng::Color::white(), L::kSortObstacle - 1, eng::ShapeKind::Texture);
-        r.sprite.texture = stripes;
+        stripedWith(addSprite(post, {0.22f, 0.9f}, eng::Color::white(), L::kSortObstacle - 1), stripes);
         eng::GameObject& lamp = e.createObject("Lamp", &post);
         lamp.setLocalPosition({0.0f, 0.55f, 0.0f});
         addSprite(lamp, {0.22f, 0.22f}, eng::Color{1.0f, 0.3f, 0.1f}, L::kSortObstacle - 1, eng::ShapeKind::Circle);
     }
     eng::GameObject& lip = e.createObject("Stripe", &hole);
     lip.setPosition({O::kSegmentCentreX, pitTop - 0.06f, 0.0f});
-    auto& lr = addSprite(lip, {O::kSegmentWidth, 0.12f}, eng::Color::white(), L::kSortFloor + 1, eng::ShapeKind::Texture);
-    lr.sprite.texture = stripes;
+    stripedWith(addSprite(lip, {O::kSegmentWidth, 0.12f}, eng::Color::white(), L::kSortFloor + 1), stripes);
 
     hole.setActive(false);
     return hole;

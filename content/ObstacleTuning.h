@@ -28,6 +28,10 @@ inline constexpr std::array<eng::Vec3, 2> kItemSpawnPos{{{12.0f, -0.7f, 0.0f}, {
 // The floor segment fills the slot of the floor between the two solid pieces.
 inline constexpr float kSegmentCentreX = (layout::kHoleSegmentLeft + layout::kHoleSegmentRight) * 0.5f;  // 4
 inline constexpr float kSegmentWidth = layout::kHoleSegmentRight - layout::kHoleSegmentLeft;              // 6
+// Its picture reaches this far over each neighbouring piece (its collider does not): two
+// smooth edges meeting on one line each cover part of the pixel there, and what lies behind
+// would show through the joint as a thin seam.
+inline constexpr float kSegmentOverlap = 0.05f;
 // The hole zone: a column over the slot, a little narrower so a figure on the floor's edge
 // is not pulled in, tall enough that a figure over the gap in the air touches it.
 inline constexpr float kHoleInset = 0.3f;
@@ -86,7 +90,10 @@ inline constexpr eng::Color kGravityColor{0.62f, 0.3f, 1.0f};
 inline constexpr eng::Color kGravityGlow{0.62f, 0.3f, 1.0f, 0.35f};
 inline constexpr eng::Color kPitColor{0.04f, 0.03f, 0.06f};
 inline constexpr eng::Color kWarnYellow{1.0f, 0.82f, 0.1f};
-inline constexpr eng::Color kWarnGlow{1.0f, 0.25f, 0.1f, 0.18f};
+inline constexpr eng::Color kWarnGlow{1.0f, 0.25f, 0.1f, 0.18f};  // its alpha: at the pit's lip
+inline constexpr float kWarnGlowHeight = 2.4f;
+inline constexpr int kWarnGlowBands = 10;
+inline constexpr float kStripeTile = 0.44f;  // world units of one repeat of the warning stripes
 inline constexpr eng::Color kHeartColor{0.95f, 0.15f, 0.25f};
 inline constexpr eng::Color kHeartShine{1.0f, 0.7f, 0.75f};
 inline constexpr eng::Color kDashItemColor{1.0f, 0.92f, 0.2f};
