@@ -49,13 +49,15 @@ eng::Color shade(eng::Color c, float s, float a) {
     return {c.r * s, c.g * s, c.b * s, a};
 }
 
-// A meadow's round trees and bushes.
+// A meadow's round trees and bushes. The crowns, the trunks and the bank under them are
+// opaque: a see-through crown would show its trunk through it, and two crowns that meet
+// a darker lens where they overlap.
 void paintMeadow(Paint& p, const StagePalette& pal, Lcg& rng) {
-    eng::Color body = shade(pal.hillNear, 0.55f, 0.92f), rim = shade(pal.floorTop, 0.8f, 0.9f);
+    eng::Color body = shade(pal.hillNear, 0.55f, 1.0f), rim = shade(pal.floorTop, 0.8f, 0.9f);
     p.ridge(10, 4, 2, 5, 0.1f, body);
     for (int i = 0; i < 7; ++i) {
         float x = (i + rng.range(0.1f, 0.8f)) * kW / 7.0f, h = rng.range(40, 80);
-        p.rect(static_cast<int>(x) - 3, 0, 7, static_cast<int>(h), shade(pal.floor, 0.6f, 0.95f));
+        p.rect(static_cast<int>(x) - 3, 0, 7, static_cast<int>(h), shade(pal.floor, 0.6f, 1.0f));
         p.disc(x, h, rng.range(18, 28), body);
         p.disc(x - 8, h + 8, 6, rim);
     }
