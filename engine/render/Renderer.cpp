@@ -363,7 +363,12 @@ void Renderer::Impl::drawScene() {
             batch.sdlDrew();
         }
         batch.setViewport(rect);
+        // Headless, a camera's layers are drawn band by band: the sky, the land and a
+        // darkness each cover most of the view, and drawn one after another each would
+        // pass the whole target through memory again.
+        if (soft) batch.softBeginBands();
         drawWorld(*cam, rect);
+        if (soft) batch.softDrawBands();
         batch.settleSoftClear();
     }
     if (overlay) overlay->draw(renderer, batch, textures, W, H);

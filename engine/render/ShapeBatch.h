@@ -106,6 +106,11 @@ public:
     // come, so what is drawn until then may leave them (INT_MAX: none).
     void softHideRowsFrom(int y) { raster_.hideRowsFrom(y); }
     void softClearAround(SDL_Rect keep, SDL_Color color) { raster_.clearAround(keep, color); }
+    // Headless: the drawings from softBeginBands to softDrawBands are drawn band of rows by
+    // band of rows, each band through all of them while it is in the cache (the same
+    // pixels); softDrawBands lands the put-off clear too.
+    void softBeginBands() { raster_.beginBands(); }
+    void softDrawBands() { raster_.drawBands(); }
     // Headless: a camera's opaque clear of its viewport `r`, put off until the next drawing,
     // so that an opaque texture drawn first (a background) writes the rows it covers
     // whole without the clear under them. settleSoftClear lands what is still owed.

@@ -72,6 +72,9 @@ int opaqueRowsFrom(const std::vector<TexRun>& runs, const std::vector<uint32_t>&
 
 void SoftRaster::setTarget(SDL_Surface* surface) {
     target_ = SoftTarget{};
+    keeping_ = false;  // what was kept was for the old target
+    kept_.clear();
+    points_.clear();
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     target_.pixels = static_cast<uint32_t*>(surface->pixels);
     target_.pitch = surface->pitch / 4;
@@ -83,6 +86,117 @@ void SoftRaster::setTarget(SDL_Surface* surface) {
 void SoftRaster::syncSdl() {
     if (sdlPending_ && renderer_) SDL_RenderFlush(renderer_);
     sdlPending_ = false;
+}
+
+// ---- bands ---------------------------------------------------------------------------------
+
+namespace {
+// A band's pixels, with room beside them in a core's cache for the texture rows read.
+constexpr int kBandBytes = 256 * 1024;
+constexpr int kMinBandRows = 8;
+// Rows a drawing may reach past its corners: smooth edges' ramps and mitres.
+constexpr int kKeptRowMargin = 6;
+}  // namespace
+
+void SoftRaster::beginBands() {
+    if (!active() || texelByTexel_) return;
+    keeping_ = true;
+}
+
+void SoftRaster::keep(Command::Kind kind, const Vec2* p, int points, int corners, SDL_Color color) {
+    Command c;
+    c.kind = kind;
+    c.antiAlias = antiAlias_;
+    c.color = color;
+    c.n = corners;
+    c.first = static_cast<uint32_t>(points_.size());
+    c.viewport = viewport_;
+    c.hiddenFrom = hiddenFrom_;
+    float ymin = 1e30f, ymax = -1e30f;
+    bool finite = points > 0;
+    for (int i = 0; i < points; ++i) {
+        finite = finite && std::isfinite(p[i].x) && std::isfinite(p[i].y);
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    // Beyond any target row the drawing is clipped anyway, so out of range is all rows.
+    const double oy = viewport_.y;
+    const double lo = finite ? std::floor(ymin + oy) - kKeptRowMargin : -1e9;
+    const double hi = finite ? std::ceil(ymax + oy) + kKeptRowMargin + 1 : 1e9;
+    c.rowLo = static_cast<int>(std::clamp(lo, -1e9, 1e9));
+    c.rowHi = static_cast<int>(std::clamp(hi, -1e9, 1e9));
+    points_.insert(points_.end(), p, p + points);
+    kept_.push_back(c);
+}
+
+void SoftRaster::keepTextured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1,
+                              bool wrap, SDL_Color color) {
+    keep(Command::Textured, corners, 4, 4, color);
+    Command& c = kept_.back();
+    c.tex = tex;
+    c.u0 = u0;
+    c.v0 = v0;
+    c.u1 = u1;
+    c.v1 = v1;
+    c.wrap = wrap;
+}
+
+void SoftRaster::drawKept(const Command& c) {
+    viewport_ = c.viewport;
+    hiddenFrom_ = c.hiddenFrom;
+    antiAlias_ = c.antiAlias;
+    const Vec2* p = points_.data() + c.first;
+    switch (c.kind) {
+        case Command::Fill:
+            fill(p, c.n, c.color);
+            break;
+        case Command::Ring:
+            ring(p, p + c.n, c.n, c.color);
+            break;
+        case Command::Textured:
+            textured(p, c.tex, c.u0, c.v0, c.u1, c.v1, c.wrap, c.color);
+            break;
+    }
+}
+
+void SoftRaster::drawBands() {
+    drawKeptBands();
+    keeping_ = false;
+}
+
+void SoftRaster::drawKeptBands() {
+    if (!keeping_) return;
+    keeping_ = false;  // the kept drawings draw now
+    const SDL_Rect viewport = viewport_;
+    const int hiddenFrom = hiddenFrom_;
+    const bool antiAlias = antiAlias_;
+    const bool clearOwed = clearPending_;
+    int lo = clearOwed ? clearRect_.y : INT_MAX, hi = clearOwed ? clearRect_.y + clearRect_.h : INT_MIN;
+    for (const Command& c : kept_) {
+        lo = std::min(lo, c.rowLo);
+        hi = std::max(hi, c.rowHi);
+    }
+    lo = std::max(lo, 0);
+    hi = std::min(hi, target_.h);
+    const int rows = bandRows_ > 0 ? bandRows_ : std::max(kMinBandRows, kBandBytes / std::max(1, target_.pitch * 4));
+    for (int y = lo; y < hi; y += rows) {
+        bandY0_ = y;
+        bandY1_ = std::min(hi, y + rows);
+        // Each band starts from the frame's state as it was kept: the clear still owed.
+        clearPending_ = clearOwed;
+        for (const Command& c : kept_)
+            if (c.rowHi > bandY0_ && c.rowLo < bandY1_) drawKept(c);
+        settleClear();
+    }
+    bandY0_ = 0;
+    bandY1_ = INT_MAX;
+    clearPending_ = false;
+    viewport_ = viewport;
+    hiddenFrom_ = hiddenFrom;
+    antiAlias_ = antiAlias;
+    kept_.clear();
+    points_.clear();
+    keeping_ = true;
 }
 
 // ---- headless rasteriser -------------------------------------------------------------------
@@ -230,6 +344,8 @@ SoftRaster::Clip SoftRaster::clip() const {
     const SDL_Rect& vp = viewport_;
     Clip c{std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, target_.w), std::min(vp.y + vp.h, target_.h)};
     if (!texelByTexel_) c.y1 = std::max(c.y0, std::min(c.y1, hiddenFrom_));
+    c.y0 = std::max(c.y0, bandY0_);
+    c.y1 = std::max(c.y0, std::min(c.y1, bandY1_));
     return c;
 }
 
@@ -253,7 +369,7 @@ inline bool coveredRows(const Vec2* p, int n, const Clip& c, float oy, int& y0, 
 
 void SoftRaster::fillArgb(SDL_Rect r, uint32_t argb) {
     const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, target_.w);
-    const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, target_.h);
+    const int y0 = std::max({r.y, 0, bandY0_}), y1 = std::min({r.y + r.h, target_.h, bandY1_});
     if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) fillRun(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, x1 - x0, argb);
 }
@@ -265,12 +381,14 @@ void SoftRaster::begin() {
 
 void SoftRaster::fillRect(SDL_Rect r, SDL_Color color) {
     if (!active()) return;
+    drawKeptBands();  // what was kept lies under it
     begin();
     fillArgb(r, 0xFF000000u | packRgb(color));
 }
 
 void SoftRaster::clearLater(SDL_Rect r, SDL_Color color) {
     if (!active()) return;
+    drawKeptBands();
     begin();
     clearRect_ = r;
     clearArgb_ = 0xFF000000u | packRgb(color);
@@ -279,6 +397,10 @@ void SoftRaster::clearLater(SDL_Rect r, SDL_Color color) {
 }
 
 void SoftRaster::settleClear() {
+    if (keeping_) {
+        drawKeptBands();  // lands the clear with what was kept
+        return;
+    }
     if (!clearPending_) return;
     clearPending_ = false;
     fillArgb(clearRect_, clearArgb_);
@@ -295,6 +417,10 @@ void SoftRaster::clearAround(SDL_Rect keep, SDL_Color color) {
 }
 
 void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
+    if (keeping_) {
+        keep(Command::Fill, p, n, n, color);
+        return;
+    }
     if (antiAlias_) {
         coverFill(p, n, color);
         return;
@@ -314,6 +440,11 @@ void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
 }
 
 void SoftRaster::ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
+    if (keeping_) {
+        keep(Command::Ring, outer, n, n, color);
+        points_.insert(points_.end(), inner, inner + n);
+        return;
+    }
     if (antiAlias_) {
         coverRing(outer, inner, n, color);
         return;
@@ -611,6 +742,10 @@ void SoftRaster::coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Colo
 void SoftRaster::textured(const Vec2 p[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
                               SDL_Color color) {
     if (!tex.argb || tex.w <= 0 || tex.h <= 0) return;
+    if (keeping_) {
+        keepTextured(p, tex, u0, v0, u1, v1, wrap, color);
+        return;
+    }
     syncSdl();
     const Clip c = clip();
     // Over a put-off clear of this viewport, an opaque texture at full alpha writes every
@@ -1067,6 +1202,7 @@ void SoftRaster::texturedSpan(uint32_t* row, int x0, int x1, const TexRef& tex, 
 
 void SoftRaster::blitText(const SDL_Surface* text, int x, int y, SDL_Color color) {
     if (!active() || !text || text->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0) return;
+    drawKeptBands();
     begin();
     const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
     const int sx1 = std::min(text->w, target_.w - x), sy1 = std::min(text->h, target_.h - y);

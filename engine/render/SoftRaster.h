@@ -87,6 +87,21 @@ public:
     // The plain texel-by-texel rule draws them anyway, so the two paths check each other.
     void hideRowsFrom(int y) { hiddenFrom_ = y; }
 
+    // Bands: from beginBands until drawBands, fills, rings and textured quads are kept in
+    // their order instead of drawn; drawBands then draws them band of rows by band of
+    // rows (a band small enough to stay in the cache, with each layer's pixels over the
+    // last), and lands the put-off clear. A frame's layers cover the view several times
+    // over (sky, land, a darkness), and drawn whole one after another each pass would
+    // read and write the whole target from memory. Every pixel gets the same drawings in
+    // the same order, so the pixels are those of drawing at once. The textures' pixels
+    // must stay where they are until drawBands. The plain texel-by-texel rule draws at
+    // once, so the two paths check each other. A drawing of another kind (a rectangle, a
+    // label, a new clear) first draws what was kept.
+    void beginBands();
+    void drawBands();
+    // Rows per band; 0 (the default) picks them from the target's width.
+    void setBandRows(int rows) { bandRows_ = rows; }
+
     // An opaque colour over a rectangle of the target, and over the whole target except
     // `keep` (which is filled later anyway, so writing it twice is wasted).
     void fillRect(SDL_Rect r, SDL_Color color);
@@ -129,6 +144,28 @@ private:
 
 private:
     static constexpr int kMaxPoints = 160;
+    // One kept drawing: what it draws with the viewport and hidden rows it was given, and
+    // the target rows it may touch (a band outside them passes it over).
+    struct Command {
+        enum Kind : uint8_t { Fill, Ring, Textured };
+        Kind kind = Fill;
+        bool wrap = false;
+        bool antiAlias = true;
+        SDL_Color color{};
+        int n = 0;           // Fill and Ring: corners (a ring keeps its outline's, then its inset's)
+        uint32_t first = 0;  // the first corner in points_
+        SDL_Rect viewport{};
+        int hiddenFrom = INT_MAX;
+        int rowLo = 0, rowHi = 0;  // target rows [rowLo, rowHi)
+        TexRef tex{};
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    void keep(Command::Kind kind, const Vec2* p, int points, int corners, SDL_Color color);
+    void keepTextured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
+                      SDL_Color color);
+    void drawKept(const Command& c);
+    // Draws what was kept, band by band, and keeps on keeping.
+    void drawKeptBands();
     void syncSdl();
     // Before drawing: SDL's pending work and any put-off clear land.
     void begin();
@@ -154,6 +191,11 @@ private:
     bool antiAlias_ = true;
     bool clearPending_ = false;
     int hiddenFrom_ = INT_MAX;
+    bool keeping_ = false;  // between beginBands and drawBands
+    int bandRows_ = 0;
+    int bandY0_ = 0, bandY1_ = INT_MAX;  // the target rows being drawn (all but while banding)
+    std::vector<Command> kept_;
+    std::vector<Vec2> points_;
     SDL_Rect clearRect_{0, 0, 0, 0};
     uint32_t clearArgb_ = 0;
     Edge edges_[kMaxPoints];

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -431,6 +432,78 @@ TEST_F(SoftRaster, APutOffClearLeavesThePixelsOfClearingFirstWhateverIsDrawnFirs
                 const size_t i = static_cast<size_t>(y * kW + x);
                 ASSERT_EQ(drawn[1][i], drawn[0][i]) << c.name << ": x " << x << " y " << y;
             }
+    }
+}
+
+TEST_F(SoftRaster, DrawingsKeptAndDrawnBandByBandGiveThePixelsOfDrawingAtOnce) {
+    // A frame's layers as the renderer hands them over: a put-off clear, an opaque picture
+    // over the top of the view (the clear only under the rest), translucent smooth shapes
+    // and a ring across the bands' edges, a turned texture, a shape whose rows a later
+    // picture hides, and that picture. Bands of one row, of a few, and of more than the
+    // target.
+    std::vector<uint32_t> texels(12 * 6);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 40503u);
+    std::vector<uint32_t> translucent = texels;
+    for (size_t i = 0; i < translucent.size(); i += 3) translucent[i] = 0x60A0B0C0u;
+    struct Tex {
+        std::vector<uint32_t>* texels;
+        std::vector<TexRun> runs;
+        std::vector<uint32_t> rowStart;
+        TexRef ref;
+    } opaque{&texels, {}, {}, {}}, partly{&translucent, {}, {}, {}};
+    for (Tex* t : {&opaque, &partly}) {
+        t->ref.opaque = buildTexRuns(t->texels->data(), 12, 6, t->runs, t->rowStart);
+        t->ref.opaqueFrom = opaqueRowsFrom(t->runs, t->rowStart, 6);
+        t->ref.argb = t->texels->data();
+        t->ref.runs = t->runs.data();
+        t->ref.rowStart = t->rowStart.data();
+        t->ref.w = 12;
+        t->ref.h = 6;
+    }
+    const SDL_Rect view{8, 5, 70, 50};
+    auto drawFrame = [&](eng::render::SoftRaster& r) {
+        r.setViewport(view);
+        r.clearLater(view, SDL_Color{12, 34, 56, 255});
+        const Vec2 sky[4] = {{-3, -2}, {75, -2}, {75, 20.4f}, {-3, 20.4f}};
+        r.textured(sky, opaque.ref, 0, 0, 1, 1, false, SDL_Color{255, 255, 255, 255});
+        r.hideRowsFrom(view.y + 40);
+        const Vec2 slab[4] = {{10.3f, 35.5f}, {60.2f, 31.0f}, {62.0f, 47.7f}, {12.5f, 49.0f}};
+        r.fill(slab, 4, SDL_Color{200, 40, 90, 255});
+        r.hideRowsFrom(INT_MAX);
+        Vec2 outer[24], inner[24];
+        for (int i = 0; i < 24; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 24.0f;
+            outer[i] = {30.0f + 14.3f * std::cos(a), 22.0f + 14.3f * std::sin(a)};
+            inner[i] = {30.0f + 9.1f * std::cos(a), 22.0f + 9.1f * std::sin(a)};
+        }
+        r.ring(outer, inner, 24, SDL_Color{250, 230, 20, 170});
+        const Vec2 pane[4] = {{40.2f, 3.7f}, {66.9f, 9.1f}, {61.3f, 30.4f}, {34.6f, 25.0f}};
+        r.fill(pane, 4, SDL_Color{30, 250, 160, 90});
+        const Vec2 turned[4] = {{20.0f, 10.0f}, {45.0f, 18.0f}, {38.0f, 40.0f}, {13.0f, 32.0f}};
+        r.textured(turned, partly.ref, 0, 0, 1, 1, false, SDL_Color{255, 200, 255, 220});
+        const Vec2 ground[4] = {{-1, 40}, {71, 40}, {71, 51}, {-1, 51}};
+        r.textured(ground, opaque.ref, 0, 0, 2.5f, 1, true, SDL_Color{255, 255, 255, 255});
+    };
+    std::copy(before.begin(), before.end(), pixels());
+    {
+        eng::render::SoftRaster atOnce;
+        atOnce.setTarget(surface);
+        drawFrame(atOnce);
+        atOnce.settleClear();
+    }
+    const std::vector<uint32_t> want(pixels(), pixels() + kW * kH);
+    ASSERT_TRUE(want != before);
+    for (int rows : {1, 5, 200}) {
+        std::copy(before.begin(), before.end(), pixels());
+        eng::render::SoftRaster banded;
+        banded.setTarget(surface);
+        banded.setBandRows(rows);
+        banded.beginBands();
+        drawFrame(banded);
+        banded.drawBands();
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(at(x, y), want[static_cast<size_t>(y * kW + x)]) << rows << " rows a band: x " << x << " y " << y;
     }
 }
 
