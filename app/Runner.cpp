@@ -312,6 +312,9 @@ int Session::start() {
         if (SDL_GetNumTouchDevices() > 0) engine.controls().setLastDevice(eng::Controls::Device::Touch);
     }
     last_ = std::chrono::steady_clock::now();
+    // The first picture shows the first frame: a scene whose starts have not yet run still
+    // has its panels open (the colours panel over the menu) and its layout unfitted.
+    owed_ = o_.frameTime;
     return -1;
 }
 
