@@ -29,6 +29,7 @@
 #include "bench/support/BenchArgs.h"
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/StageGame.h"
+#include "content/PlayerRigParts.h"
 #include "content/StageBackdrops.h"
 #include "content/StageLooks.h"
 #include "engine/render/Screen.h"
@@ -158,6 +159,20 @@ BENCHMARK(BM_LookHandOver)
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The dark cover of a vision event, painted in the frame that raises the stage's first one.
+void BM_VisionMaskPaint(benchmark::State& state) {
+    const int* size = kSizes[state.range(0)];
+    eng::Screen::setSize(size[0], size[1]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        content::visionMaskTexture();  // unpainted, as a stage's build leaves it
+        state.ResumeTiming();
+        content::paintVisionMask();
+    }
+    eng::Screen::setSize(1920, 1080);
+}
+BENCHMARK(BM_VisionMaskPaint)->ArgNames({"size"})->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

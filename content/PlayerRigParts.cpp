@@ -17,6 +17,9 @@ namespace content {
 
 void VisionFollow::onStart() {
     gm = game::GameManager::instance;
+    // The cover is painted at the stage's first vision event, in the frame that raises it
+    // and so before any of it is drawn; most stages never raise one.
+    if (game::GameManager* g = gm.get()) g->visionEvent.subscribe(paintVisionMask);
     onFrame();
 }
 
@@ -31,7 +34,7 @@ void VisionFollow::onFrame() {
 
 namespace {
 // The dark cover's repeat at `size` texels square: the same pixels for the same size.
-eng::TextureData paintVisionMask(const char* name, int size) {
+eng::TextureData maskPixels(const char* name, int size) {
     using namespace player;
     eng::TextureData t;
     t.name = name;
@@ -59,23 +62,36 @@ eng::TextureData paintVisionMask(const char* name, int size) {
 }
 }  // namespace
 
+namespace {
+const char* const kMaskName = "player-vision-mask";
+}  // namespace
+
 eng::TextureId visionMaskTexture() {
-    static const char* kName = "player-vision-mask";
     // One repeat of the dark cover, kVisionTile units square with the hole in its middle,
-    // at one texel per screen pixel; painted again when the screen's size has changed.
+    // at one texel per screen pixel. A stage's build finds it unpainted (what an earlier
+    // stage painted is let go): `paintVisionMask` paints it at the screen's size then.
     const int size = art::texelsFor(player::kVisionTile);
-    eng::TextureId id = eng::TextureLibrary::find(kName);
-    if (const eng::TextureData* have = eng::TextureLibrary::get(id); have && have->width == size && eng::TextureLibrary::painted(have))
-        return id;
-    if (id) {
-        eng::TextureLibrary::replace(id, paintVisionMask(kName, size));
-        return id;
+    eng::TextureId id = eng::TextureLibrary::find(kMaskName);
+    if (!id) {
+        eng::TextureData blank;
+        blank.name = kMaskName;
+        id = eng::TextureLibrary::add(std::move(blank));
+        eng::TextureLibrary::setRestore(id, [id] {
+            eng::TextureLibrary::replace(id, maskPixels(kMaskName, eng::TextureLibrary::get(id)->width));
+        });
     }
-    id = eng::TextureLibrary::add(paintVisionMask(kName, size));
-    eng::TextureLibrary::setRestore(id, [id] {
-        eng::TextureLibrary::replace(id, paintVisionMask(kName, eng::TextureLibrary::get(id)->width));
-    });
+    eng::TextureLibrary::letGo(id);
+    eng::TextureData* d = eng::TextureLibrary::getMutable(id);
+    d->width = d->height = size;
     return id;
+}
+
+void paintVisionMask() {
+    const int size = art::texelsFor(player::kVisionTile);
+    const eng::TextureId id = eng::TextureLibrary::find(kMaskName);
+    const eng::TextureData* have = eng::TextureLibrary::get(id);
+    if (!have || (have->width == size && eng::TextureLibrary::painted(have))) return;
+    eng::TextureLibrary::replace(id, maskPixels(kMaskName, size));
 }
 
 // ---- animation ------------------------------------------------------------------------------

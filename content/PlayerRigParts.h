@@ -33,9 +33,11 @@ private:
     eng::Ref<game::GameManager> gm;
 };
 
-// One repeat of the dark cover with a soft lit hole in its middle, painted for the screen's
-// current size (shared by every stage).
+// One repeat of the dark cover with a soft lit hole in its middle (shared by every stage),
+// for the screen's current size: unpainted until `paintVisionMask`, which a stage calls at
+// its first vision event, so a stage without darkness keeps no picture of it.
 eng::TextureId visionMaskTexture();
+void paintVisionMask();
 
 // Fills `anim` with the clips and transitions of figure `shapeIndex` (0 circle,
 // 1 triangle, 2 square) and binds the death clip's end to the figure's PlayerGameOver.

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "content/PlayerRigParts.h"
 #include "content/StageLooks.h"
 #include "engine/render/Sprite.h"
 #include "game/run/LevelSystem.h"
@@ -72,6 +73,7 @@ TEST(Art, EveryLargeTextureHasATexelForEveryPixelAtPhoneSize) {
         }
         // The darkness of a vision event covers the whole view too.
         if (eng::GameObject* mask = s.e.find("VisionMask")) {
+            content::paintVisionMask();  // what the stage's first vision event does
             mask->getComponent<eng::SpriteRenderer>()->color.a = 1.0f;
             s.draw();
             expectDense("stage " + std::to_string(stage) + " in the dark");

@@ -1,8 +1,10 @@
-// A stage keeps in memory only the look it shows: a level-up's fade lets the old look go
+// A stage keeps in memory only the art it shows: a level-up's fade lets the old look go
 // under its full cover, the next one is painted meanwhile and is there, with the pixels it
-// would have had if painted at once, before any of it shows through the clearing fade.
+// would have had if painted at once, before any of it shows through the clearing fade; the
+// dark cover of a vision event is painted at the first one.
 #include "LookFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/StageLooks.h"
@@ -84,4 +86,27 @@ TEST(LookHandOver, AStartedLookThatIsNotWantedAfterAllIsLeftToGo) {
     s.step(2);
     EXPECT_FALSE(painted(started));
     EXPECT_EQ(paintedLayers(), 2);
+}
+
+TEST(LookHandOver, TheDarkCoverIsPaintedAtTheFirstVisionEventAndNotKeptByTheNextStage) {
+    Scene s(3);
+    s.step(70);
+    auto* mask = s.e.find("VisionMask")->getComponent<eng::SpriteRenderer>();
+    auto* gm = s.e.findComponent<game::GameManager>();
+    ASSERT_TRUE(mask && gm);
+    const eng::TextureId cover = mask->material.mainTexture;
+    EXPECT_FALSE(painted(cover)) << "no darkness yet, no picture of it";
+    gm->isvsEvent = true;
+    gm->visionEvent.raise();
+    EXPECT_TRUE(painted(cover)) << "painted in the frame that raises the event, before it is drawn";
+    s.step(1);
+    EXPECT_GT(mask->color.a, 0.0f);
+    s.draw();
+    const std::vector<eng::TextureDraw>* drawn = eng::Renderer::lastFrameDraws().textures;
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(std::any_of(drawn->begin(), drawn->end(), [&](const eng::TextureDraw& d) { return d.texture == cover; }));
+    s.e.loadScene(1);
+    s.e.applyPendingLoad();
+    s.step(2);
+    EXPECT_FALSE(painted(cover)) << "a stage without darkness keeps no picture of it";
 }
