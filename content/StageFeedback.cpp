@@ -60,8 +60,11 @@ void buildStageFeedback(StageContext& stage) {
     eng::GameObject& hint = ui::panel(e, underPanels, "DashGaugeHint", {0, 0},
                                       {kCornerMargin, kCornerMargin + kPlayButtonHeight + 14}, {290, 88}, style::kIconButton, false);
     hint.getComponent<eng::UiRect>()->pivot = {0, 0};
-    ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {272, 84}, "Jumps refill the dash gauge", 28, style::kText,
-              eng::TextAlign::Center, true);
+    constexpr float kHintTextSize = 28.0f;
+    ui::growsWithText(hint, kHintTextSize);
+    eng::UiLabel& hintText = ui::label(e, &hint, "Text", {0.5f, 0.5f}, {0, 0}, {272, 84}, "Jumps refill the dash gauge",
+                                       kHintTextSize, style::kText, eng::TextAlign::Center, true);
+    ui::growsWithText(hintText.gameObject(), kHintTextSize);
     fb.gaugeHint = &hint;
     if (auto* fit = underPanels->getComponent<TouchControlsFit>()) fit->aboveDash = hint.getComponent<eng::UiRect>();
 

@@ -34,6 +34,10 @@ eng::GameObject& stretch(eng::Engine& e, eng::GameObject* parent, std::string na
     return obj;
 }
 
+void growsWithText(eng::GameObject& box, float fontSize) {
+    if (auto* r = box.getComponent<eng::UiRect>(); r && fontSize > 0.0f) r->minCssSize = r->size * (kTextCss / fontSize);
+}
+
 eng::GameObject& panel(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,
                        eng::Vec2 size, eng::Color color, bool edge) {
     eng::GameObject& obj = rect(e, parent, std::move(name), anchor, pos, size);

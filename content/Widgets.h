@@ -54,6 +54,10 @@ inline constexpr float kIconRowY = kIconMargin + kIconButtonSize * 0.5f;  // cen
 
 // ---- widget builders -------------------------------------------------------------------
 namespace ui {
+// A box that holds text of `fontSize` canvas units: where the text floor draws the type
+// larger than the reference, the box grows in the same proportion (about its pivot), so
+// the words wrap as they do at the reference size and stay on it.
+void growsWithText(eng::GameObject& box, float fontSize);
 // A rectangle anchored at one point of its parent (0..1 each way), its pivot at `pos`
 // from that point.
 eng::GameObject& rect(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Vec2 anchor, eng::Vec2 pos,

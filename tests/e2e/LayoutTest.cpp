@@ -153,6 +153,9 @@ void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& whe
     std::vector<std::string> buttons;
     std::vector<const ScreenElement*> playControls;
     const bool physical = ratio != 1.0f;
+    std::map<std::string, eng::Rect> panelBodies;  // a panel's body by its name
+    for (size_t i = first; i < snap.elements.size(); ++i)
+        if (const ScreenElement& el = snap.elements[i]; el.kind == "image" && el.name.ends_with("/Body")) panelBodies[el.name] = el.rect;
     for (size_t i = first; i < snap.elements.size(); ++i) {
         const ScreenElement& el = snap.elements[i];
         if (covered(i)) continue;
@@ -175,6 +178,18 @@ void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& whe
             TextBox box = measure(fonts, el);
             EXPECT_TRUE(box.brokenWord.empty())
                 << where << ": " << el.name << " breaks \"" << box.brokenWord << "\" in \"" << el.text << "\"";
+            // Text laid out on a panel stays on it.
+            auto inside = [](const eng::Rect& t, const eng::Rect& o) {
+                return t.x >= o.x - 0.5f && t.y >= o.y - 0.5f && t.x + t.w <= o.x + o.w + 0.5f && t.y + t.h <= o.y + o.h + 0.5f;
+            };
+            if (const size_t cut = el.name.rfind('/'); cut != std::string::npos && !el.text.empty())
+                if (const auto body = panelBodies.find(el.name.substr(0, cut) + "/Body");
+                    body != panelBodies.end() && inside(el.rect, body->second)) {
+                    const eng::Rect& t = box.rect;
+                    const eng::Rect& o = body->second;
+                    EXPECT_TRUE(inside(t, o))
+                        << where << ": " << el.name << " \"" << el.text << "\" runs off its panel: text (" << t.x << ", " << t.y << ", " << t.w << ", " << t.h << "), panel (" << o.x << ", " << o.y << ", " << o.w << ", " << o.h << ")";
+                }
             std::string owner;
             for (const std::string& b : buttons)
                 if (isWithin(el.name, b)) owner = b;
@@ -246,6 +261,12 @@ const Screen kScreens[] = {
     {"stage", 7, 1, [](journey::Journey& j) { j.waitForLanding(); }},
     // A first run: the guide's line hangs under the caption, beside the attempt line.
     {"stage with the guide's line", 0, 1, waitForTheGuidesLine},
+    // The first dash of a run: the gauge's hint stands over the dash button.
+    {"stage with the dash gauge's hint", 7, 1, [](journey::Journey& j) {
+         j.waitForLanding();
+         EXPECT_TRUE(j.press("dash"));
+         j.step(2);
+     }},
     {"pause", 7, 2, [](journey::Journey& j) {
          j.waitForLanding();
          j.press("pause");
