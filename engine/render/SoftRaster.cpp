@@ -9,6 +9,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time where the processor has the wider lanes, chosen when the program
+// runs: a build for every x86-64 cannot assume them. The integer sums are the four-lane
+// ones, so the pixels are the same.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define POLYRUN_EIGHT_LANES 1
+#include <immintrin.h>
+#define EIGHT_LANES __attribute__((target("avx2")))
+#endif
 
 namespace eng::render {
 
@@ -18,7 +26,26 @@ namespace {
 // Shorter stretches of clear or equal texels stay with their neighbours: a run of its own
 // costs a few divisions, worth it only when it spans several pixels.
 constexpr int kMinRunTexels = 8;
+
+// Whether the eight-pixel paths are taken: where the processor has them, unless turned off.
+bool gEightLanes = false;
+#if defined(POLYRUN_EIGHT_LANES)
+const bool gEightLanesThere = [] {
+    __builtin_cpu_init();
+    gEightLanes = __builtin_cpu_supports("avx2");
+    return gEightLanes;
+}();
+#endif
 }  // namespace
+
+bool eightLanes() { return gEightLanes; }
+void setEightLanes(bool on) {
+#if defined(POLYRUN_EIGHT_LANES)
+    gEightLanes = on && gEightLanesThere;
+#else
+    (void)on;
+#endif
+}
 
 bool buildTexRuns(const uint32_t* argb, int w, int h, std::vector<TexRun>& runs, std::vector<uint32_t>& rowStart) {
     bool allOpaque = true;
@@ -220,6 +247,25 @@ inline uint32_t packRgb(SDL_Color c) {
     return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
 }
 
+#if defined(POLYRUN_EIGHT_LANES)
+// blendRun's lanes doubled: each 128-bit half is blendRun's four-pixel pass.
+EIGHT_LANES int blendRunEights(uint32_t* p, int n, uint32_t ia, __m128i vS4) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i vIa = _mm256_set1_epi16(static_cast<short>(ia));
+    const __m256i vS = _mm256_broadcastsi128_si256(vS4);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, vIa), vS), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, vIa), vS), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return i;
+}
+#endif
+
 // One colour over a run of pixels at one alpha. The source side of the blend is the same
 // for every pixel, so it is multiplied once; each channel's sum stays below 65536, which
 // lets four pixels share one pass of 16-bit lanes.
@@ -234,6 +280,9 @@ void blendRun(uint32_t* p, int n, uint32_t rgb, uint32_t a) {
                 sr16 = static_cast<short>(((rgb >> 16) & 255u) * sa);
     const __m128i vS = _mm_setr_epi16(sb16, sg16, sr16, 0, sb16, sg16, sr16, 0);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#if defined(POLYRUN_EIGHT_LANES)
+    if (gEightLanes) i = blendRunEights(p, n, ia, vS);
+#endif
     for (; i + 4 <= n; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
@@ -279,6 +328,26 @@ inline __m128i blendFour(__m128i d, __m128i sLo, __m128i sHi, __m128i a) {
     hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, iaHi), _mm_mullo_epi16(sHi, saHi)), 8);
     const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     return _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+}
+#endif
+
+#if defined(POLYRUN_EIGHT_LANES)
+// blendFour over eight pixels: each 128-bit half is blendFour's, pixels 0-1 and 4-5 in
+// `sLo`, 2-3 and 6-7 in `sHi`.
+EIGHT_LANES inline __m256i blendEight(__m256i d, __m256i sLo, __m256i sHi, __m256i a) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i none = _mm256_cmpeq_epi32(a, zero);
+    const __m256i ia32 = _mm256_sub_epi32(_mm256_set1_epi32(256), _mm256_add_epi32(a, _mm256_srli_epi32(a, 7)));
+    const __m256i t = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m256i iaLo = _mm256_unpacklo_epi32(t, t), iaHi = _mm256_unpackhi_epi32(t, t);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i saLo = _mm256_sub_epi16(full, iaLo), saHi = _mm256_sub_epi16(full, iaHi);
+    __m256i lo = _mm256_unpacklo_epi8(d, zero), hi = _mm256_unpackhi_epi8(d, zero);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, iaLo), _mm256_mullo_epi16(sLo, saLo)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, iaHi), _mm256_mullo_epi16(sHi, saHi)), 8);
+    const __m256i blended =
+        _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm256_or_si256(_mm256_and_si256(none, d), _mm256_andnot_si256(none, blended));
 }
 #endif
 
@@ -916,6 +985,58 @@ inline uint32_t stepTexel(const uint32_t* trow, int tw, int64_t& fu, int64_t dfu
     return t;
 }
 
+#if defined(POLYRUN_EIGHT_LANES)
+// The first pixels of mixedRun for positions inside the row and a forward step of less
+// than two texels, eight at a time; returns how many it drew, fu moved on past them and
+// the alphas drawn ANDed into `opaque`.
+template <bool Plain>
+EIGHT_LANES int mixedEights(uint32_t* dst, int n, const uint32_t* trow, int64_t& fu, int64_t dfu, Tint c,
+                            uint32_t& opaque) {
+    const __m256i zero = _mm256_setzero_si256();
+    const short b = static_cast<short>(c.b), g = static_cast<short>(c.g), r = static_cast<short>(c.r),
+                a = static_cast<short>(c.a);
+    const __m256i tint = _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+    const __m256i full = _mm256_set1_epi32(255);
+    __m256i alphas = full;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s;
+        // Each step moves on by the same whole texels give or take one, so seven steps of
+        // seven texels read eight neighbours.
+        if (((fu + 7 * dfu) >> 16) - (fu >> 16) == 7) {
+            s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(trow + (fu >> 16)));
+            fu += 8 * dfu;
+        } else {
+            alignas(32) uint32_t t[8];
+            for (uint32_t& texel : t) {
+                texel = trow[fu >> 16];
+                fu += dfu;
+            }
+            s = _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+        }
+        __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (!Plain) {
+            sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, tint), 8);
+            sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, tint), 8);
+            s = _mm256_packus_epi16(sLo, sHi);
+        }
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        alphas = _mm256_and_si256(alphas, alpha);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;  // eight clear texels
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, full)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blendEight(d, sLo, sHi, alpha));
+    }
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), alphas);
+    for (uint32_t l : lanes) opaque &= l;
+    return i;
+}
+#endif
+
 // n pixels of any texels; returns the AND of the alphas drawn (255: all came out opaque).
 template <bool Plain, Step S>
 uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu, int64_t dfu, int64_t W, Tint c) {
@@ -932,6 +1053,9 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
     // read four neighbours: one load instead of four.
     const bool mayRunOn = S == Step::Free && dfu > 0 && dfu < (int64_t{2} << 16);
     const __m128i full = _mm_set1_epi32(255);
+#if defined(POLYRUN_EIGHT_LANES)
+    if (mayRunOn && gEightLanes) i = mixedEights<Plain>(dst, n, trow, fu, dfu, c, opaque);
+#endif
     for (; i + 4 <= n; i += 4) {
         __m128i s;
         if (mayRunOn && ((fu + 3 * dfu) >> 16) - (fu >> 16) == 3) {
@@ -963,7 +1087,7 @@ uint32_t mixedRun(uint32_t* dst, int n, const uint32_t* trow, int tw, int64_t fu
     }
     alignas(16) uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), alphas);
-    opaque = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    opaque &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
 #endif
     for (; i < n; ++i) putTexel<Plain>(dst[i], stepTexel<S>(trow, tw, fu, dfu, W), c.r, c.g, c.b, c.a, opaque);
     return opaque;

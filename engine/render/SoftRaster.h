@@ -30,6 +30,12 @@ struct TexRun {
     Kind kind = Mixed;
 };
 
+// Whether blends take eight pixels at a time (where the processor has the wider lanes;
+// the pixels are those of four at a time). Off, the four-pixel paths run, so that tests
+// can check both on one machine.
+bool eightLanes();
+void setEightLanes(bool on);
+
 // The runs of every row of an ARGB texture: row y owns runs[rowStart[y] .. rowStart[y + 1]),
 // which cover columns 0 .. w from left to right.
 // Returns true when every texel is opaque.

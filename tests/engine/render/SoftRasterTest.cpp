@@ -46,8 +46,10 @@ protected:
                 at(x, y) = 0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) & 255) << 16 |
                            static_cast<uint32_t>((x * 5 + y * 29) & 255) << 8 | static_cast<uint32_t>((x * y + 3) & 255);
         before.assign(pixels(), pixels() + kW * kH);
+        hadEightLanes = eightLanes();
     }
     void TearDown() override {
+        setEightLanes(hadEightLanes);
         batch.setSoftTarget(nullptr);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -65,26 +67,32 @@ protected:
     SDL_Surface* surface = nullptr;
     ShapeBatch batch;
     std::vector<uint32_t> before;
+    bool hadEightLanes = false;
 };
 
 TEST_F(SoftRaster, TranslucentRunsOfEveryLengthBlendLikeTheSinglePixelRule) {
     SpriteShape rect{ShapeKind::Rect};
     rect.pivot = {0, 0};
-    // Rows 0..62, one run per row: widths 1..9 (the four-pixel lanes and their tails),
-    // at odd starts, with alphas spread over 1..254.
-    for (int row = 0; row < 63; ++row) {
-        const int width = 1 + row % 9, left = 1 + (row * 7) % 50;
-        const Uint8 alpha = static_cast<Uint8>(1 + (row * 37) % 254);
-        const SDL_Color c{static_cast<Uint8>(row * 4), static_cast<Uint8>(255 - row), static_cast<Uint8>(row * 9), alpha};
-        batch.addShape(rect, static_cast<float>(width), 1, 0, 0, rectAt(static_cast<float>(left), row + 1.0f), c);
-        // And a longer run on the right, mostly through the four-pixel lanes.
-        const int longLeft = 61 + row % 3, longWidth = 12 + row % 23;
-        batch.addShape(rect, static_cast<float>(longWidth), 1, 0, 0, rectAt(static_cast<float>(longLeft), row + 1.0f), c);
-        const uint32_t rgb = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-        for (int x = 0; x < kW; ++x) {
-            const bool inside = (x >= left && x < left + width) || (x >= longLeft && x < longLeft + longWidth);
-            ASSERT_EQ(at(x, row), inside ? refBlend(old(x, row), rgb, alpha) : old(x, row))
-                << "row " << row << " x " << x << " alpha " << int(alpha);
+    // Rows 0..62, one run per row: widths 1..9 (the four- and eight-pixel lanes and their
+    // tails), at odd starts, with alphas spread over 1..254; eight pixels at a time where
+    // the processor can, and four.
+    for (const bool eight : {true, false}) {
+        setEightLanes(eight);
+        std::copy(before.begin(), before.end(), pixels());
+        for (int row = 0; row < 63; ++row) {
+            const int width = 1 + row % 9, left = 1 + (row * 7) % 50;
+            const Uint8 alpha = static_cast<Uint8>(1 + (row * 37) % 254);
+            const SDL_Color c{static_cast<Uint8>(row * 4), static_cast<Uint8>(255 - row), static_cast<Uint8>(row * 9), alpha};
+            batch.addShape(rect, static_cast<float>(width), 1, 0, 0, rectAt(static_cast<float>(left), row + 1.0f), c);
+            // And a longer run on the right, mostly through the lanes.
+            const int longLeft = 61 + row % 3, longWidth = 12 + row % 23;
+            batch.addShape(rect, static_cast<float>(longWidth), 1, 0, 0, rectAt(static_cast<float>(longLeft), row + 1.0f), c);
+            const uint32_t rgb = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+            for (int x = 0; x < kW; ++x) {
+                const bool inside = (x >= left && x < left + width) || (x >= longLeft && x < longLeft + longWidth);
+                ASSERT_EQ(at(x, row), inside ? refBlend(old(x, row), rgb, alpha) : old(x, row))
+                    << "row " << row << " x " << x << " alpha " << int(alpha) << (eight ? ", eight lanes" : "");
+            }
         }
     }
 }
@@ -327,37 +335,40 @@ TEST_F(SoftRaster, TexturesDrawnThroughTheirRunsMatchTheTexelByTexelRule) {
     // Some target pixels are not opaque: a clear texel must leave them exactly as they are.
     std::vector<uint32_t> start = before;
     for (size_t i = 0; i < start.size(); i += 7) start[i] &= 0x40FFFFFFu;
-    for (const TestTexture& tex : textures)
-        for (const Placement& pl : placements)
-            for (const SDL_Color& colour : colours) {
-                std::vector<uint32_t> drawn[2];
-                for (int path = 0; path < 2; ++path) {
-                    std::copy(start.begin(), start.end(), pixels());
-                    batch.setTexelByTexel(path == 0);
-                    PixelXform xf = rectAt(pl.left, pl.bottom);
-                    if (pl.mirrored) xf.ax = {-1, 0};
-                    const float tw = static_cast<float>(tex.w), th = static_cast<float>(tex.h);
-                    // A repeating one-texel-a-pixel quad spans the target, its tiling in repeats.
-                    const float w = !pl.perTexel ? pl.w : pl.repeating ? pl.tiling.x : pl.w * tw;
-                    const float h = pl.perTexel ? pl.h * th : pl.h;
-                    const Vec2 tiling = pl.perTexel ? Vec2{pl.tiling.x / tw, pl.tiling.y} : pl.tiling;
-                    if (pl.repeating)
-                        batch.repeatingQuad(tex.ref(), 0, 0, w, h, pl.offset, tiling, xf, colour);
-                    else
-                        batch.texturedQuad(tex.ref(), 0, 0, w, h, 0, 1, 1, 0, xf, colour);
-                    drawn[path].assign(pixels(), pixels() + kW * kH);
-                }
-                batch.setTexelByTexel(false);
-                const std::string what = std::string(tex.name) + ", " + pl.name + ", colour " +
-                                         std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
-                                         std::to_string(colour.b) + "," + std::to_string(colour.a);
-                ASSERT_TRUE(drawn[0] != start) << what << ": nothing was drawn";
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x) {
-                        const size_t i = static_cast<size_t>(y * kW + x);
-                        ASSERT_EQ(drawn[1][i], drawn[0][i]) << what << ": x " << x << " y " << y;
+    for (const bool eight : {true, false})
+        for (const TestTexture& tex : textures)
+            for (const Placement& pl : placements)
+                for (const SDL_Color& colour : colours) {
+                    setEightLanes(eight);  // the runs' blends eight pixels at a time, or four
+                    std::vector<uint32_t> drawn[2];
+                    for (int path = 0; path < 2; ++path) {
+                        std::copy(start.begin(), start.end(), pixels());
+                        batch.setTexelByTexel(path == 0);
+                        PixelXform xf = rectAt(pl.left, pl.bottom);
+                        if (pl.mirrored) xf.ax = {-1, 0};
+                        const float tw = static_cast<float>(tex.w), th = static_cast<float>(tex.h);
+                        // A repeating one-texel-a-pixel quad spans the target, its tiling in repeats.
+                        const float w = !pl.perTexel ? pl.w : pl.repeating ? pl.tiling.x : pl.w * tw;
+                        const float h = pl.perTexel ? pl.h * th : pl.h;
+                        const Vec2 tiling = pl.perTexel ? Vec2{pl.tiling.x / tw, pl.tiling.y} : pl.tiling;
+                        if (pl.repeating)
+                            batch.repeatingQuad(tex.ref(), 0, 0, w, h, pl.offset, tiling, xf, colour);
+                        else
+                            batch.texturedQuad(tex.ref(), 0, 0, w, h, 0, 1, 1, 0, xf, colour);
+                        drawn[path].assign(pixels(), pixels() + kW * kH);
                     }
-            }
+                    batch.setTexelByTexel(false);
+                    const std::string what = std::string(tex.name) + ", " + pl.name +
+                                             (eight ? ", eight lanes" : "") + ", colour " + std::to_string(colour.r) +
+                                             "," + std::to_string(colour.g) + "," + std::to_string(colour.b) + "," +
+                                             std::to_string(colour.a);
+                    ASSERT_TRUE(drawn[0] != start) << what << ": nothing was drawn";
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const size_t i = static_cast<size_t>(y * kW + x);
+                            ASSERT_EQ(drawn[1][i], drawn[0][i]) << what << ": x " << x << " y " << y;
+                        }
+                }
 }
 
 TEST_F(SoftRaster, APutOffClearLeavesThePixelsOfClearingFirstWhateverIsDrawnFirst) {
