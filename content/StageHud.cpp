@@ -97,6 +97,10 @@ void HudFit::onFrame() {
         const float intoColumn = width * 0.5f + capHalf + kIconMargin - columnLeft;
         const bool roomLeft = width * 0.5f - capHalf - intoColumn >= kIconMargin;
         cap->anchoredPosition.x = !besideBest && hang > 0.0f && intoColumn > 0.0f && roomLeft ? -intoColumn : 0.0f;
+        // Reaching left past the dash gauge's name, it keeps below the gauge's row.
+        const float capLeft = width * 0.5f - capHalf + cap->anchoredPosition.x;
+        if (capLeft < t.dashNameLeft + kDashNameWidth + kIconMargin)
+            cap->anchoredPosition.y = std::min(cap->anchoredPosition.y, -(t.dashRowBottom + kIconMargin + capHalfH));
     }
     // The guide's box hangs under the caption; beside the score's column it would reach
     // into the attempt line, so there it narrows to end left of the column (its line wraps).

@@ -267,6 +267,15 @@ const Screen kScreens[] = {
          EXPECT_TRUE(j.press("dash"));
          j.step(2);
      }},
+    // The longest caption a run shows under the score, the darkness's, on its stage. On a
+    // canvas narrower than 4:3 it still meets the attempt line: there is no room left of
+    // the score's column, and lower down the guide's line under it would reach the lane.
+    {"stage with a caption", 7, 3, [](journey::Journey& j) {
+         j.waitForLanding();
+         j.gm()->isvsEvent = true;
+         j.step(1);
+         j.gm()->isvsEvent = false;
+     }, false},
     {"pause", 7, 2, [](journey::Journey& j) {
          j.waitForLanding();
          j.press("pause");
