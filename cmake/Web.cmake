@@ -5,6 +5,9 @@
 target_link_libraries(polyrun_engine_audio PRIVATE Vorbis::vorbisfile)
 target_compile_definitions(polyrun_engine_audio PRIVATE POLYRUN_VORBISFILE=1)
 
+# SDL_ttf's FreeType with only the modules the game's fonts use (engine/ui/FreeTypeModules.cpp).
+target_include_directories(polyrun_engine_ui SYSTEM PRIVATE ${POLYRUN_WEB_PREFIX}/include/freetype2)
+
 # Build-time programs run under node, on the real file system.
 set(POLYRUN_NODE_LINK_OPTIONS -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 target_link_options(polyrun_synth PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
