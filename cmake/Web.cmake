@@ -8,6 +8,38 @@ target_compile_definitions(polyrun_engine_audio PRIVATE POLYRUN_VORBISFILE=1)
 # SDL_ttf's FreeType with only the modules the game's fonts use (engine/ui/FreeTypeModules.cpp).
 target_include_directories(polyrun_engine_ui SYSTEM PRIVATE ${POLYRUN_WEB_PREFIX}/include/freetype2)
 
+# ---- size where speed does not matter --------------------------------------------------
+# The preset compiles for speed (-O2): what runs in every frame (the engine's core, physics,
+# rasteriser, animation, sound and widgets, the run's components, the autopilot, the art
+# painted before the first menu frame) keeps it. The code that runs once or on a press (the
+# scenes' and panels' building, the saves, settings and statistics, replays and challenges,
+# the start-up options, the state dump) is compiled for size: it is most of our code, and
+# every 100 KB of compressed wasm is half a second of a first visit on a slow phone network.
+# scripts/bench-web-frame measures the frame that this keeps fast.
+set(POLYRUN_WEB_SIZE_FOLDERS content game/save game/screen game/extras engine/platform app CACHE STRING
+    "Folders of our code compiled for size on the web (empty: all of it for speed)")
+set(POLYRUN_WEB_SPEED_FILES
+  content/ArtCanvas.cpp content/StageLooks.cpp content/StageBackdrops.cpp      # the art, at start-up
+  content/GameSession.cpp content/MenuWidgets.cpp content/StageHud.cpp content/TouchLayout.cpp
+  content/PlayerRigParts.cpp
+  game/screen/CameraFollow.cpp game/screen/RewardsAdManager.cpp
+  game/extras/Autopilot.cpp game/extras/AttractMode.cpp game/extras/BestRunGhost.cpp
+  game/extras/ClearShapes.cpp game/extras/FloorShadows.cpp game/extras/GravityCue.cpp
+  game/extras/HandedLayout.cpp game/extras/HapticCues.cpp game/extras/ReplayRecorder.cpp
+  game/extras/RunFeedback.cpp game/extras/RunInvariants.cpp game/extras/RunSparkles.cpp
+  game/extras/RunTally.cpp game/extras/SkyTwinkle.cpp
+  engine/platform/Application.cpp engine/platform/Input.cpp
+  app/Runner.cpp)
+foreach(folder ${POLYRUN_WEB_SIZE_FOLDERS})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    if(NOT relative IN_LIST POLYRUN_WEB_SPEED_FILES)
+      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -Os)
+    endif()
+  endforeach()
+endforeach()
+
 # Build-time programs run under node, on the real file system.
 set(POLYRUN_NODE_LINK_OPTIONS -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 target_link_options(polyrun_synth PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
