@@ -354,12 +354,12 @@ void Renderer::Impl::drawScene() {
         if (soft) {
             batch.softClearLater(rect, cc);  // an opaque background drawn first takes its place
         } else {
-            // SDL_RenderClear ignores the viewport, so fill it instead.
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            // SDL_RenderClear ignores the viewport, so fill it instead: opaque, so blended
+            // like everything else it is its colour alone, and the GPU needs no state of
+            // its own for it (a software GL builds a pipeline for each one it meets).
             SDL_SetRenderDrawColor(renderer, cc.r, cc.g, cc.b, 255);
             SDL_Rect local{0, 0, rect.w, rect.h};
             SDL_RenderFillRect(renderer, &local);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
             batch.sdlDrew();
         }
         batch.setViewport(rect);

@@ -55,24 +55,25 @@ TexRef TextureCache::get(TextureId id) {
                 e.texture = nullptr;
             }
             if (!e.texture) {
-                e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
+                // In the renderer's own order: SDL takes the texels as they are, without a
+                // converted copy of its own.
+                e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                               data->width, data->height);
                 if (!e.texture) return {};
                 SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
                 // Linear keeps the code-made gradients smooth when a background is stretched.
                 SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
             }
-            padClearTexels(data->pixels.data(), data->width, data->height, padded_);
-            SDL_UpdateTexture(e.texture, nullptr, padded_.data(), data->width * 4);
-            // The GPU has the picture now: no CPU copy of it stays, nor of the upload
-            // (a painted backdrop is megabytes; small textures keep the scratch's room).
+            // The library lets these texels go once the GPU has them, so they are made
+            // ready for it where they lie.
+            uint32_t* texels = data->pixels.data();
+            padClearTexels(texels, data->width, data->height);
+            for (size_t i = 0; i < count; ++i) texels[i] = (texels[i] >> 8) | (texels[i] << 24);
+            SDL_UpdateTexture(e.texture, nullptr, texels, data->width * 4);
+            // The GPU has the picture now: no CPU copy of it stays.
             data->pixels.clear();
             data->pixels.shrink_to_fit();
             data->released = true;
-            if (padded_.capacity() > kKeptUploadTexels) {
-                padded_.clear();
-                padded_.shrink_to_fit();
-            }
         }
         e.data = data;
         e.version = data->version;
@@ -96,9 +97,29 @@ TexRef TextureCache::get(TextureId id) {
 }
 
 
-void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& out) {
-    out.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
+void padClearTexels(uint32_t* rgba, int w, int h) {
+    // Which rows hold a clear texel and which a visible one: a row without a clear texel, or
+    // with nothing visible in it or beside it, stays as it is (the sky, the land's empty
+    // top and its solid bottom are most of a backdrop).
+    std::vector<uint8_t> rows(static_cast<size_t>(h), 0);
+    constexpr uint8_t kClear = 1, kVisible = 2;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = rgba + static_cast<size_t>(y) * w;
+        bool clear = false, visible = false;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = row[x] & 255u;
+            clear |= a == 0;
+            visible |= a != 0;
+        }
+        rows[static_cast<size_t>(y)] = static_cast<uint8_t>((clear ? kClear : 0) | (visible ? kVisible : 0));
+    }
+    auto visibleNear = [&](int y) {
+        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+            if (rows[static_cast<size_t>(ny)] & kVisible) return true;
+        return false;
+    };
+    for (int y = 0; y < h; ++y) {
+        if (!(rows[static_cast<size_t>(y)] & kClear) || !visibleNear(y)) continue;
         for (int x = 0; x < w; ++x) {
             if ((rgba[static_cast<size_t>(y) * w + x] & 255u) != 0) continue;
             uint32_t r = 0, g = 0, b = 0, weight = 0;
@@ -112,9 +133,12 @@ void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& o
                 }
             if (weight == 0) continue;  // nothing visible near: never mixed into a seen texel
             const uint32_t half = weight / 2;
-            out[static_cast<size_t>(y) * w + x] =
+            // Its own colour weighed nothing (alpha 0), so the texels padded before it in
+            // this same picture count as they would unpadded.
+            rgba[static_cast<size_t>(y) * w + x] =
                 ((r + half) / weight) << 24 | ((g + half) / weight) << 16 | ((b + half) / weight) << 8;
         }
+    }
 }
 
 void TextureCache::clear() {

@@ -32,12 +32,12 @@ SDL_Color drawColor(Color c);
 // Channel-wise product (a pressed button's tint).
 inline Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
 
-// A copy of RGBA8888 texels for a filtering GPU: every clear texel next to a visible one
-// takes the alpha-weighted colour of its visible neighbours (its alpha stays 0). Linear
+// RGBA8888 texels made ready, where they lie, for a filtering GPU: every clear texel next to
+// a visible one takes the alpha-weighted colour of its visible neighbours (its alpha stays 0). Linear
 // filtering mixes a texel with its neighbours' colours as well as their alphas, so a
 // clear texel's own colour (black, mostly) would show as a dark fringe along every
 // outline; with its neighbours' colour the fringe only fades.
-void padClearTexels(const uint32_t* rgba, int w, int h, std::vector<uint32_t>& out);
+void padClearTexels(uint32_t* rgba, int w, int h);
 
 // Uploads each library texture once and again whenever its version moves on.
 class TextureCache {
@@ -70,8 +70,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool soft_ = false;
     std::vector<Entry> entries_;  // indexed by TextureId
-    std::vector<uint32_t> padded_;  // the texels of the upload under way
-    static constexpr size_t kKeptUploadTexels = 256 * 1024;
     uint64_t uploads_ = 0;
 };
 

@@ -81,9 +81,8 @@ TEST(TextureUpload, NoFilteredEdgeDipsDarkerThanBothOfItsSides) {
         std::vector<uint32_t> texels;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) texels.push_back(c.texel(x, y));
-        std::vector<uint32_t> padded;
-        padClearTexels(texels.data(), kW, kH, padded);
-        ASSERT_EQ(padded.size(), texels.size());
+        std::vector<uint32_t> padded = texels;
+        padClearTexels(padded.data(), kW, kH);
         for (size_t i = 0; i < texels.size(); ++i) {
             ASSERT_EQ(padded[i] & 255u, texels[i] & 255u) << c.name << ": alpha kept, texel " << i;
             if (texels[i] & 255u) ASSERT_EQ(padded[i], texels[i]) << c.name << ": a visible texel kept, texel " << i;
