@@ -91,8 +91,16 @@ Animator::BindPose* Animator::poseOf(GameObject* obj) {
     return nullptr;
 }
 
+size_t Animator::curveCount() const {
+    size_t n = 0;
+    for (const auto& clip : clips) n += clip->curves.size();
+    return n;
+}
+
 void Animator::captureBindPose() {
     poses_.clear();
+    // One pose per curve at most: room for all at once, so the list takes one pool block.
+    poses_.reserve(curveCount());
     for (const auto& clip : clips)
         for (const auto& curve : clip->curves) {
             GameObject* o = resolve(curve.target);
@@ -101,6 +109,8 @@ void Animator::captureBindPose() {
         }
     posesCaptured_ = true;
 }
+
+void Animator::reserveMemory(pool::Hold& hold) const { hold.take(curveCount() * sizeof(BindPose)); }
 
 void Animator::onCreate() {
     captureBindPose();

@@ -95,6 +95,7 @@ public:
     // The initial state's first frame is applied at creation and at rebind even while the
     // controller is disabled: a template that keeps its controller off until later (a part
     // waiting above its landing place) shows that first pose meanwhile.
+    void reserveMemory(pool::Hold& hold) const override;
     void onCreate() override;
     void onEnable() override;
     void onFrame() override;
@@ -124,6 +125,7 @@ private:
     GameObject* resolve(const std::string& path);
     BindPose* poseOf(GameObject* obj);
     void captureBindPose();
+    size_t curveCount() const;
     bool conditionsHold(const AnimTransition& tr, const AnimClip* clip) const;
 
     // Lists that live and die with the controller: their memory is recycled with it.

@@ -25,6 +25,10 @@ float fxRandom01() {
 float fxSigned() { return fxRandom01() * 2.0f - 1.0f; }
 }  // namespace
 
+void ParticleEffect::reserveMemory(pool::Hold& hold) const {
+    hold.take(static_cast<size_t>(std::max(1, maxParticles)) * sizeof(Particle));
+}
+
 void ParticleEffect::onCreate() {
     particles_.assign(static_cast<size_t>(std::max(1, maxParticles)), Particle{});
 }

@@ -63,6 +63,7 @@ public:
     const pool::Vector<Particle>& particles() const { return particles_; }
     size_t liveCount() const;
 
+    void reserveMemory(pool::Hold& hold) const override;
     void onCreate() override;
     void onEnable() override;
     void onFrame() override;

@@ -35,6 +35,11 @@ public:
     // Adds this component's run state to a state dump (one member named after the class).
     virtual void dumpState(nlohmann::ordered_json& root) const;
 
+    // Takes into `hold` the pool memory this component's hooks would take once its object
+    // is live (sized by the fields its template set). Engine::reserveFor calls it on a build
+    // that never goes live, so that the real builds later find that memory on the pool.
+    virtual void reserveMemory(pool::Hold& /*hold*/) const {}
+
     // Lifecycle hooks, in the order the engine calls them.
     virtual void onCreate() {}      // once, the first time the object is active in the scene
     virtual void onEnable() {}      // each time it becomes active in the scene

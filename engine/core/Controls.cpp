@@ -11,7 +11,7 @@ void Controls::add(std::string name, Ref<GameObject> owner, Handler fn, Gate gat
     // Forget entries whose owners are gone, so the list stays as long as one scene's.
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.owner; }),
                    entries_.end());
-    entries_.push_back({std::move(name), owner, std::move(fn), std::move(gate)});
+    entries_.push_back({std::move(name), owner, std::make_shared<const Handler>(std::move(fn)), std::move(gate)});
 }
 
 const Controls::Entry* Controls::findAvailable(std::string_view name) const {
@@ -32,8 +32,8 @@ bool Controls::press(std::string_view name) {
         Log::warn("Control \"" + std::string(name) + "\" is absent or inactive; the press does nothing.");
         return false;
     }
-    Handler fn = e->fn;  // the handler may register or prune entries
-    fn();
+    std::shared_ptr<const Handler> fn = e->fn;  // the handler may register or prune entries
+    (*fn)();
     return true;
 }
 
@@ -46,8 +46,8 @@ bool Controls::anyAvailable(const std::vector<std::string>& names) const {
 bool Controls::runFirstAvailable(const std::vector<std::string>& names) {
     for (const std::string& n : names)
         if (const Entry* e = findAvailable(n)) {
-            Handler fn = e->fn;
-            fn();
+            std::shared_ptr<const Handler> fn = e->fn;
+            (*fn)();
             return true;
         }
     return false;
@@ -101,9 +101,9 @@ bool Controls::pressKey(int keycode, int modifiers) {
             if (pass == 0 && (!withMods || (modifiers & k.modifiers) == 0)) continue;
             if (pass == 1 && withMods) continue;
             if (const Entry* e = findAvailable(k.control)) {
-                Handler fn = e->fn;
+                std::shared_ptr<const Handler> fn = e->fn;
                 notePressed(k.control);
-                fn();
+                (*fn)();
                 return true;
             }
             if (pass == 0) return false;  // a modifier chord never falls through to plain keys
@@ -115,9 +115,9 @@ bool Controls::pressPadButton(int button) {
     for (const PadBinding& p : pads_) {
         if (p.button != button) continue;
         if (const Entry* e = findAvailable(p.control)) {
-            Handler fn = e->fn;
+            std::shared_ptr<const Handler> fn = e->fn;
             notePressed(p.control);
-            fn();
+            (*fn)();
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,9 @@ private:
     struct Entry {
         std::string name;
         Ref<GameObject> owner;
-        Handler fn;
+        // Shared: a press keeps the handler alive while it may register or prune entries,
+        // without copying its closure.
+        std::shared_ptr<const Handler> fn;
         Gate gate;
     };
     struct KeyBinding {

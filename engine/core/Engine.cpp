@@ -92,6 +92,35 @@ GameObject& Engine::instantiate(const ObjectTemplate& tpl, GameObject* parent, V
     return root;
 }
 
+void Engine::reserveFor(std::span<const TemplateCopies> builds) {
+    pool::Hold hold;
+    std::vector<GameObject*> made;
+    const size_t pendingBefore = buildCreated_.size();
+    ++buildDepth_;
+    for (const TemplateCopies& b : builds) {
+        if (!b.tpl || !b.tpl->build) continue;
+        for (int i = 0; i < b.copies; ++i) {
+            GameObject& root = createObject(b.tpl->name, nullptr);
+            root.activeSelf_ = b.tpl->startActive;
+            b.tpl->build(root);
+            made.push_back(&root);
+        }
+    }
+    --buildDepth_;
+    // None of them goes live: out of the build list before anything could finish them.
+    buildCreated_.resize(pendingBefore);
+    std::vector<GameObject*> tree;
+    for (GameObject* root : made) {
+        tree.assign(1, root);
+        for (size_t i = 0; i < tree.size(); ++i) {
+            for (auto& c : tree[i]->components_) c->reserveMemory(hold);
+            for (GameObject* ch : tree[i]->children_) tree.push_back(ch);
+        }
+    }
+    // Newest first: they are the end of the ownership list, so the rest keeps its order.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) destroyNow(*it);
+}
+
 void Engine::finishPendingBuilds() {
     // Everything made during the build becomes live together, so hooks see whole trees.
     // A hook may build more and finish that build inside this one, so each depth of

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,15 @@ public:
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     GameObject& instantiate(const ObjectTemplate& tpl, GameObject* parent, Vec3 worldPosition, Vec3 worldEuler = {});
     GameObject& instantiate(const ObjectTemplate& tpl, GameObject* parent = nullptr);
+    // Leaves on the memory pool what all these builds take together, hooks included, so that
+    // spawning as many later takes nothing from the heap: the copies are built side by side
+    // with every hook held back and unmade again at once. No hook runs and no object remains;
+    // the objects already in the scene keep their order.
+    struct TemplateCopies {
+        const ObjectTemplate* tpl = nullptr;
+        int copies = 0;
+    };
+    void reserveFor(std::span<const TemplateCopies> builds);
     // Queued; applied at the end of the frame.
     void destroy(GameObject* obj);
     void destroy(Component* c);

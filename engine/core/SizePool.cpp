@@ -48,4 +48,10 @@ void give(void* block, std::size_t bytes) noexcept {
 
 std::size_t blocksMade() { return lists.made; }
 
+void Hold::take(std::size_t bytes) { blocks_.emplace_back(pool::take(bytes), bytes); }
+
+Hold::~Hold() {
+    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) give(it->first, it->second);
+}
+
 }  // namespace eng::pool

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace eng::pool {
@@ -21,6 +22,21 @@ void* take(std::size_t bytes);
 void give(void* block, std::size_t bytes) noexcept;
 // Blocks taken from operator new so far on this thread (for tests and benchmarks).
 std::size_t blocksMade();
+
+// Blocks taken together and all given back when the hold ends: what a build held back by
+// Engine::reserveFor leaves on the free lists besides its objects (the memory its hooks would
+// take). Not for a frame: the hold's own list is on the heap.
+class Hold {
+public:
+    Hold() = default;
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold();
+    void take(std::size_t bytes);
+
+private:
+    std::vector<std::pair<void*, std::size_t>> blocks_;
+};
 
 // A standard allocator on the pool, for containers that live and die with pooled objects.
 template <class T>

@@ -16,6 +16,16 @@ namespace eng {
 namespace {
 constexpr float kRadToDeg = 57.295779513082320876f;
 constexpr float kDegToRad = 1.0f / kRadToDeg;
+// Room made once: the bodies of a busy stage, and the colliders of one body (a collider list
+// that never grows keeps to one pool block).
+constexpr size_t kBodiesReserved = 512;
+constexpr size_t kCollidersPerBody = 4;
+
+// The pool memory of a body made when a component goes live: the body and its collider list.
+void reserveBody(pool::Hold& hold) {
+    hold.take(sizeof(PhysicsBody));
+    hold.take(kCollidersPerBody * sizeof(Collider2D*));
+}
 
 b2BodyType toBox2D(BodyType t) {
     switch (t) {
@@ -68,7 +78,10 @@ Physics::World::World(Physics& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)
 
 Physics::World::~World() { world.SetContactListener(nullptr); }
 
-Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>(*this)) { pairs_.reserve(64); }
+Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>(*this)) {
+    pairs_.reserve(64);
+    bodies_.reserve(kBodiesReserved);
+}
 
 Physics::~Physics() {
     world_->world.SetContactListener(nullptr);
@@ -114,6 +127,7 @@ PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
     def.fixedRotation = true;
     def.bullet = false;
     pb->body = world_->world.CreateBody(&def);
+    pb->colliders.reserve(kCollidersPerBody);
     pb->syncedPosition = p;
     pb->syncedRotation = obj.worldRotationZ();
     pb->builtScale = obj.lossyScale();
@@ -336,6 +350,8 @@ void Physics::deliverContacts() {
 
 // ---- Rigidbody2D ---------------------------------------------------------------------
 
+void Rigidbody2D::reserveMemory(pool::Hold& hold) const { reserveBody(hold); }
+
 PhysicsBody* Rigidbody2D::ensureBody() {
     if (body_) return body_;
     body_ = Physics::of(engine()).createBody(gameObject(), bodyType);
@@ -419,6 +435,11 @@ void Rigidbody2D::addImpulse(Vec2 impulse) {
 }
 
 // ---- colliders ---------------------------------------------------------------------------
+
+void Collider2D::reserveMemory(pool::Hold& hold) const {
+    // A collider beside a rigidbody goes on that body (reserved by the rigidbody).
+    if (!gameObject().getComponent<Rigidbody2D>()) reserveBody(hold);
+}
 
 void Collider2D::attach() {
     if (fixture_) return;

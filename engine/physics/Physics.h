@@ -112,6 +112,7 @@ public:
     // (the physics step calls this; so do the velocity operations).
     void syncSettings();
 
+    void reserveMemory(pool::Hold& hold) const override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -142,6 +143,7 @@ public:
     float restitution = 0.0f;
     float density = 1.0f;
 
+    void reserveMemory(pool::Hold& hold) const override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

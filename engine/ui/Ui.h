@@ -99,6 +99,9 @@ public:
     const std::string& text() const { return text_; }
     // Assigning the same text keeps the cached texture (and allocates nothing).
     void setText(std::string_view t);
+    // Room for a text of `length` bytes, so that setting any text up to that long later
+    // takes nothing from the heap.
+    void reserveText(size_t length) { text_.reserve(length); }
     Color color() const { return color_; }
     void setColor(Color c);
     // Bumped on every change of text; the renderer re-renders when it moves. The colour is

@@ -30,6 +30,13 @@ void RunFeedback::onStart() {
         levelFaster_[static_cast<size_t>(level)] = levelPlain_[static_cast<size_t>(level)] + " \u2014 faster";
     }
     for (int n = 1; n <= 3; ++n) smashTexts_[static_cast<size_t>(n)] = "+" + std::to_string(n * static_cast<int>(kSmashScore));
+    // The caption gets room for its longest text now, not in the frame that first shows it.
+    if (eng::UiLabel* label = caption.get()) {
+        size_t longest = std::max(gravityText.size(), darknessText.size());
+        for (const std::string& t : levelFaster_) longest = std::max(longest, t.size());
+        for (const std::string& t : levelPlain_) longest = std::max(longest, t.size());
+        label->reserveText(longest);
+    }
     if (GameManager* g = gm_.get()) {
         lastHp_ = g->hp;
         lastScore_ = g->gameScore;

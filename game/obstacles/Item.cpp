@@ -10,14 +10,14 @@
 namespace game {
 
 namespace {
-std::vector<Item*>& liveList() {
-    static std::vector<Item*> v = [] {
-        std::vector<Item*> r;
-        r.reserve(32);  // a handful are ever on the field at once
-        return r;
-    }();
-    return v;
-}
+// Made with the program, not by the first pickup of a run (inside its frame).
+std::vector<Item*> g_live = [] {
+    std::vector<Item*> r;
+    r.reserve(32);  // a handful are ever on the field at once
+    return r;
+}();
+
+std::vector<Item*>& liveList() { return g_live; }
 }  // namespace
 
 const std::vector<Item*>& Item::live() { return liveList(); }

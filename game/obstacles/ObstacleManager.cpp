@@ -1,6 +1,8 @@
 // ObstacleManager: spawn timer, pooled obstacle groups, pickups and the level-up steps.
 #include "game/obstacles/ObstacleManager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +11,7 @@
 #include "game/run/GameManager.h"
 #include "game/obstacles/Item.h"
 #include "game/obstacles/Obstacle.h"
+#include "game/obstacles/ObstacleData.h"
 #include "game/obstacles/ObstacleModel.h"
 #include "engine/physics/Physics.h"
 #include "game/run/Stages.h"
@@ -19,6 +22,16 @@ namespace {
 constexpr int kStartPool = 10;
 // Room for a pool that grew a little; growing further is allowed, just not expected.
 constexpr size_t kPoolReserve = 24;
+// The most model types a stage shows (the random stage draws from its whole catalogue).
+constexpr int kStageTypeCap = 6;
+constexpr int kRandomStageTypeCap = 17;
+// Memory taken at the start for what spawns in mid-run: each model type built by this many
+// groups (a group builds a type the first time it shows it and keeps it; the first free group
+// is always the one chosen, so few groups ever show anything), this many pickups and this
+// many shots in flight at once.
+constexpr int kModelCopiesReserved = 4;
+constexpr int kPickupCopiesReserved = 3;
+constexpr int kShotCopiesReserved = 8;
 
 // The parts of a model that the figure can meet (anything with a collider but the
 // projectiles), in tree order, active or not.
@@ -62,6 +75,27 @@ void ObstacleManager::onStart() {
     obstacles.reserve(kPoolReserve);
     _obstacles.reserve(kPoolReserve);
     for (int i = 0; i < kStartPool; ++i) addGroup().setActive(false);
+    ReserveSpawns();
+}
+
+void ObstacleManager::ReserveSpawns() {
+    const Obstacle* first = _obstacles.empty() ? nullptr : _obstacles.front().get();
+    const ObstacleData* data = first && first->obs ? first->obs : obsData;
+    std::vector<eng::Engine::TemplateCopies> builds;
+    if (data) {
+        const auto& models = data->obsModels();
+        const size_t shown = std::min(models.size(), static_cast<size_t>(TypeCap()));
+        for (size_t i = 0; i < shown; ++i) builds.push_back({&models[i], kModelCopiesReserved});
+    }
+    if (first) builds.push_back({&first->bulletPrefab, kShotCopiesReserved});
+    builds.push_back({&hItemPrefab, kPickupCopiesReserved});
+    builds.push_back({&sdItemPrefab, kPickupCopiesReserved});
+    engine().reserveFor(builds);
+}
+
+int ObstacleManager::TypeCap() const {
+    const GameManager* g = gm ? gm.get() : GameManager::instance.get();
+    return (g && g->sceneIndex == kRandomStage) ? kRandomStageTypeCap : kStageTypeCap;
 }
 
 eng::GameObject& ObstacleManager::addGroup() {
@@ -125,9 +159,7 @@ void ObstacleManager::SpawnItem() {
 
 void ObstacleManager::LevelUp() {
     if (spawnCool > 1.5f) spawnCool -= 0.5f;
-    GameManager* g = gm ? gm.get() : GameManager::instance.get();
-    int cap = (g && g->sceneIndex == kRandomStage) ? 17 : 6;
-    if (obsTypes < cap) obsTypes += 2;
+    if (obsTypes < TypeCap()) obsTypes += 2;
 }
 
 void ObstacleManager::dumpState(nlohmann::ordered_json& root) const {

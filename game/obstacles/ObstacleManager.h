@@ -47,6 +47,9 @@ public:
 private:
     void SpawnObj();
     void SpawnItem();
+    // Leaves on the memory pool what the models and pickups of a long run take.
+    void ReserveSpawns();
+    int TypeCap() const;
     eng::GameObject& addGroup();
 
     eng::Ref<GameManager> gm;
