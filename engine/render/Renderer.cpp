@@ -288,6 +288,7 @@ void Renderer::drawFrame(Engine& engine) {
     Impl& m = *impl_;
     if (!m.open) return;
     TextureLibrary::restoreLost();
+    m.textures.dropLetGo();
     m.lastEngine = &engine;
     m.drawScene();
     SDL_RenderPresent(m.renderer);

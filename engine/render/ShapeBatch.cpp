@@ -141,6 +141,26 @@ void padClearTexels(uint32_t* rgba, int w, int h) {
     }
 }
 
+void TextureCache::dropLetGo() {
+    if (letGoSeen_ == TextureLibrary::letGoCount()) return;
+    letGoSeen_ = TextureLibrary::letGoCount();
+    for (size_t id = 0; id < entries_.size(); ++id) {
+        Entry& e = entries_[id];
+        if (!e.data) continue;
+        const TextureData* d = TextureLibrary::get(static_cast<TextureId>(id));
+        if (TextureLibrary::painted(d)) continue;
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = Entry{};
+    }
+}
+
+size_t TextureCache::heldTexels() const {
+    size_t n = 0;
+    for (const Entry& e : entries_)
+        if (e.data && (e.texture || !e.argb.empty())) n += static_cast<size_t>(e.width) * static_cast<size_t>(e.height);
+    return n;
+}
+
 void TextureCache::clear() {
     for (size_t id = 0; id < entries_.size(); ++id) {
         Entry& e = entries_[id];

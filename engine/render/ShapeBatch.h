@@ -52,7 +52,12 @@ public:
     // The texture for an id; empty for 0 or an unknown id.
     TexRef get(TextureId id);
     void clear();
+    // Drops what it holds of every picture the library has let go since it last looked (a
+    // look gone behind a fade is never drawn again under its id until painted anew).
+    void dropLetGo();
     uint64_t uploadCount() const { return uploads_; }
+    // Texels it holds pictures of (as ARGB copies headless, as textures in a window).
+    size_t heldTexels() const;
 
 private:
     struct Entry {
@@ -71,6 +76,7 @@ private:
     bool soft_ = false;
     std::vector<Entry> entries_;  // indexed by TextureId
     uint64_t uploads_ = 0;
+    uint64_t letGoSeen_ = 0;
 };
 
 class ShapeBatch {

@@ -16,6 +16,7 @@ std::vector<Slot>& table() {
     return t;
 }
 bool gAnyLost = false;
+uint64_t gLetGo = 0;
 }  // namespace
 
 TextureId TextureLibrary::add(TextureData data) {
@@ -49,7 +50,10 @@ void TextureLibrary::letGo(TextureId id) {
     d->pixels.shrink_to_fit();
     d->released = false;
     ++d->version;  // what a renderer holds of it is stale
+    ++gLetGo;
 }
+
+uint64_t TextureLibrary::letGoCount() { return gLetGo; }
 
 void TextureLibrary::replace(TextureId id, TextureData fresh) {
     TextureData* d = getMutable(id);

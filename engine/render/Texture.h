@@ -52,6 +52,9 @@ public:
     // Lets a texture's picture go, here and (at its next draw) in the renderer: it is
     // drawn as nothing until it is painted again.
     static void letGo(TextureId id);
+    // How many pictures have been let go so far: a renderer that sees it move drops what it
+    // holds of them (one compare a frame while nothing goes).
+    static uint64_t letGoCount();
     // Puts a freshly painted picture in place of a texture's (its version moves on, so the
     // renderer uploads it again); what restores it stays.
     static void replace(TextureId id, TextureData fresh);

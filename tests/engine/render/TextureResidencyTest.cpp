@@ -124,3 +124,24 @@ TEST_F(SoftwareGpu, ALostPictureComesBackThroughItsOwnerOnce) {
     EXPECT_EQ(restores[3], 0);
     EXPECT_EQ(TextureLibrary::get(neverUploaded)->pixels.size(), 32u);
 }
+
+// A picture let go and never drawn again under its id (a look gone behind a fade) leaves
+// the renderer at its next frame, headless and in a window alike; one still painted stays.
+TEST_F(SoftwareGpu, APictureLetGoLeavesTheRendererThoughNeverDrawnAgain) {
+    for (bool soft : {true, false}) {
+        SCOPED_TRACE(soft ? "headless" : "window");
+        TextureCache cache;
+        cache.setRenderer(sdl, soft);
+        const TextureId gone = picture(0xff0000ffu), kept = picture(0x00ff00ffu);
+        ASSERT_TRUE(cache.get(gone));
+        ASSERT_TRUE(cache.get(kept));
+        EXPECT_EQ(cache.heldTexels(), 64u);
+        cache.dropLetGo();
+        EXPECT_EQ(cache.heldTexels(), 64u) << "nothing let go: nothing dropped";
+        TextureLibrary::letGo(gone);
+        cache.dropLetGo();
+        EXPECT_EQ(cache.heldTexels(), 32u);
+        EXPECT_TRUE(cache.get(kept));
+        cache.clear();
+    }
+}
