@@ -409,10 +409,11 @@ void SoftRaster::blendSpan(uint32_t* row, int x0, int x1, SDL_Color c) {
     blendRun(row + x0, x1 - x0, packRgb(c), c.a);
 }
 
-SoftRaster::Clip SoftRaster::clip() const {
+SoftRaster::Clip SoftRaster::clip(bool inBand) const {
     const SDL_Rect& vp = viewport_;
     Clip c{std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, target_.w), std::min(vp.y + vp.h, target_.h)};
     if (!texelByTexel_) c.y1 = std::max(c.y0, std::min(c.y1, hiddenFrom_));
+    if (!inBand) return c;
     c.y0 = std::max(c.y0, bandY0_);
     c.y1 = std::max(c.y0, std::min(c.y1, bandY1_));
     return c;
@@ -839,7 +840,18 @@ void SoftRaster::textured(const Vec2 p[4], const TexRef& tex, float u0, float v0
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
 
     int y0, y1;
-    if (!coveredRows(p, 4, c, oy, y0, y1)) return;  // nothing drawn: a put-off clear stays owed
+    if (!coveredRows(p, 4, c, oy, y0, y1)) {
+        // Nothing drawn in this band. Where the picture covers other rows of the view it
+        // takes the clear there, and this band's rows (those it leaves unhidden) are
+        // cleared as rows it does not cover; else the clear stays owed.
+        int vy0, vy1;
+        if (overClear && bandY1_ != INT_MAX && coveredRows(p, 4, clip(false), oy, vy0, vy1)) {
+            clearPending_ = false;
+            if (c.x1 > c.x0)
+                for (int y = c.y0; y < c.y1; ++y) clearRow(y);
+        }
+        return;
+    }
     if (overClear) {
         clearPending_ = false;
         if (c.x1 <= c.x0) return;

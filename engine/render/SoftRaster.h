@@ -145,8 +145,9 @@ public:
     };
 
 private:
-    // The viewport inside the target, less the rows hidden by what is still to come.
-    Clip clip() const;
+    // The viewport inside the target, less the rows hidden by what is still to come, and
+    // (`inBand`) outside the band being drawn.
+    Clip clip(bool inBand = true) const;
 
 private:
     static constexpr int kMaxPoints = 160;

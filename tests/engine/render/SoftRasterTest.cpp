@@ -449,8 +449,8 @@ TEST_F(SoftRaster, APutOffClearLeavesThePixelsOfClearingFirstWhateverIsDrawnFirs
 TEST_F(SoftRaster, DrawingsKeptAndDrawnBandByBandGiveThePixelsOfDrawingAtOnce) {
     // A frame's layers as the renderer hands them over: a put-off clear, an opaque picture
     // over the top of the view (the clear only under the rest), translucent smooth shapes
-    // and a ring across the bands' edges, a turned texture, a shape whose rows a later
-    // picture hides, and that picture. Bands of one row, of a few, and of more than the
+    // and a ring across the bands' edges, a turned texture, and a picture that covers the
+    // bottom rows, which everything before it leaves alone. Bands of one row, of a few, and of more than the
     // target.
     std::vector<uint32_t> texels(12 * 6);
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 40503u);
@@ -475,9 +475,10 @@ TEST_F(SoftRaster, DrawingsKeptAndDrawnBandByBandGiveThePixelsOfDrawingAtOnce) {
     auto drawFrame = [&](eng::render::SoftRaster& r) {
         r.setViewport(view);
         r.clearLater(view, SDL_Color{12, 34, 56, 255});
+        // The ground drawn last covers the rows from 40 down: what comes before leaves them.
+        r.hideRowsFrom(view.y + 40);
         const Vec2 sky[4] = {{-3, -2}, {75, -2}, {75, 20.4f}, {-3, 20.4f}};
         r.textured(sky, opaque.ref, 0, 0, 1, 1, false, SDL_Color{255, 255, 255, 255});
-        r.hideRowsFrom(view.y + 40);
         const Vec2 slab[4] = {{10.3f, 35.5f}, {60.2f, 31.0f}, {62.0f, 47.7f}, {12.5f, 49.0f}};
         r.fill(slab, 4, SDL_Color{200, 40, 90, 255});
         r.hideRowsFrom(INT_MAX);
