@@ -31,6 +31,7 @@ void ParticleEffect::reserveMemory(pool::Hold& hold) const {
 
 void ParticleEffect::onCreate() {
     particles_.assign(static_cast<size_t>(std::max(1, maxParticles)), Particle{});
+    liveCount_ = 0;
 }
 
 void ParticleEffect::onEnable() {
@@ -42,6 +43,7 @@ void ParticleEffect::onDisable() {
     WorldDrawable::remove(this);
     emitting_ = false;
     for (auto& p : particles_) p.alive = false;
+    liveCount_ = 0;
 }
 
 void ParticleEffect::drawWorld(WorldPainter& painter) const {
@@ -51,7 +53,10 @@ void ParticleEffect::drawWorld(WorldPainter& painter) const {
 }
 
 void ParticleEffect::play() {
-    if (particles_.empty()) particles_.assign(static_cast<size_t>(std::max(1, maxParticles)), Particle{});
+    if (particles_.empty()) {
+        particles_.assign(static_cast<size_t>(std::max(1, maxParticles)), Particle{});
+        liveCount_ = 0;
+    }
     emitting_ = true;
     emitTime_ = 0.0f;
     emitCarry_ = 0.0f;
@@ -62,10 +67,6 @@ void ParticleEffect::play() {
 void ParticleEffect::stop() { emitting_ = false; }
 
 bool ParticleEffect::isAlive() const { return emitting_ || liveCount() > 0; }
-
-size_t ParticleEffect::liveCount() const {
-    return static_cast<size_t>(std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
-}
 
 void ParticleEffect::emit(int count) {
     Vec3 at = followObject ? gameObject().position() : origin_;
@@ -85,6 +86,7 @@ void ParticleEffect::emit(int count) {
         p.sizeScale = startSize;
         p.color = startColor_.withAlpha(startColor_.a * startAlpha);
         p.alive = true;
+        ++liveCount_;
     }
 }
 
@@ -100,11 +102,13 @@ void ParticleEffect::onFrame() {
         }
         if (duration > 0.0f && emitTime_ >= duration) emitting_ = false;
     }
+    if (liveCount_ == 0) return;
     for (auto& p : particles_) {
         if (!p.alive) continue;
         p.age += dt;
         if (p.age >= p.lifetime) {
             p.alive = false;
+            --liveCount_;
             continue;
         }
         float u = p.age / p.lifetime;

@@ -61,7 +61,7 @@ public:
     bool isPlaying() const { return emitting_; }
     bool isAlive() const;  // emitting or any particle still alive
     const pool::Vector<Particle>& particles() const { return particles_; }
-    size_t liveCount() const;
+    size_t liveCount() const { return liveCount_; }
 
     void reserveMemory(pool::Hold& hold) const override;
     void onCreate() override;
@@ -78,6 +78,7 @@ private:
     void emit(int count);
     Color startColor_ = Color::white();
     pool::Vector<Particle> particles_;
+    size_t liveCount_ = 0;  // particles_ with alive set: an idle effect skips its walk
     bool emitting_ = false;
     float emitTime_ = 0.0f;
     float emitCarry_ = 0.0f;

@@ -30,6 +30,8 @@ Engine::Engine() {
     routines_.reserve(256);
     deferred_.reserve(64);
     live_.reserve(1024);
+    frameCallers_.slots.reserve(1024);
+    stepCallers_.slots.reserve(1024);
     // Room for a busy frame's destructions (bullets, pickups, a cleared model), so a
     // first burst mid-run does not grow them.
     destroyQueue_.reserve(64);
@@ -236,6 +238,30 @@ void Engine::compactLive() {
     }
     live_.resize(w);
     liveDirty_ = false;
+    // The slots moved: both lists are made again from the start.
+    for (CallerList* list : {&frameCallers_, &stepCallers_}) {
+        list->slots.clear();
+        list->coveredUpTo = 0;
+        list->stale = false;
+    }
+}
+
+void Engine::refreshCallers(CallerList& list, bool Component::*ignores) {
+    // Between compactions slots are only appended or emptied, never moved, so the list
+    // stays in live_'s order: the new slots go at its end, and the slots of components
+    // found to need no calls (or switched off) are dropped.
+    if (list.stale) {
+        std::erase_if(list.slots, [&](uint32_t slot) {
+            const Component* c = live_[slot];
+            return !c || c->*ignores;
+        });
+        list.stale = false;
+    }
+    for (size_t i = list.coveredUpTo; i < live_.size(); ++i) {
+        const Component* c = live_[i];
+        if (c && !(c->*ignores)) list.slots.push_back(static_cast<uint32_t>(i));
+    }
+    list.coveredUpTo = live_.size();
 }
 
 void Engine::destroy(GameObject* obj) {
@@ -482,10 +508,15 @@ void Engine::physicsPhase() {
         physicsAccumulator_ -= fixedStep_;
         ++steps;
         inPhysics_ = true;
-        size_t n = live_.size();
+        refreshCallers(stepCallers_, &Component::ignoresPhysicsStep_);
+        // Components enabled during the walk wait for the next step, as they did when the
+        // walk went over live_ up to its length at the start; the list does not grow meanwhile.
+        const size_t n = stepCallers_.slots.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if (c && c->started_ && !c->ignoresPhysicsStep_) c->onPhysicsStep();
+            Component* c = live_[stepCallers_.slots[i]];
+            if (!c || !c->started_ || c->ignoresPhysicsStep_) continue;
+            c->onPhysicsStep();
+            if (c == live_[stepCallers_.slots[i]] && c->ignoresPhysicsStep_) stepCallers_.stale = true;
         }
         if (stepWorld_) stepWorld_->step(fixedStep_);
         inPhysics_ = false;
@@ -495,10 +526,13 @@ void Engine::physicsPhase() {
 
 void Engine::framePhase() {
     runStarts();
-    size_t n = live_.size();
+    refreshCallers(frameCallers_, &Component::ignoresFrame_);
+    const size_t n = frameCallers_.slots.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && !c->ignoresFrame_) c->onFrame();
+        Component* c = live_[frameCallers_.slots[i]];
+        if (!c || !c->started_ || c->ignoresFrame_) continue;
+        c->onFrame();
+        if (c == live_[frameCallers_.slots[i]] && c->ignoresFrame_) frameCallers_.stale = true;
     }
 }
 

@@ -202,12 +202,23 @@ private:
     void removeRoot(GameObject* obj);
     void finishPendingBuilds();
     void compactLive();
+    // The slots of live_ whose components may have an onFrame (or onPhysicsStep) of their
+    // own, in live_'s order: most components have neither, and a walk over every one of
+    // them each frame costs more than the few calls it makes.
+    struct CallerList {
+        std::vector<uint32_t> slots;
+        size_t coveredUpTo = 0;  // live_ slots below this were looked at
+        bool stale = false;      // a listed component turned out to need no calls
+    };
+    void refreshCallers(CallerList& list, bool Component::*ignores);
     friend class GameObject;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> live_;       // components whose onEnable ran, in enable order
     bool liveDirty_ = false;
+    CallerList frameCallers_;
+    CallerList stepCallers_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -63,17 +63,15 @@ Vec3 GameObject::position() const {
 
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
-        touchTransform();
+        setLocalPosition(world);
         return;
     }
     const WorldPose frame = parent_->worldPose();
     const Vec3 o = frame.position;
     const Vec3 s = frame.scale;
     Vec2 d = rotate({world.x - o.x, world.y - o.y}, -frame.rotationZ);
-    localPosition_ = {s.x != 0.0f ? d.x / s.x : 0.0f, s.y != 0.0f ? d.y / s.y : 0.0f,
-                      s.z != 0.0f ? (world.z - o.z) / s.z : 0.0f};
-    touchTransform();
+    setLocalPosition({s.x != 0.0f ? d.x / s.x : 0.0f, s.y != 0.0f ? d.y / s.y : 0.0f,
+                      s.z != 0.0f ? (world.z - o.z) / s.z : 0.0f});
 }
 
 float GameObject::worldRotationZ() const {
@@ -85,8 +83,7 @@ Vec3 GameObject::eulerAngles() const {
 }
 
 void GameObject::setEulerAngles(Vec3 world) {
-    localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
-    touchTransform();
+    setLocalEuler(parent_ ? world - parent_->eulerAngles() : world);
 }
 
 Vec3 GameObject::lossyScale() const {

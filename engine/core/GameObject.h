@@ -48,18 +48,18 @@ public:
     // only z turns things, x and y are kept so that "reset the rotation" means all three.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
+        if (!(p == localPosition_)) touchTransform();
         localPosition_ = p;
-        touchTransform();
     }
     Vec3 localEuler() const { return localEuler_; }
     void setLocalEuler(Vec3 e) {
+        if (!(e == localEuler_)) touchTransform();
         localEuler_ = e;
-        touchTransform();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
+        if (!(s == localScale_)) touchTransform();
         localScale_ = s;
-        touchTransform();
     }
 
     Vec3 position() const;            // world position
@@ -77,7 +77,8 @@ public:
     // Position, rotation and scale together, in one walk up the tree (each of the three
     // alone walks it again); the same values as position(), worldRotationZ() and lossyScale().
     WorldPose worldPose() const;
-    // A clock that moves on at every change of any object's transform or parent. Whoever
+    // A clock that moves on at every change of any object's transform or parent (a value
+    // set again unchanged, as an animation holding a pose does every frame, is no change). Whoever
     // notes it when reading a pose can later ask whether anything on the way up has moved
     // since, without working the pose out again.
     static uint64_t transformClock() { return transformClock_; }

@@ -1,7 +1,9 @@
 // Hook order of components: scene load, instantiation, activation, destruction, start order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "Probe.h"
 
@@ -164,6 +166,57 @@ TEST(Lifecycle, EveryFrameHooksSkipDisabledComponentsAndTheOnesNotStarted) {
     e.frame(kDt);
     EXPECT_EQ(t.frames, 4) << "frames run while paused";
     EXPECT_EQ(t.steps, 3) << "physics does not";
+}
+
+// The frame walk passes over components without an onFrame; those that have one are still
+// called in enable order after slots empty and the list is compacted, one switched off by
+// an earlier call in the same walk is not called, and one switched on during the walk
+// waits for the next frame.
+TEST(Lifecycle, FrameCallsKeepEnableOrderAcrossCompactionAndChangesDuringTheWalk) {
+    Engine e;
+    Journal j;
+    struct Silent : Component {};
+    struct Named : Component {
+        Journal* journal = nullptr;
+        std::function<void()> during;
+        void onFrame() override {
+            journal->push_back(gameObject().name);
+            if (during) std::exchange(during, {})();
+        }
+    };
+    auto named = [&](const char* name) -> Named& {
+        Named& n = e.createObject(name).addComponent<Named>();
+        n.journal = &j;
+        return n;
+    };
+    GameObject& s1 = e.createObject("s1");
+    s1.addComponent<Silent>();
+    Named& a = named("a");
+    e.createObject("s2").addComponent<Silent>();
+    Named& b = named("b");
+    Named& c = named("c");
+    auto frame = [&] {
+        j.clear();
+        e.frame(kDt);
+        return j;
+    };
+    EXPECT_EQ(frame(), (Journal{"a", "b", "c"}));
+    s1.setActive(false);  // an empty slot before all of them; the frame's end compacts
+    EXPECT_EQ(frame(), (Journal{"a", "b", "c"}));
+    EXPECT_EQ(frame(), (Journal{"a", "b", "c"}));
+    Named* d = nullptr;
+    a.during = [&] {
+        c.gameObject().setActive(false);
+        d = &named("d");
+    };
+    EXPECT_EQ(frame(), (Journal{"a", "b"})) << "c was switched off, d switched on, by a's call";
+    EXPECT_EQ(frame(), (Journal{"a", "b", "d"}));
+    b.during = [&] { c.gameObject().setActive(true); };
+    EXPECT_EQ(frame(), (Journal{"a", "b", "d"}));
+    EXPECT_EQ(frame(), (Journal{"a", "b", "d", "c"})) << "switched on again, c comes last";
+    s1.setActive(true);
+    a.gameObject().setActive(false);
+    EXPECT_EQ(frame(), (Journal{"b", "d", "c"}));
 }
 
 // ---- what developer builds refuse --------------------------------------------------------
