@@ -82,10 +82,13 @@ void buildMenuScene(eng::Engine& e) {
         ctx.stageButtons[static_cast<size_t>(i)] = &b.gameObject();
     }
 
-    // Top-left corner: the settings; the panel itself is built last, over everything.
+    // Top-left corner: the settings, as wide as the column under it; the panel itself is
+    // built last, over everything.
+    constexpr eng::Vec2 kColumnButton{280, 120};
+    constexpr float kColumnX = kIconMargin + kColumnButton.x * 0.5f;
     auto settingsPanel = std::make_shared<eng::Ref<eng::GameObject>>();
-    ui::button(e, &canvas, "SettingsButton", {0, 1}, {kIconMargin + 120, -(kIconMargin + kIconButtonSize * 0.5f)},
-               {240, kIconButtonSize}, "settings", "Settings", [settingsPanel] {
+    ui::button(e, &canvas, "SettingsButton", {0, 1}, {kColumnX, -(kIconMargin + kIconButtonSize * 0.5f)},
+               {kColumnButton.x, kIconButtonSize}, "settings", "Settings", [settingsPanel] {
         if (*settingsPanel) (*settingsPanel)->setActive(true);
     }, style::kButtonAlt);
 
@@ -93,8 +96,6 @@ void buildMenuScene(eng::Engine& e) {
     // The date is read at the press: a run that goes on past midnight stays on its day.
     // A column under the settings, a little lower than the icon row so that the two fit
     // above the colours entry on every landscape screen (a 4:3 one puts it under them).
-    constexpr eng::Vec2 kColumnButton{280, 120};
-    constexpr float kColumnX = kIconMargin + kColumnButton.x * 0.5f;
     constexpr float kDailyY = -(kIconMargin * 2 + kIconButtonSize + kColumnButton.y * 0.5f);
     ui::button(e, &canvas, "DailyButton", {0, 1}, {kColumnX, kDailyY},
                kColumnButton, "daily", "Daily run", [m] {
