@@ -345,15 +345,15 @@ struct Under {
 #if !defined(__EMSCRIPTEN__)
     std::thread worker;  // after `painted`: gone first, so it never writes into a dead result
 #endif
-    ~Under() { finish(); }
-    // Waits for the worker; true when it painted `sky`.
-    bool finish() {
+    ~Under() { take(); }
+    // Waits for the worker and takes what it painted (nothing is under way after it); a
+    // result not wanted is dropped with the value.
+    Painted take() {
 #if !defined(__EMSCRIPTEN__)
         if (worker.joinable()) worker.join();
 #endif
-        const bool had = sky != 0;
         sky = 0;
-        return had;
+        return std::exchange(painted, Painted{});
     }
 };
 Under& underWay() {
@@ -380,7 +380,7 @@ void letLookGo(const Made& m) {
 // web: kPaintBehindFades).
 std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes, size_t first) {
     const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
-    underWay().finish();  // a worker still painting for the scene before: its look is not wanted
+    underWay().take();  // a worker still painting for the scene before: its look is not wanted
     std::vector<eng::TextureId> out(recipes.size(), 0);
     for (size_t i = 0; i < recipes.size(); ++i) {
         for (const Made& m : madeLooks())
@@ -424,7 +424,7 @@ void prepareLook(eng::TextureId sky) {
     (void)h;
 #else
     Under& u = underWay();
-    u.finish();
+    u.take();
     u.sky = sky;
     u.worker = std::thread([&out = u.painted, recipe = m->recipe, w, h] { out = paintLook(recipe, w, h, lookName(recipe)); });
 #endif
@@ -435,9 +435,7 @@ void showLook(eng::TextureId sky) {
     if (!m) return;
     Under& u = underWay();
     if (u.sky == sky) {
-        u.finish();
-        install(sky, std::move(u.painted));
-        u.painted = {};
+        install(sky, u.take());
         return;
     }
     const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
