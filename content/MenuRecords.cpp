@@ -72,8 +72,16 @@ eng::GameObject& buildPracticePanel(MenuContext& m) {
     eng::GameObject& panel = ui::panel(e, &back, "Panel", {0.5f, 0.5f}, {0, 0}, {g.panelWidth, 1000});
     ui::label(e, &panel, "Title", {0.5f, 1}, {0, -60}, {1100, 80}, "Practice", style::kLabelSize, style::kGold,
               eng::TextAlign::Center, true);
-    ui::label(e, &panel, "Detail", {0.5f, 1}, {0, -125}, {1180, 50},
-              "Start at any level you have reached; scores and unlocks stay as they are.", 30, style::kTextSoft);
+    // The line spans the panel but its margins, so where the panel is narrow it wraps inside.
+    eng::UiLabel& detail = ui::label(e, &panel, "Detail", {0.5f, 1}, {0, -125}, {0, 50},
+                                     "Start at any level you have reached; scores and unlocks stay as they are.", 30,
+                                     style::kTextSoft);
+    if (auto* r = detail.gameObject().getComponent<eng::UiRect>()) {
+        constexpr float kDetailMargin = 40.0f;
+        r->anchorMin.x = 0.0f;
+        r->anchorMax.x = 1.0f;
+        r->size.x = -2.0f * kDetailMargin;
+    }
     auto& chooser = panel.addComponent<game::PracticeChooser>();
     eng::Ref<game::PracticeChooser> pick = &chooser;
     const int columns = g.rowsPerColumn == 7 ? 1 : 2;

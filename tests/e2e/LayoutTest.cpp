@@ -178,13 +178,14 @@ void checkScreen(Fonts& fonts, const journey::Journey& j, const std::string& whe
             TextBox box = measure(fonts, el);
             EXPECT_TRUE(box.brokenWord.empty())
                 << where << ": " << el.name << " breaks \"" << box.brokenWord << "\" in \"" << el.text << "\"";
-            // Text laid out on a panel stays on it.
+            // Text laid out on a panel (centred on it) stays on it.
             auto inside = [](const eng::Rect& t, const eng::Rect& o) {
                 return t.x >= o.x - 0.5f && t.y >= o.y - 0.5f && t.x + t.w <= o.x + o.w + 0.5f && t.y + t.h <= o.y + o.h + 0.5f;
             };
             if (const size_t cut = el.name.rfind('/'); cut != std::string::npos && !el.text.empty())
                 if (const auto body = panelBodies.find(el.name.substr(0, cut) + "/Body");
-                    body != panelBodies.end() && inside(el.rect, body->second)) {
+                    body != panelBodies.end() &&
+                    inside({el.rect.x + el.rect.w * 0.5f, el.rect.y + el.rect.h * 0.5f, 0.0f, 0.0f}, body->second)) {
                     const eng::Rect& t = box.rect;
                     const eng::Rect& o = body->second;
                     EXPECT_TRUE(inside(t, o))
