@@ -338,7 +338,8 @@ EIGHT_LANES inline __m256i blendEight(__m256i d, __m256i sLo, __m256i sHi, __m25
     const __m256i zero = _mm256_setzero_si256();
     const __m256i none = _mm256_cmpeq_epi32(a, zero);
     const __m256i ia32 = _mm256_sub_epi32(_mm256_set1_epi32(256), _mm256_add_epi32(a, _mm256_srli_epi32(a, 7)));
-    const __m256i t = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m256i t =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ia32, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
     const __m256i iaLo = _mm256_unpacklo_epi32(t, t), iaHi = _mm256_unpackhi_epi32(t, t);
     const __m256i full = _mm256_set1_epi16(256);
     const __m256i saLo = _mm256_sub_epi16(full, iaLo), saHi = _mm256_sub_epi16(full, iaHi);
@@ -809,6 +810,17 @@ void SoftRaster::coverRing(const Vec2* outer, const Vec2* inner, int n, SDL_Colo
     }
 }
 
+namespace {
+// Art drawn at about one texel a pixel reads its texture's rows one after another, and a
+// row's runs jump over the clear and flat stretches, so the memory's own read-ahead loses
+// the thread: the next row is asked for while this one is drawn. Only a hint; the pixels
+// do not depend on it.
+void prefetchRow(const uint32_t* trow, int w) {
+    constexpr int kLine = 64 / sizeof(uint32_t);  // texels a cache line
+    for (int x = 0; x < w; x += kLine) __builtin_prefetch(trow + x);
+}
+}  // namespace
+
 void SoftRaster::textured(const Vec2 p[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
                               SDL_Color color) {
     if (!tex.argb || tex.w <= 0 || tex.h <= 0) return;
@@ -899,6 +911,8 @@ void SoftRaster::textured(const Vec2 p[4], const TexRef& tex, float u0, float v0
         }
         int ty = static_cast<int>(fv >> 16);
         if (!wrap) ty = std::clamp(ty, 0, tex.h - 1);
+        if (!texelByTexel_ && ty + 1 < tex.h && y + 1 < y1)
+            prefetchRow(tex.argb + static_cast<size_t>(ty + 1) * static_cast<size_t>(tex.w), tex.w);
         if (last.opaque && last.y == y - 1 && last.ty == ty && last.fu == fu && last.dfu == dfu && last.x0 == x0 &&
             last.x1 == x1) {
             std::copy(row - target_.pitch + x0, row - target_.pitch + x1, row + x0);
