@@ -39,13 +39,12 @@ eng::TextureData maskPixels(const char* name, int size) {
     eng::TextureData t;
     t.name = name;
     t.width = t.height = size;
-    t.pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
     const float unitsPerPixel = kVisionTile / static_cast<float>(size);
     const float half = size * 0.5f;
     // Beyond the soft edge the cover is all one colour: only the square round the hole is
     // worked out texel by texel.
     const uint32_t dark = eng::TextureLibrary::pack({0.02f, 0.02f, 0.06f, 0.97f});
-    std::fill(t.pixels.begin(), t.pixels.end(), dark);
+    t.pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), dark);  // one pass over fresh memory
     const int reach = static_cast<int>(std::ceil((kVisionHoleRadius + kVisionSoftEdge) / unitsPerPixel)) + 1;
     const int lo = std::max(0, static_cast<int>(half) - reach), hi = std::min(size, static_cast<int>(half) + reach + 1);
     for (int y = lo; y < hi; ++y)
