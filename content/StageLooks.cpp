@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -343,14 +345,62 @@ struct Under {
     eng::TextureId sky = 0;
     Painted painted;
 #if !defined(__EMSCRIPTEN__)
-    std::thread worker;  // after `painted`: gone first, so it never writes into a dead result
+    // One painter for the process, started while a scene is built: a level-up's fade hands
+    // it the next look without starting a thread, which would take heap inside that frame.
+    std::mutex mutex;
+    std::condition_variable wake;  // the painter waits for a job or the end
+    std::condition_variable idle;  // take waits for the job to be done
+    LookRecipe job{};
+    int jobW = 0, jobH = 0;
+    bool pending = false;  // a job given and not yet painted
+    bool stop = false;
+    std::thread worker;
+
+    void start() {
+        if (worker.joinable()) return;
+        worker = std::thread([this] {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                wake.wait(lock, [this] { return pending || stop; });
+                if (!pending) return;
+                const LookRecipe recipe = job;
+                const int w = jobW, h = jobH;
+                lock.unlock();
+                Painted out = paintLook(recipe, w, h, lookName(recipe));
+                lock.lock();
+                painted = std::move(out);
+                pending = false;
+                idle.notify_all();
+            }
+        });
+    }
+    void paint(const LookRecipe& recipe, int w, int h) {
+        start();
+        std::lock_guard lock(mutex);
+        job = recipe;
+        jobW = w;
+        jobH = h;
+        pending = true;
+        wake.notify_one();
+    }
+    ~Under() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            pending = false;  // a look nobody will show is not finished
+        }
+        wake.notify_one();
+        if (worker.joinable()) worker.join();
+    }
+#else
+    void start() {}
 #endif
-    ~Under() { take(); }
-    // Waits for the worker and takes what it painted (nothing is under way after it); a
+    // Waits for the painter and takes what it painted (nothing is under way after it); a
     // result not wanted is dropped with the value.
     Painted take() {
 #if !defined(__EMSCRIPTEN__)
-        if (worker.joinable()) worker.join();
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !pending; });
 #endif
         sky = 0;
         return std::exchange(painted, Painted{});
@@ -380,7 +430,8 @@ void letLookGo(const Made& m) {
 // web: kPaintBehindFades).
 std::vector<eng::TextureId> makeLooks(const std::vector<LookRecipe>& recipes, size_t first) {
     const int w = art::texelsFor(kBackdropWidth), h = art::texelsFor(kBackdropHeight);
-    underWay().take();  // a worker still painting for the scene before: its look is not wanted
+    underWay().take();  // a look still painting for the scene before: it is not wanted
+    underWay().start();
     std::vector<eng::TextureId> out(recipes.size(), 0);
     for (size_t i = 0; i < recipes.size(); ++i) {
         for (const Made& m : madeLooks())
@@ -426,7 +477,7 @@ void prepareLook(eng::TextureId sky) {
     Under& u = underWay();
     u.take();
     u.sky = sky;
-    u.worker = std::thread([&out = u.painted, recipe = m->recipe, w, h] { out = paintLook(recipe, w, h, lookName(recipe)); });
+    u.paint(m->recipe, w, h);
 #endif
 }
 

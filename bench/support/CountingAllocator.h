@@ -11,19 +11,25 @@
 namespace bench_support {
 
 inline std::atomic<uint64_t> allocationCount{0};
+// The same, made by the thread that reads it: a frame's own allocations, without those of a
+// worker that happens to run beside it (the look painter, the save writer).
+inline thread_local uint64_t threadAllocationCount = 0;
 // Called with the size of every allocation after it is counted (a benchmark may trace).
 inline void (*allocationHook)(std::size_t) = nullptr;
 
 inline uint64_t allocations() { return allocationCount.load(std::memory_order_relaxed); }
+inline uint64_t threadAllocations() { return threadAllocationCount; }
 
 inline void* countedAlloc(std::size_t n) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocationCount;
     if (allocationHook) allocationHook(n);
     return std::malloc(n ? n : 1);
 }
 
 inline void* countedAlignedAlloc(std::size_t n, std::align_val_t a) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocationCount;
     if (allocationHook) allocationHook(n);
     std::size_t al = static_cast<std::size_t>(a);
     return std::aligned_alloc(al, (n + al - 1) / al * al);

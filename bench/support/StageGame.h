@@ -42,9 +42,10 @@ struct StageGame {
 
     // `drawn`: open the headless renderer at width x height (else only the screen size is
     // set); `window`: a real window of that size instead (a display is needed, vsync off).
-    bool open(int scene, bool drawn, int width, int height, std::string* error, bool window = false) {
+    bool open(int scene, bool drawn, int width, int height, std::string* error, bool window = false,
+              uint64_t seed = kStageSeed) {
         eng::Log::setStderrEnabled(false);
-        eng::Random::seed(kStageSeed);
+        eng::Random::seed(seed);
         content::devOptions().headless = true;
         draw = drawn;
         if (draw) {

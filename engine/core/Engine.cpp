@@ -37,6 +37,9 @@ Engine::Engine() {
     destroyQueue_.reserve(64);
     objectScratch_.reserve(64);
     destroyOrder_.reserve(64);
+    // Room for the components a large model brings live at once (each starts once).
+    pendingStarts_.reserve(256);
+    startBatch_.reserve(256);
 }
 
 Engine::~Engine() {

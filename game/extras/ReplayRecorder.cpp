@@ -24,6 +24,7 @@ namespace game {
 
 namespace {
 constexpr size_t kGhostReserve = 8192;  // samples: about 13 minutes at one every 6 frames
+constexpr size_t kPressReserve = 4096;  // a press every 40 frames for over 40 minutes
 }
 
 void ReplayRecorder::onCreate() {
@@ -68,6 +69,7 @@ void ReplayRecorder::OnSceneLoaded(int sceneIndex) {
 
 void ReplayRecorder::Begin(int stage) {
     rec_ = Replay{};
+    rec_.presses.reserve(kPressReserve);
     rec_.version = gameVersion();
     rec_.stage = stage;
     rec_.seed = eng::Random::currentSeed();
