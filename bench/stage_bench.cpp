@@ -151,7 +151,8 @@ BENCHMARK(BM_StageFrame)
 // free continue once and retries) or by a random presser (the play controls at random moments,
 // from the seed alone; a control is pressed only while it exists, as a player presses only the
 // buttons on the screen: a refused press writes a warning to the log). Frames in which a
-// scene loads (a retry) are not steady frames and are counted apart.
+// scene loads (a retry) or a run ends (the record saved, the game-over panel built) are not
+// steady frames and are counted apart.
 enum class Player { Script, Autopilot, Presser };
 
 // The presser's schedule, made before the timed frames so that pressing allocates nothing.
@@ -213,17 +214,23 @@ void BM_StagePlay(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
 
     startTrace(scene, false);
-    uint64_t total = 0, worst = 0, framesAllocating = 0, loads = 0, loadAllocations = 0;
+    uint64_t total = 0, worst = 0, framesAllocating = 0, loads = 0, loadAllocations = 0, ends = 0, endAllocations = 0;
     const int gameOversBefore = game::GameManager::gameOverCount;
     for (auto _ : state) {
         for (uint64_t i = 0; i < frames; ++i) {
             const uint64_t generation = engine.sceneGeneration();
+            const int gameOvers = game::GameManager::gameOverCount;
             const uint64_t before = bench_support::threadAllocations();
             frame();
             const uint64_t n = bench_support::threadAllocations() - before;
             if (engine.sceneGeneration() != generation) {
                 ++loads;
                 loadAllocations += n;
+                continue;
+            }
+            if (game::GameManager::gameOverCount != gameOvers) {
+                ++ends;
+                endAllocations += n;
                 continue;
             }
             total += n;
@@ -233,13 +240,14 @@ void BM_StagePlay(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     gTraceLeft.store(0);
-    const double steady = static_cast<double>(frames - loads);
+    const double steady = static_cast<double>(frames - loads - ends);
     state.counters["allocs_per_frame"] = steady > 0 ? static_cast<double>(total) / steady : 0.0;
     state.counters["max_allocs_frame"] = static_cast<double>(worst);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["scene_loads"] = static_cast<double>(loads);
     state.counters["load_allocs"] = static_cast<double>(loadAllocations);
     state.counters["game_overs"] = static_cast<double>(game::GameManager::gameOverCount - gameOversBefore);
+    state.counters["game_over_allocs"] = static_cast<double>(endAllocations);
     if (game::GameManager* gm = game::GameManager::instance.get()) state.counters["score"] = static_cast<double>(gm->gameScore);
 }
 // Args: scene index, player (0 the script above, 1 the autopilot, 2 the random presser),
