@@ -43,7 +43,7 @@ EMSCRIPTEN_KEEPALIVE int polyrun_page_scene() {
 
 // The page wrote a music file under the assets (`relative` as the game names it).
 EMSCRIPTEN_KEEPALIVE void polyrun_page_asset_arrived(const char* relative) {
-    content::musicArrived(relative ? relative : "");
+    content::soundArrived(relative ? relative : "");
 }
 
 // The music player's clip: its length in seconds (0 while its file has not arrived) and

@@ -83,15 +83,23 @@ add_custom_target(polyrun_web_fonts DEPENDS ${POLYRUN_WEB_FONTS})
 
 # ---- the page ----------------------------------------------------------------------------
 # Everything the first menu needs, packed into polyrun.data under /assets (POLYRUN_ASSETS).
-# The music is not: the page fetches it after the first menu frame, into the same folder.
-set(POLYRUN_PAGE_FILES "")
+# The sounds are not: the page fetches them after the first menu frame, into the same
+# folder, in this order: the menu's tune (POLYRUN_MUSIC_OGG starts with it), the effects a
+# stage plays (a tenth of a megabyte, half a second of a slow phone network before the menu
+# when they were packed), then the stages' tunes.
+list(GET POLYRUN_MUSIC_OGG 0 menu_tune)
+set(POLYRUN_SITE_MUSIC ${menu_tune})
 foreach(f ${POLYRUN_AUDIO_FILES})
-  if(f MATCHES "^music_")  # POLYRUN_MUSIC_OGG, from tools/
-    continue()
+  if(NOT f MATCHES "^music_")  # the tunes are POLYRUN_MUSIC_OGG, from tools/
+    list(APPEND POLYRUN_SITE_MUSIC ${POLYRUN_ASSET_DIR}/audio/${f})
   endif()
-  list(APPEND POLYRUN_PAGE_FILES "${POLYRUN_ASSET_DIR}/audio/${f}@/assets/audio/${f}")
 endforeach()
-set(POLYRUN_SITE_MUSIC ${POLYRUN_MUSIC_OGG})
+foreach(tune ${POLYRUN_MUSIC_OGG})
+  if(NOT tune STREQUAL menu_tune)
+    list(APPEND POLYRUN_SITE_MUSIC ${tune})
+  endif()
+endforeach()
+set(POLYRUN_PAGE_FILES "")
 list(APPEND POLYRUN_PAGE_FILES "${CMAKE_SOURCE_DIR}/assets/dialog.tsv@/assets/dialog.tsv")
 foreach(font ${POLYRUN_WEB_FONTS})
   get_filename_component(n ${font} NAME)

@@ -12,7 +12,7 @@ foreach(v BIN SRC SITE STAMP BROTLI GZIP OPTIPNG)
 endforeach()
 
 # site path -> file it comes from. The page's three files come first (the loading bar
-# counts them), then the music in the order the page fetches it.
+# counts them), then the sounds in the order the page fetches them.
 set(entries
   "polyrun.js=${BIN}/polyrun.js"
   "polyrun.wasm=${BIN}/polyrun.wasm"

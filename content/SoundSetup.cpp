@@ -31,6 +31,10 @@ const eng::AudioClip* silentClip() {
 enum class Clip { OneShot, Loop, Tune };
 const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence, Clip kind) {
     std::string path = findAsset(relative);
+    // An effect not among the assets may still come (the browser fetches the sounds after
+    // the first menu frame): it is silent until soundArrived() brings it.
+    if (path.empty() && kind != Clip::Tune)
+        return eng::AudioLibrary::waitToLoad(relative, kind == Clip::OneShot ? eng::kOneShotEdgeFrames : 0);
     std::string error;
     const eng::AudioClip* clip = nullptr;
     if (path.empty())
@@ -45,7 +49,7 @@ const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& sile
 }
 
 // A tune not among the assets may still come (the browser fetches the music after the
-// first menu frame): its scene plays in silence until musicArrived() brings it.
+// first menu frame): its scene plays in silence until soundArrived() brings it.
 const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& silence) {
     if (findAsset(relative).empty()) return eng::AudioLibrary::waitFor(relative);
     return loadClip(relative, silence, Clip::Tune);
@@ -53,7 +57,7 @@ const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& sil
 
 }  // namespace
 
-bool musicArrived(const std::string& relative) {
+bool soundArrived(const std::string& relative) {
     std::string path = findAsset(relative);
     std::string error;
     if (path.empty()) {
@@ -61,7 +65,7 @@ bool musicArrived(const std::string& relative) {
     } else if (eng::AudioLibrary::arrive(relative, path, &error)) {
         return true;
     }
-    eng::Log::warn("Sound: " + error + "; the music stays silent.");
+    eng::Log::warn("Sound: " + error + "; it stays silent.");
     return false;
 }
 

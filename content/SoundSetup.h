@@ -17,10 +17,11 @@ eng::GameObject& createSaveStore(eng::Engine& engine);
 eng::GameObject& createSoundManager(eng::Engine& engine);
 // The save store, then the sound manager: the record is loaded before anything else.
 void createKeptServices(eng::Engine& engine);
-// A tune that was not among the assets when the sound manager was made has arrived there
-// (`relative` as in kMusicClips): the music plays it from now on, starting it where a
-// scene waits for it. False, with a warning, when it cannot be read.
-bool musicArrived(const std::string& relative);
+// A tune or an effect that was not among the assets when the sound manager was made has
+// arrived there (`relative` as in kMusicClips and the effect lists): the game plays it from
+// now on, the music starting it where a scene waits for it. False, with a warning, when it
+// cannot be read.
+bool soundArrived(const std::string& relative);
 // The scene's camera at the common view, clearing to `clearColor`.
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 

@@ -33,13 +33,23 @@ const AudioClip* AudioLibrary::add(AudioClip clip) {
     return clips().back().get();
 }
 
-const AudioClip* AudioLibrary::waitFor(const std::string& name) {
+namespace {
+const AudioClip* waitingClip(const std::string& name, bool streamed, int edgeFrames) {
     for (auto& c : clips())
         if (c->waiting && c->name == name) return c.get();
     AudioClip clip;
     clip.name = name;
     clip.waiting = true;
-    return add(std::move(clip));
+    clip.streamOnArrival = streamed;
+    clip.edgeFramesOnArrival = edgeFrames;
+    return AudioLibrary::add(std::move(clip));
+}
+}  // namespace
+
+const AudioClip* AudioLibrary::waitFor(const std::string& name) { return waitingClip(name, true, 0); }
+
+const AudioClip* AudioLibrary::waitToLoad(const std::string& name, int edgeFrames) {
+    return waitingClip(name, false, edgeFrames);
 }
 
 bool AudioLibrary::arrive(const std::string& name, const std::string& path, std::string* error) {
@@ -50,13 +60,15 @@ bool AudioLibrary::arrive(const std::string& name, const std::string& path, std:
         if (error) *error = "no clip waits for " + name;
         return false;
     }
-    // Only tunes wait for their files, and a tune is streamed.
     AudioClip read;
-    if (!AudioLibrary::readInfo(path, read, error)) return false;
-    // The device's copy (of nothing) goes; the next play streams the file.
+    if (waiting->streamOnArrival ? !AudioLibrary::readInfo(path, read, error)
+                                 : !AudioLibrary::read(path, read, error, waiting->edgeFramesOnArrival))
+        return false;
+    // The device's copy (of nothing) goes; the next play streams the file or uploads the samples.
     AudioSource::backend().releaseClip(*waiting);
     waiting->sampleRate = read.sampleRate;
     waiting->channels = read.channels;
+    waiting->samples = std::move(read.samples);
     waiting->streamPath = std::move(read.streamPath);
     waiting->streamFrames = read.streamFrames;
     waiting->waiting = false;
@@ -128,15 +140,22 @@ void AudioSource::unpause() {
 
 void AudioSource::onFrame() {
     if (clip != seenClip_ || (clip && clip->revision != seenRevision_)) {
-        // The same clip with new samples: its file has just arrived. A player that was
-        // playing it (silently) starts it from the beginning and stays as it was: a paused
-        // player stays paused, so an arrival never resumes music the game has paused.
+        // The same clip with new samples: its file has just arrived. A looping player that
+        // was playing it (silently) starts it from the beginning and stays as it was: a
+        // paused player stays paused, so an arrival never resumes music the game has
+        // paused. A one-shot heard now would come late for what it marked: it ends.
         const bool arrived = clip == seenClip_;
         seenClip_ = clip;
         seenRevision_ = clip ? clip->revision : 0;
         if (arrived && playing_) {
-            position_ = 0.0f;
-            restart = true;
+            if (loop) {
+                position_ = 0.0f;
+                restart = true;
+            } else {
+                playing_ = false;
+                paused_ = false;
+                position_ = 0.0f;
+            }
             changed();
         }
     }

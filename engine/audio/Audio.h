@@ -34,6 +34,10 @@ public:
     // each arrival of its file bumps the revision, and its players start it afresh.
     bool waiting = false;
     uint32_t revision = 0;
+    // How a waiting clip takes its file when it arrives: streamed (a tune), or loaded whole
+    // with this many frames ramped at each end (an effect, as AudioLibrary::load does).
+    bool streamOnArrival = true;
+    int edgeFramesOnArrival = 0;
 };
 
 // Frames at each end of a one-shot clip ramped to exact zero on loading: decoded from a
@@ -55,18 +59,22 @@ public:
     // Adds a clip made in memory (tests, generated sounds).
     static const AudioClip* add(AudioClip clip);
     static void clear();
-    // Reads a WAV or OGG file into `clip` (its samples and layout) without adding it.
-    static bool read(const std::string& path, AudioClip& clip, std::string* error = nullptr);
+    // Reads a WAV or OGG file into `clip` (its samples and layout) without adding it,
+    // `edgeFrames` at each end ramped to zero as load() does.
+    static bool read(const std::string& path, AudioClip& clip, std::string* error = nullptr, int edgeFrames = 0);
     // Makes `clip` a streamed clip of the file at `path` (its layout and length).
     static bool readInfo(const std::string& path, AudioClip& clip, std::string* error = nullptr);
 
     // A silent clip that stands for a file still on its way (the browser downloads the
-    // music after the first frame). A player may play it at once; it sounds once the file
-    // has arrived.
+    // sounds after the first frame). A player may play it at once; it sounds once the file
+    // has arrived. A tune streams its file then; an effect (`edgeFrames` >= 0) loads it
+    // whole, its ends ramped as load() does.
     static const AudioClip* waitFor(const std::string& name);
-    // The file of the waiting clip `name` is at `path`: that clip streams it from now on. Every
-    // player of the clip starts it from the beginning in the state the player is in
-    // (paused stays paused, its pitch, mute and loop as they are), at its next frame.
+    static const AudioClip* waitToLoad(const std::string& name, int edgeFrames);
+    // The file of the waiting clip `name` is at `path`: that clip sounds from now on. Every
+    // looping player of the clip starts it from the beginning in the state the player is in
+    // (paused stays paused, its pitch and mute as they are), at its next frame; a one-shot
+    // that was playing it silently ends there (its moment has passed).
     // False, with `error`, when no clip waits under that name or the file cannot be read.
     static bool arrive(const std::string& name, const std::string& path, std::string* error = nullptr);
 };

@@ -92,7 +92,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path, std::s
     return d;
 }
 
-bool AudioLibrary::read(const std::string& path, AudioClip& clip, std::string* error) {
+bool AudioLibrary::read(const std::string& path, AudioClip& clip, std::string* error, int edgeFrames) {
     clip.name = path;
     std::unique_ptr<AudioDecoder> d = AudioDecoder::open(path, error);
     if (!d) return false;
@@ -109,6 +109,17 @@ bool AudioLibrary::read(const std::string& path, AudioClip& clip, std::string* e
     if (clip.samples.empty()) {
         if (error) *error = "audio file " + path + " holds no samples";
         return false;
+    }
+    const size_t frames = clip.samples.size() / channels;
+    const size_t ramp = std::min(static_cast<size_t>(std::max(edgeFrames, 0)), frames / 2);
+    for (size_t i = 0; i < ramp; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(ramp);
+        for (size_t c = 0; c < channels; ++c) {
+            int16_t& head = clip.samples[i * channels + c];
+            int16_t& tail = clip.samples[(frames - 1 - i) * channels + c];
+            head = static_cast<int16_t>(std::lround(head * g));
+            tail = static_cast<int16_t>(std::lround(tail * g));
+        }
     }
     return true;
 }
@@ -130,19 +141,7 @@ bool AudioLibrary::readInfo(const std::string& path, AudioClip& clip, std::strin
 
 const AudioClip* AudioLibrary::load(const std::string& path, std::string* error, int edgeFrames) {
     AudioClip clip;
-    if (!read(path, clip, error)) return nullptr;
-    const size_t channels = static_cast<size_t>(clip.channels);
-    const size_t frames = clip.samples.size() / channels;
-    const size_t ramp = std::min(static_cast<size_t>(std::max(edgeFrames, 0)), frames / 2);
-    for (size_t i = 0; i < ramp; ++i) {
-        const float g = static_cast<float>(i) / static_cast<float>(ramp);
-        for (size_t c = 0; c < channels; ++c) {
-            int16_t& head = clip.samples[i * channels + c];
-            int16_t& tail = clip.samples[(frames - 1 - i) * channels + c];
-            head = static_cast<int16_t>(std::lround(head * g));
-            tail = static_cast<int16_t>(std::lround(tail * g));
-        }
-    }
+    if (!read(path, clip, error, edgeFrames)) return nullptr;
     return add(std::move(clip));
 }
 

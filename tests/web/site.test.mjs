@@ -24,7 +24,7 @@ function filesUnder(dir, prefix = '') {
     e.isDirectory() ? filesUnder(path.join(dir, e.name), prefix + e.name + '/') : [prefix + e.name]);
 }
 
-const deployable = /^(polyrun\.(html|js|wasm|data)|sw\.js|manifest\.webmanifest|icons\/polyrun-\d+\.png|audio\/music_\w+\.ogg)(\.br|\.gz)?$/;
+const deployable = /^(polyrun\.(html|js|wasm|data)|sw\.js|manifest\.webmanifest|icons\/polyrun-\d+\.png|audio\/\w+\.ogg)(\.br|\.gz)?$/;
 
 test('the site holds only what a browser fetches', () => {
   const files = filesUnder(site);

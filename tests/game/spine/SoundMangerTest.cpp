@@ -224,11 +224,50 @@ TEST(SoundManger, ATuneForAnotherSceneChangesNothingWhenItArrives) {
     EXPECT_GT(sm.bgm->clip->duration(), 1.0f);
 }
 
+// The effects come after the first menu frame too. One that lands is loaded whole with its
+// ends ramped as a packed one is; a one-shot asked for while it was on its way is not heard
+// late, while the earthquake's rumble, a loop, starts where it plays.
+TEST(SoundManger, AnEffectThatArrivesLateSoundsFromThenOnAndAMissedOneShotStaysMissed) {
+    LateMusic rig;
+    game::SoundManger& sm = rig.sm();
+    const eng::AudioClip* jump = eng::AudioLibrary::waitToLoad("late/sfx_jump.ogg", eng::kOneShotEdgeFrames);
+    const eng::AudioClip* quake = eng::AudioLibrary::waitToLoad("late/obj_quake.ogg", 0);
+    sm.playereffect[0] = jump;
+    sm.objecteffect[static_cast<size_t>(game::ObjectSfx::Quake)] = quake;
+    sm.PlayEffect(0);
+    sm.PlayObjectEffect(game::ObjectSfx::Quake, true);
+    for (int i = 0; i < 5; ++i) rig.e.frame(kDt);
+    EXPECT_EQ(jump->duration(), 0.0f);
+
+    ASSERT_TRUE(rig.arrive("late/sfx_jump.ogg", "audio/sfx_jump.ogg"));
+    ASSERT_TRUE(rig.arrive("late/obj_quake.ogg", "audio/obj_quake.ogg"));
+    rig.e.frame(kDt);
+    EXPECT_FALSE(sm.effect->isPlaying()) << "the jump it marked is past";
+    EXPECT_TRUE(sm.effect2->isPlaying());
+    EXPECT_TRUE(sm.effect2->loop);
+    EXPECT_NEAR(sm.effect2->position(), kDt, 1e-4f) << "the rumble starts from its beginning";
+
+    // The same samples as the effect loaded from the start, its ramped ends included.
+    const eng::AudioClip* packed = eng::AudioLibrary::load(content::findAsset("audio/sfx_jump.ogg"), nullptr,
+                                                           eng::kOneShotEdgeFrames);
+    ASSERT_NE(packed, nullptr);
+    EXPECT_FALSE(jump->streamed());
+    EXPECT_EQ(jump->samples, packed->samples);
+    EXPECT_EQ(jump->samples.front(), 0);
+    const eng::AudioClip* loop = eng::AudioLibrary::load(content::findAsset("audio/obj_quake.ogg"));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(quake->samples, loop->samples) << "a loop's seam is not ramped";
+
+    sm.PlayEffect(0);
+    EXPECT_TRUE(sm.effect->isPlaying());
+    EXPECT_GT(sm.effect->clip->duration(), 0.05f);
+}
+
 TEST(SoundManger, AnArrivalThatCannotBeReadLeavesTheClipWaiting) {
     LateMusic rig;
     EXPECT_FALSE(eng::AudioLibrary::arrive("late/nothing-waits-here.wav", content::findAsset("audio/music_stage1.ogg")));
     EXPECT_FALSE(eng::AudioLibrary::arrive("late/music_stage1.ogg", rig.dir.path + "/missing.wav"));
     EXPECT_TRUE(rig.stage1->waiting);
     EXPECT_EQ(rig.stage1->duration(), 0.0f);
-    EXPECT_FALSE(content::musicArrived("audio/no_such_tune.ogg"));
+    EXPECT_FALSE(content::soundArrived("audio/no_such_tune.ogg"));
 }
