@@ -116,6 +116,7 @@ void buildStageFeedback(StageContext& stage) {
     auto& guide = e.createObject("FirstRunGuide").addComponent<game::FirstRunGuide>();
     guide.line = &ui::label(e, &guideBox, "GuideLine", {0.5f, 0.5f}, {0, 0}, {0, 104}, "", 36, style::kText,
                             eng::TextAlign::Center, true);
+    guide.line->balanced = true;
     auto* lr = guide.line->gameObject().getComponent<eng::UiRect>();
     lr->anchorMin = {0.0f, 0.5f};
     lr->anchorMax = {1.0f, 0.5f};

@@ -95,6 +95,9 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool shadow = true;
+    // A text that wraps takes its lines as even as its words allow: the narrowest width that
+    // keeps it on as many lines, so no line ends with one word left alone under it.
+    bool balanced = false;
 
     const std::string& text() const { return text_; }
     // Assigning the same text keeps the cached texture (and allocates nothing).

@@ -24,6 +24,38 @@ constexpr int kMaxLabelPixels = 512;  // fonts bigger than this are not worth a 
 inline float uiCornerRadius(float cornerRadius, float w, float h) {
     return cornerRadius < 1.0f ? cornerRadius * std::min(w, h) : cornerRadius;
 }
+
+// The narrowest wrap width (to a pixel or two) that keeps `text` as tall as `wrap` wraps it,
+// no narrower than its widest word; `wrap` itself for a text that fits on one line. Each
+// try is a render thrown away: this runs only when a balanced label's text or size changes.
+int balancedWrap(TTF_Font* f, const std::string& text, int wrap) {
+    int whole = 0, h = 0;
+    if (wrap <= 0 || TTF_SizeUTF8(f, text.c_str(), &whole, &h) != 0 || whole <= wrap) return wrap;
+    auto heightAt = [&](int w) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(w));
+        if (!s) return -1;
+        const int height = s->h;
+        SDL_FreeSurface(s);
+        return height;
+    };
+    const int tall = heightAt(wrap);
+    if (tall < 0) return wrap;
+    int widestWord = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        if (end > at) {
+            int w = 0;
+            if (TTF_SizeUTF8(f, text.substr(at, end - at).c_str(), &w, &h) == 0) widestWord = std::max(widestWord, w);
+        }
+        at = end + 1;
+    }
+    int bad = std::max(0, widestWord - 1), good = wrap;
+    while (good - bad > 2) {
+        const int mid = (bad + good) / 2;
+        (heightAt(mid) == tall ? good : bad) = mid;
+    }
+    return good;
+}
 }  // namespace
 
 void sortCanvases(std::vector<Canvas*>& out) {
@@ -249,9 +281,10 @@ void UiPainter::drawLabel(Entry& e, UiLabel& label, Rect r, float alpha) {
         TTF_SetFontWrappedAlign(f, label.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : label.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_CENTER);
+        const int lineWidth = label.balanced ? balancedWrap(f, label.text(), wrap) : wrap;
         // Rendered white once; the colour (and the shadow's black) are applied when drawn.
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, label.text().c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(wrap));
+                                                           static_cast<Uint32>(lineWidth));
         ++gLabelRenders;
         if (!surf) return;
         e.textW = surf->w;

@@ -405,6 +405,57 @@ TEST_F(HeadlessCanvas, LabelIsRenderedOnlyWhenItChanges) {
     EXPECT_EQ(UiPainter::labelRenderCount(), first + 2);
 }
 
+// The ink of each line of white text on the dark clear colour: its first and last column.
+std::vector<std::pair<int, int>> inkLines(SDL_Renderer* r, int w, int h) {
+    std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    std::vector<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int y = 0; y < h; ++y) {
+        int x0 = w, x1 = -1;
+        for (int x = 0; x < w; ++x)
+            if (((px[static_cast<size_t>(y * w + x)] >> 8) & 255u) > 160u) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+        if (x1 < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) lines.push_back({x0, x1});
+        lines.back() = {std::min(lines.back().first, x0), std::max(lines.back().second, x1)};
+        inLine = true;
+    }
+    return lines;
+}
+
+TEST_F(HeadlessCanvas, ABalancedLabelWrapsToEvenLinesWithNoWordLeftAlone) {
+    GameObject& o = uiObject({20, 200, 1000, 600});
+    auto& label = o.addComponent<UiLabel>();
+    label.setText("Press the key to jump over the shapes, the other to dash through them.");
+    label.fontSize = 48;
+    label.shadow = false;
+    auto widthOf = [](const std::pair<int, int>& l) { return l.second - l.first + 1; };
+    bool aloneSeen = false;
+    for (float width = 600.0f; width <= 1860.0f; width += 40.0f) {
+        o.getComponent<UiRect>()->size.x = width;
+        label.balanced = false;
+        renderer.drawFrame(engine);
+        const auto plain = inkLines(renderer.sdlRenderer(), kW, kH);
+        label.balanced = true;
+        label.setText(label.text() + " ");  // a new text: rendered again
+        renderer.drawFrame(engine);
+        const auto even = inkLines(renderer.sdlRenderer(), kW, kH);
+        label.setText(label.text().substr(0, label.text().size() - 1));
+        ASSERT_EQ(even.size(), plain.size()) << "width " << width << ": as many lines";
+        if (plain.size() != 2) continue;
+        aloneSeen = aloneSeen || widthOf(plain[1]) * 4 < widthOf(plain[0]);
+        EXPECT_GE(widthOf(even[1]) * 3, widthOf(even[0]) * 2)
+            << "width " << width << ": lines of " << widthOf(even[0]) << " and " << widthOf(even[1]) << " pixels";
+    }
+    EXPECT_TRUE(aloneSeen) << "the widths tried include one where the plain wrap leaves a word alone";
+}
+
 TEST_F(HeadlessCanvas, ScreenshotShowsBarsShapeAndLabel) {
     cam->viewport = {0.125f, 0.0f, 0.75f, 1.0f};
     sprite({0, 0, 0}, ShapeKind::Rect, {1, 0.5f, 0, 1}, {2, 2});
