@@ -87,7 +87,10 @@ eng::TextureId visionMaskTexture() {
 
 void paintVisionMask() {
     const int size = art::texelsFor(player::kVisionTile);
-    const eng::TextureId id = eng::TextureLibrary::find(kMaskName);
+    // Every vision event asks: the name is made once, not at each event (it is past a
+    // string's own room).
+    static const std::string name = kMaskName;
+    const eng::TextureId id = eng::TextureLibrary::find(name);
     const eng::TextureData* have = eng::TextureLibrary::get(id);
     if (!have || (have->width == size && eng::TextureLibrary::painted(have))) return;
     eng::TextureLibrary::replace(id, maskPixels(kMaskName, size));
