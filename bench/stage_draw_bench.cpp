@@ -160,19 +160,20 @@ BENCHMARK(BM_LookHandOver)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// The dark cover of a vision event, painted in the frame that raises the stage's first one.
-void BM_VisionMaskPaint(benchmark::State& state) {
+// The dark cover of a vision event, painted by the build of a stage that can darken (never
+// in a frame of play): what such a stage's build adds to its BM_StageArt.
+void BM_VisionMaskBuild(benchmark::State& state) {
     const int* size = kSizes[state.range(0)];
     eng::Screen::setSize(size[0], size[1]);
     for (auto _ : state) {
         state.PauseTiming();
-        content::visionMaskTexture();  // unpainted, as a stage's build leaves it
+        content::visionMaskTexture();  // unpainted, as a stage's build finds it
         state.ResumeTiming();
         content::paintVisionMask();
     }
     eng::Screen::setSize(1920, 1080);
 }
-BENCHMARK(BM_VisionMaskPaint)->ArgNames({"size"})->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisionMaskBuild)->ArgNames({"size"})->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

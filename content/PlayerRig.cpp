@@ -25,6 +25,7 @@
 #include "game/player/CircleM.h"
 #include "game/look/DrawColor.h"
 #include "game/look/DrawPooling.h"
+#include "game/obstacles/Obstacle.h"
 #include "game/run/GameManager.h"
 #include "game/run/Tag.h"
 #include "game/player/SquareM.h"
@@ -258,6 +259,7 @@ void buildPlayerRig(StageContext& stage) {
     mask.sprite.size = {kVisionSize, kVisionSize};
     mask.useMaterial = true;
     mask.material.mainTexture = visionMaskTexture();
+    if (game::Obstacle::visionType(stage.sceneIndex) >= 0) paintVisionMask();
     // The cover's texture repeats across the mask with a hole centred on the figure.
     const float repeats = kVisionSize / kVisionTile;
     mask.material.tiling = {repeats, repeats};

@@ -17,9 +17,6 @@ namespace content {
 
 void VisionFollow::onStart() {
     gm = game::GameManager::instance;
-    // The cover is painted at the stage's first vision event, in the frame that raises it
-    // and so before any of it is drawn; most stages never raise one.
-    if (game::GameManager* g = gm.get()) g->visionEvent.subscribe(paintVisionMask);
     onFrame();
 }
 
@@ -68,7 +65,7 @@ const char* const kMaskName = "player-vision-mask";
 eng::TextureId visionMaskTexture() {
     // One repeat of the dark cover, kVisionTile units square with the hole in its middle,
     // at one texel per screen pixel. A stage's build finds it unpainted (what an earlier
-    // stage painted is let go): `paintVisionMask` paints it at the screen's size then.
+    // stage painted is let go) and paints it with `paintVisionMask` if it can darken.
     const int size = art::texelsFor(player::kVisionTile);
     eng::TextureId id = eng::TextureLibrary::find(kMaskName);
     if (!id) {

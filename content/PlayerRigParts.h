@@ -34,8 +34,9 @@ private:
 };
 
 // One repeat of the dark cover with a soft lit hole in its middle (shared by every stage),
-// for the screen's current size: unpainted until `paintVisionMask`, which a stage calls at
-// its first vision event, so a stage without darkness keeps no picture of it.
+// for the screen's current size: unpainted until `paintVisionMask`, which the build of a
+// stage that can darken calls (a paint of milliseconds, kept out of the frames of play), so
+// a stage without darkness keeps no picture of it.
 eng::TextureId visionMaskTexture();
 void paintVisionMask();
 

@@ -46,8 +46,8 @@ void Obstacle::ObsModelOn(int level, eng::GameObject* land) {
         if (g->isvsEvent) obsIndex = eng::Random::range(0, level - 1);
     } else {
         int a = obsIndex;
-        if (a == 10 && g->isvsEvent) {
-            ReRole(10, level);
+        if (a == visionType(kRandomStage) && g->isvsEvent) {
+            ReRole(a, level);
         } else if (a == 9 && g->earthquakeActive) {
             ReRole(9, level);
         }
@@ -92,16 +92,21 @@ void Obstacle::StartHazards(eng::GameObject* land) {
     const int s = g->sceneIndex;
     if (obsIndex == kHoleType) HoleStart(land);
     if (s == 2 && obsIndex == 5) EarthquakeBegin();
-    if (s == 3) {
-        if (obsIndex == 5) VisionStart();
-        else if (obsIndex == 3) GravityStart();
-    }
-    if (s == 5 && obsIndex == 3) VisionStart();
+    if (obsIndex == visionType(s)) VisionStart();
+    if (s == 3 && obsIndex == 3) GravityStart();
     if (s == 6 && obsIndex == 5) gameObject().setPosition(kTopLaneStart);
     if (s == kRandomStage) {
-        if (obsIndex == 10) VisionStart();
-        else if (obsIndex == 9) EarthquakeBegin();
+        if (obsIndex == 9) EarthquakeBegin();
         else if (obsIndex == 8) GravityStart();
+    }
+}
+
+int Obstacle::visionType(int sceneIndex) {
+    switch (sceneIndex) {
+        case 3: return 5;              // the eye
+        case 5: return 3;              // the blizzard
+        case kRandomStage: return 10;  // the eye, borrowed
+        default: return -1;
     }
 }
 

@@ -55,6 +55,11 @@ public:
     eng::WaitSeconds wait{5.0f};
     std::vector<int> possibleIndices;
 
+    // The type index whose pass darkens the view (the vision event) on stage `sceneIndex`,
+    // or -1 on a stage that never darkens: the stage's build paints the dark cover only
+    // where a pass can raise it.
+    static int visionType(int sceneIndex);
+
     void onCreate() override;
     void onPhysicsStep() override;
 

@@ -8,6 +8,7 @@
 #include "content/PlayerRigParts.h"
 #include "content/StageLooks.h"
 #include "engine/render/Sprite.h"
+#include "game/obstacles/Obstacle.h"
 #include "game/run/LevelSystem.h"
 #include "game/run/Stages.h"
 
@@ -73,7 +74,9 @@ TEST(Art, EveryLargeTextureHasATexelForEveryPixelAtPhoneSize) {
         }
         // The darkness of a vision event covers the whole view too.
         if (eng::GameObject* mask = s.e.find("VisionMask")) {
-            content::paintVisionMask();  // what the stage's first vision event does
+            // A dark stage's build painted it; the others leave it unpainted, so it is painted
+            // here to check the one picture every stage shares.
+            if (game::Obstacle::visionType(stage) < 0) content::paintVisionMask();
             mask->getComponent<eng::SpriteRenderer>()->color.a = 1.0f;
             s.draw();
             expectDense("stage " + std::to_string(stage) + " in the dark");

@@ -1,7 +1,7 @@
 // A stage keeps in memory only the art it shows: a level-up's fade lets the old look go
 // under its full cover, the next one is painted meanwhile and is there, with the pixels it
 // would have had if painted at once, before any of it shows through the clearing fade; the
-// dark cover of a vision event is painted at the first one.
+// dark cover of a vision event is painted by the build of a stage that can darken.
 #include "LookFixture.h"
 
 #include <algorithm>
@@ -88,25 +88,40 @@ TEST(LookHandOver, AStartedLookThatIsNotWantedAfterAllIsLeftToGo) {
     EXPECT_EQ(paintedLayers(), 2);
 }
 
-TEST(LookHandOver, TheDarkCoverIsPaintedAtTheFirstVisionEventAndNotKeptByTheNextStage) {
-    Scene s(3);
-    s.step(70);
-    auto* mask = s.e.find("VisionMask")->getComponent<eng::SpriteRenderer>();
-    auto* gm = s.e.findComponent<game::GameManager>();
-    ASSERT_TRUE(mask && gm);
-    const eng::TextureId cover = mask->material.mainTexture;
-    EXPECT_FALSE(painted(cover)) << "no darkness yet, no picture of it";
-    gm->isvsEvent = true;
-    gm->visionEvent.raise();
-    EXPECT_TRUE(painted(cover)) << "painted in the frame that raises the event, before it is drawn";
-    s.step(1);
-    EXPECT_GT(mask->color.a, 0.0f);
-    s.draw();
-    const std::vector<eng::TextureDraw>* drawn = eng::Renderer::lastFrameDraws().textures;
-    ASSERT_TRUE(drawn);
-    EXPECT_TRUE(std::any_of(drawn->begin(), drawn->end(), [&](const eng::TextureDraw& d) { return d.texture == cover; }));
-    s.e.loadScene(1);
-    s.e.applyPendingLoad();
-    s.step(2);
-    EXPECT_FALSE(painted(cover)) << "a stage without darkness keeps no picture of it";
+TEST(LookHandOver, TheDarkCoverIsPaintedAtTheBuildOfAStageThatCanDarkenAndNeverOnTheOthers) {
+    // Dark and light stages in turn, so that each build follows one of the other kind: a
+    // cover painted for a dark stage is let go by the next light one.
+    const struct {
+        int stage;
+        bool darkens;
+    } cases[] = {{3, true}, {1, false}, {5, true}, {2, false}, {game::kRandomStage, true}, {4, false}, {6, false}};
+    Scene s(cases[0].stage);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        if (&c != cases) {
+            s.e.loadScene(c.stage);
+            s.e.applyPendingLoad();
+        }
+        auto* mask = s.e.find("VisionMask")->getComponent<eng::SpriteRenderer>();
+        auto* gm = s.e.findComponent<game::GameManager>();
+        ASSERT_TRUE(mask && gm);
+        const eng::TextureId cover = mask->material.mainTexture;
+        EXPECT_EQ(painted(cover), c.darkens) << "as the build leaves it, before the first frame";
+        s.step(70);
+        if (!c.darkens) {
+            EXPECT_FALSE(painted(cover)) << "a stage without darkness keeps no picture of it";
+            continue;
+        }
+        // The darkness's first frame paints nothing: the cover is there, as it was built.
+        const uint32_t built = eng::TextureLibrary::get(cover)->version;
+        gm->isvsEvent = true;
+        gm->visionEvent.raise();
+        s.step(1);
+        EXPECT_GT(mask->color.a, 0.0f);
+        EXPECT_EQ(eng::TextureLibrary::get(cover)->version, built);
+        s.draw();
+        const std::vector<eng::TextureDraw>* drawn = eng::Renderer::lastFrameDraws().textures;
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(std::any_of(drawn->begin(), drawn->end(), [&](const eng::TextureDraw& d) { return d.texture == cover; }));
+    }
 }
