@@ -134,15 +134,48 @@ void Animator::rebind() {
     enterState(initialState.empty() && !clips.empty() ? clips.front()->name : initialState);
 }
 
+void Animator::internTransitions() {
+    firstCondition_.clear();
+    conditionParams_.clear();
+    for (const auto& tr : transitions) {
+        firstCondition_.push_back(static_cast<uint32_t>(conditionParams_.size()));
+        // A parameter no one has set yet is made here, off (as a missing one reads):
+        // parameters are never taken away, so its slot stays good.
+        for (const auto& c : tr.conditions)
+            conditionParams_.push_back(static_cast<uint32_t>(param(c.parameter) - params_.data()));
+    }
+    internedFrom_ = transitions.data();
+    internedCount_ = transitions.size();
+    matchTransitions();
+}
+
+void Animator::matchTransitions() {
+    transitionMatch_.resize(transitions.size());
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimTransition& tr = transitions[i];
+        transitionMatch_[i] = static_cast<uint8_t>((tr.from.empty() || tr.from == state_ ? kFromHere : 0) |
+                                                   (tr.to == state_ ? kToHere : 0));
+    }
+}
+
 void Animator::enterState(const std::string& state) {
     state_ = state;
+    if (internedFrom_ == transitions.data() && internedCount_ == transitions.size()) matchTransitions();
+    const AnimClip* c = nullptr;
+    stateClip_ = -1;
+    for (size_t i = 0; i < clips.size() && !c; ++i)
+        if (clips[i]->name == state_) {
+            c = clips[i].get();
+            stateClip_ = static_cast<int>(i);
+        }
+    stateClipPtr_ = c;
     stateTime_ = 0.0f;
     stateElapsed_ = 0.0f;
     ++stateSerial_;
-    if (const AnimClip* c = clipOf(state_)) evaluate(*c, 0.0f);
+    if (c) evaluate(*c, 0.0f);
 }
 
-bool Animator::conditionsHold(const AnimTransition& tr, const AnimClip* clip) const {
+bool Animator::conditionsHold(const AnimTransition& tr, size_t index, const AnimClip* clip) {
     if (tr.hasExitTime) {
         float len = clip && clip->length > 0.0f ? clip->length : 0.0f;
         // Elapsed, not the wrapped clip time: "after two loops" must be reachable.
@@ -150,13 +183,14 @@ bool Animator::conditionsHold(const AnimTransition& tr, const AnimClip* clip) co
     } else if (tr.conditions.empty()) {
         return false;
     }
+    size_t slot = firstCondition_[index];
     for (const auto& c : tr.conditions) {
-        const Param* p = param(c.parameter);
-        bool v = p && p->value;
+        const Param* p = &params_[conditionParams_[slot++]];
+        bool v = p->value;
         switch (c.kind) {
             case AnimCondition::Kind::IfTrue: if (!v) return false; break;
             case AnimCondition::Kind::IfFalse: if (v) return false; break;
-            case AnimCondition::Kind::Trigger: if (!p || !p->trigger) return false; break;
+            case AnimCondition::Kind::Trigger: if (!p->trigger) return false; break;
         }
     }
     return true;
@@ -169,16 +203,25 @@ void Animator::onFrame() {
         if (!posesCaptured_ || poses_.empty()) captureBindPose();
         enterState(initialState.empty() ? clips.front()->name : initialState);
     }
-    const AnimClip* clip = clipOf(state_);
+    // The clip found at the state's entry, unless the clips were changed since.
+    auto playing = [&]() -> const AnimClip* {
+        const auto i = static_cast<size_t>(stateClip_);
+        if (stateClip_ >= 0 && i < clips.size() && clips[i].get() == stateClipPtr_) return stateClipPtr_;
+        return clipOf(state_);
+    };
+    const AnimClip* clip = playing();
+    if (internedFrom_ != transitions.data() || internedCount_ != transitions.size()) internTransitions();
     // Transitions first, so a trigger set this frame shows this frame.
-    for (const auto& tr : transitions) {
-        if (!tr.from.empty() && tr.from != state_) continue;
-        if (tr.to == state_ && tr.from.empty()) continue;  // "any state" does not re-enter itself
-        if (!conditionsHold(tr, clip)) continue;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimTransition& tr = transitions[i];
+        const uint8_t match = transitionMatch_[i];
+        if (!(match & kFromHere)) continue;
+        if ((match & kToHere) && tr.from.empty()) continue;  // "any state" does not re-enter itself
+        if (!conditionsHold(tr, i, clip)) continue;
         for (const auto& c : tr.conditions)
             if (c.kind == AnimCondition::Kind::Trigger) param(c.parameter)->trigger = false;
         enterState(tr.to);
-        clip = clipOf(state_);
+        clip = playing();
         break;
     }
     if (!clip) return;

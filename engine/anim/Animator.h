@@ -126,13 +126,26 @@ private:
     BindPose* poseOf(GameObject* obj);
     void captureBindPose();
     size_t curveCount() const;
-    bool conditionsHold(const AnimTransition& tr, const AnimClip* clip) const;
+    bool conditionsHold(const AnimTransition& tr, size_t index, const AnimClip* clip);
+    // State and parameter names are compared once, not every frame: at each state entry
+    // every transition notes whether it leaves from that state and whether it leads to it,
+    // and each condition holds the slot of its parameter.
+    void internTransitions();
+    void matchTransitions();
 
     // Lists that live and die with the controller: their memory is recycled with it.
     pool::Vector<Param> params_;
     pool::Vector<Operation> operations_;
     pool::Vector<BindPose> poses_;
     std::string state_;
+    int stateClip_ = -1;    // the clip playing state_ in clips, -1 for none
+    const AnimClip* stateClipPtr_ = nullptr;
+    enum : uint8_t { kFromHere = 1, kToHere = 2 };
+    pool::Vector<uint8_t> transitionMatch_;     // per transition, against state_
+    pool::Vector<uint32_t> firstCondition_;     // per transition, into conditionParams_
+    pool::Vector<uint32_t> conditionParams_;    // each condition's slot in params_
+    const AnimTransition* internedFrom_ = nullptr;  // transitions as interned (data and size)
+    size_t internedCount_ = 0;
     float stateTime_ = 0.0f;     // within the clip (wraps for a looping clip)
     float stateElapsed_ = 0.0f;  // since the state was entered, for exit times past one loop
     uint32_t stateSerial_ = 0;   // moves on at every state entry

@@ -21,10 +21,20 @@ std::vector<Canvas*>& canvasList() {
 namespace {
 float scaleOf(Vec2 reference, float match, Vec2 screen) {
     if (reference.x <= 0 || reference.y <= 0) return 1.0f;
+    // Every rectangle's layout asks this each frame with the same screen and scaler; the
+    // last answer is kept (two logarithms and a power are most of a layout's cost).
+    struct Last {
+        Vec2 reference{}, screen{};
+        float match = 0.0f, scale = 0.0f;
+        bool valid = false;
+    };
+    thread_local Last last;
+    if (last.valid && last.reference == reference && last.screen == screen && last.match == match) return last.scale;
     // Logarithmic blend between matching width and matching height.
     float w = screen.x / reference.x;
     float h = screen.y / reference.y;
-    return std::pow(2.0f, std::log2(w) * (1.0f - match) + std::log2(h) * match);
+    last = {reference, screen, match, std::pow(2.0f, std::log2(w) * (1.0f - match) + std::log2(h) * match), true};
+    return last.scale;
 }
 }  // namespace
 

@@ -214,3 +214,20 @@ TEST(AnimatorEnable, DisabledControllerWaitsInItsFirstPose) {
     EXPECT_LT(part.localPosition().y, 4.0f);
     EXPECT_GT(part.localPosition().y, 1.0f) << "falls again from the top";
 }
+
+// The controller looks its names up once; transitions and parameters that come after it
+// has run are still followed.
+TEST_F(AnimatorFixture, TransitionsAndParametersGivenAfterItRanAreFollowed) {
+    frames(2);
+    anim->transitions.push_back({"Idle", "Run", {ifTrue("Dash")}, false, 1.0f});
+    frames(1);
+    EXPECT_EQ(anim->currentState(), "Idle");
+    anim->setBool("Dash", true);
+    frames(1);
+    EXPECT_EQ(anim->currentState(), "Run");
+    anim->transitions = {{"Run", "Jump", {trigger("Hop")}, false, 1.0f}};
+    anim->setTrigger("Hop");
+    frames(1);
+    EXPECT_EQ(anim->currentState(), "Jump");
+    EXPECT_FALSE(anim->hasTrigger("Hop"));
+}
