@@ -130,18 +130,18 @@ void SoftRaster::beginBands() {
     keeping_ = true;
 }
 
-void SoftRaster::keep(Command::Kind kind, const Vec2* p, int points, int corners, SDL_Color color) {
+void SoftRaster::keep(Command::Kind kind, const Vec2* p, int n, SDL_Color color) {
     Command c;
     c.kind = kind;
     c.antiAlias = antiAlias_;
     c.color = color;
-    c.n = corners;
+    c.n = n;
     c.first = static_cast<uint32_t>(points_.size());
     c.viewport = viewport_;
     c.hiddenFrom = hiddenFrom_;
     float ymin = 1e30f, ymax = -1e30f;
-    bool finite = points > 0;
-    for (int i = 0; i < points; ++i) {
+    bool finite = n > 0;
+    for (int i = 0; i < n; ++i) {
         finite = finite && std::isfinite(p[i].x) && std::isfinite(p[i].y);
         ymin = std::min(ymin, p[i].y);
         ymax = std::max(ymax, p[i].y);
@@ -152,13 +152,13 @@ void SoftRaster::keep(Command::Kind kind, const Vec2* p, int points, int corners
     const double hi = finite ? std::ceil(ymax + oy) + kKeptRowMargin + 1 : 1e9;
     c.rowLo = static_cast<int>(std::clamp(lo, -1e9, 1e9));
     c.rowHi = static_cast<int>(std::clamp(hi, -1e9, 1e9));
-    points_.insert(points_.end(), p, p + points);
+    points_.insert(points_.end(), p, p + n);
     kept_.push_back(c);
 }
 
 void SoftRaster::keepTextured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1,
                               bool wrap, SDL_Color color) {
-    keep(Command::Textured, corners, 4, 4, color);
+    keep(Command::Textured, corners, 4, color);
     Command& c = kept_.back();
     c.tex = tex;
     c.u0 = u0;
@@ -489,7 +489,7 @@ void SoftRaster::clearAround(SDL_Rect keep, SDL_Color color) {
 
 void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
     if (keeping_) {
-        keep(Command::Fill, p, n, n, color);
+        keep(Command::Fill, p, n, color);
         return;
     }
     if (antiAlias_) {
@@ -512,7 +512,7 @@ void SoftRaster::fill(const Vec2* p, int n, SDL_Color color) {
 
 void SoftRaster::ring(const Vec2* outer, const Vec2* inner, int n, SDL_Color color) {
     if (keeping_) {
-        keep(Command::Ring, outer, n, n, color);
+        keep(Command::Ring, outer, n, color);  // the inset lies inside the outline's rows
         points_.insert(points_.end(), inner, inner + n);
         return;
     }

@@ -167,7 +167,7 @@ private:
         TexRef tex{};
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
-    void keep(Command::Kind kind, const Vec2* p, int points, int corners, SDL_Color color);
+    void keep(Command::Kind kind, const Vec2* p, int n, SDL_Color color);
     void keepTextured(const Vec2 corners[4], const TexRef& tex, float u0, float v0, float u1, float v1, bool wrap,
                       SDL_Color color);
     void drawKept(const Command& c);
