@@ -228,6 +228,7 @@ private:
     double owed_ = 0.0;  // real time the window has not yet run as frames
     FramePacer pacer_;
     uint64_t pictures_ = 0;  // frames drawn in the window
+    bool soundReady_ = false;  // the window's audio device and sounds, set up after its first picture
 };
 
 int Session::start() {
@@ -288,7 +289,8 @@ int Session::start() {
         eng::Screen::setSize(o_.width, o_.height);
         eng::Screen::setPixelsPerCssPx(o_.pixelRatio > 0.0f ? o_.pixelRatio : 1.0f);
     }
-    setUpAudio(o_.headless);
+    // A window opens its audio device once its first picture is shown (step()).
+    if (o_.headless) setUpAudio(true);
     if (o_.headless) catchStopSignals();
 
     if (!o_.traceFile.empty()) {
@@ -349,6 +351,13 @@ bool Session::step() {
     // only, and the frames real time asked for meanwhile run before the next one.
     eng::Engine& engine = *engine_;
     if (stop_->beforeFrame(framesRun_, engine)) return false;
+    if (pictures_ == 1 && !soundReady_) {
+        // What the first picture did not wait for, done in the time before the next one:
+        // the audio device and the sounds (the menu's tune starts a few frames in).
+        setUpAudio(false);
+        game_.firstPictureShown();
+        soundReady_ = true;
+    }
     if (!pictureDue()) return true;
     input_->setBackingScale(static_cast<float>(game::SettingsStore::current().values().renderScale) / 100.0f);
     if (!input_->pump(engine)) return false;

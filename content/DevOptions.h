@@ -13,6 +13,9 @@ struct DevOptions {
     float adLoadDelay = 1.0f;          // seconds the simulated network takes to load
     float adLength = 5.0f;             // seconds of the simulated advertisement before the reward
     bool headless = false;
+    // A window's sounds are read once its first picture is shown (readWaitingSounds): the
+    // players wait in silence for a few frames, the first picture does not wait for them.
+    bool soundsAfterFirstPicture = false;
 };
 
 DevOptions& devOptions();

@@ -5,6 +5,7 @@
 #include "content/Bindings.h"
 #include "content/DevOptions.h"
 #include "content/RunRulesSetup.h"
+#include "content/SoundSetup.h"
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "game/extras/AttractMode.h"
@@ -28,6 +29,7 @@ GameSession::~GameSession() = default;
 void GameSession::configure(const SessionSettings& s) {
     DevOptions& dev = devOptions();
     dev.headless = s.headless;
+    dev.soundsAfterFirstPicture = !s.headless;
     dev.unlockAll = s.unlockAll;
     dev.adFill = s.adFill;
     dev.adUnitId = s.adUnitId;
@@ -74,6 +76,8 @@ void GameSession::beforeFrame(eng::Engine& engine) {
 void GameSession::afterFrame(const eng::Engine& engine) {
     if (rules_) rules_->afterFrame(engine);
 }
+
+void GameSession::firstPictureShown() { readWaitingSounds(); }
 
 bool GameSession::gameOverSinceBegin() const { return game::GameManager::gameOverCount > gameOversAtBegin_; }
 

@@ -50,6 +50,8 @@ public:
     void begin();
     void beforeFrame(eng::Engine& engine);
     void afterFrame(const eng::Engine& engine);
+    // A window's first picture is shown: the sounds it did not wait for are read.
+    void firstPictureShown();
     // Whether a run has ended (a game over) since begin().
     bool gameOverSinceBegin() const;
     // Quitting: the last save reaches the disk before anything else is written.

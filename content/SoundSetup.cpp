@@ -1,7 +1,11 @@
 // Building the kept save store and sound manager objects, and the main camera.
 #include "content/SoundSetup.h"
 
+#include <string>
+#include <vector>
+
 #include "content/Assets.h"
+#include "content/DevOptions.h"
 #include "content/WorldLayout.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -48,14 +52,35 @@ const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& sile
     return silence;
 }
 
+// The clips a window reads once its first picture is shown, in the sound manager's order
+// (the menu's tune first).
+std::vector<const char*>& waitingSounds() {
+    static std::vector<const char*> w;
+    return w;
+}
+
+// A clip read now, or (soundsAfterFirstPicture) one that waits under its name, silent, until
+// readWaitingSounds() brings it as a browser's download does.
+const eng::AudioClip* sound(const char* relative, const eng::AudioClip*& silence, Clip kind) {
+    if (!devOptions().soundsAfterFirstPicture || findAsset(relative).empty()) return loadClip(relative, silence, kind);
+    waitingSounds().push_back(relative);
+    return kind == Clip::Tune ? eng::AudioLibrary::waitFor(relative)
+                              : eng::AudioLibrary::waitToLoad(relative, kind == Clip::OneShot ? eng::kOneShotEdgeFrames : 0);
+}
+
 // A tune not among the assets may still come (the browser fetches the music after the
 // first menu frame): its scene plays in silence until soundArrived() brings it.
 const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& silence) {
     if (findAsset(relative).empty()) return eng::AudioLibrary::waitFor(relative);
-    return loadClip(relative, silence, Clip::Tune);
+    return sound(relative, silence, Clip::Tune);
 }
 
 }  // namespace
+
+void readWaitingSounds() {
+    for (const char* relative : waitingSounds()) soundArrived(relative);
+    waitingSounds().clear();
+}
 
 bool soundArrived(const std::string& relative) {
     std::string path = findAsset(relative);
@@ -93,11 +118,11 @@ eng::GameObject& createSoundManager(eng::Engine& engine) {
     if (game::SoundManger::instance) return obj;
     const eng::AudioClip* silence = nullptr;
     for (const char* c : kMusicClips) sm.bgsound.push_back(loadMusic(c, silence));
-    for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(loadClip(c, silence, Clip::OneShot));
+    for (const char* c : kPlayerEffectClips) sm.playereffect.push_back(sound(c, silence, Clip::OneShot));
     // The earthquake's rumble loops while the quake lasts.
     for (int i = 0; i < game::kObjectSfxCount; ++i)
-        sm.objecteffect.push_back(loadClip(kObjectEffectClips[i], silence,
-                                           i == static_cast<int>(game::ObjectSfx::Quake) ? Clip::Loop : Clip::OneShot));
+        sm.objecteffect.push_back(sound(kObjectEffectClips[i], silence,
+                                        i == static_cast<int>(game::ObjectSfx::Quake) ? Clip::Loop : Clip::OneShot));
     return obj;
 }
 

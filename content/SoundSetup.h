@@ -22,6 +22,9 @@ void createKeptServices(eng::Engine& engine);
 // now on, the music starting it where a scene waits for it. False, with a warning, when it
 // cannot be read.
 bool soundArrived(const std::string& relative);
+// Reads the clips that wait for a window's first picture (DevOptions::soundsAfterFirstPicture),
+// each as soundArrived() brings it.
+void readWaitingSounds();
 // The scene's camera at the common view, clearing to `clearColor`.
 eng::GameObject& createMainCamera(eng::Engine& engine, eng::Color clearColor);
 

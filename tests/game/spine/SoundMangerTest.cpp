@@ -3,6 +3,7 @@
 
 #include "SpineFixture.h"
 #include "content/Assets.h"
+#include "content/DevOptions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
@@ -270,4 +271,53 @@ TEST(SoundManger, AnArrivalThatCannotBeReadLeavesTheClipWaiting) {
     EXPECT_TRUE(rig.stage1->waiting);
     EXPECT_EQ(rig.stage1->duration(), 0.0f);
     EXPECT_FALSE(content::soundArrived("audio/no_such_tune.ogg"));
+}
+
+// A window reads its sounds once its first picture is shown: until then every clip of the
+// sound manager waits (the menu's tune plays in silence), then the same clips hold what
+// reading them at once would have given, and the tune starts from its beginning.
+TEST(SoundManger, AWindowsSoundsComeAfterItsFirstPictureInTheSameClips) {
+    content::devOptions().soundsAfterFirstPicture = true;
+    std::vector<RecordingBackend::Sync> syncs;
+    eng::AudioSource::setBackend(std::make_unique<RecordingBackend>(&syncs));
+    {
+        SoundRig rig;
+        game::SoundManger& sm = rig.sm();
+        const eng::AudioClip* tune = sm.bgm->clip;
+        ASSERT_EQ(tune, sm.bgsound[0]);
+        EXPECT_TRUE(sm.bgm->isPlaying());
+        std::vector<const eng::AudioClip*> all(sm.bgsound.begin(), sm.bgsound.end());
+        all.insert(all.end(), sm.playereffect.begin(), sm.playereffect.end());
+        all.insert(all.end(), sm.objecteffect.begin(), sm.objecteffect.end());
+        for (const eng::AudioClip* c : all) EXPECT_TRUE(c->waiting) << c->name;
+
+        content::readWaitingSounds();
+        syncs.clear();
+        rig.e.frame(kDt);
+        for (const eng::AudioClip* c : all) EXPECT_FALSE(c->waiting) << c->name;
+        EXPECT_EQ(sm.bgm->clip, tune);
+        EXPECT_TRUE(tune->streamed());
+        EXPECT_GT(tune->duration(), 1.0f);
+        ASSERT_FALSE(syncs.empty());
+        EXPECT_TRUE(syncs.front().restart && syncs.front().playing && syncs.front().hasSound);
+        // A one-shot with its ends ramped, the quake's loop without: as loading them gives.
+        struct Case {
+            const eng::AudioClip* clip;
+            const char* file;
+            int edgeFrames;
+        } cases[] = {
+            {sm.playereffect[0], content::kPlayerEffectClips[0], eng::kOneShotEdgeFrames},
+            {sm.objecteffect[static_cast<size_t>(game::ObjectSfx::Quake)],
+             content::kObjectEffectClips[static_cast<size_t>(game::ObjectSfx::Quake)], 0},
+        };
+        for (const Case& c : cases) {
+            const eng::AudioClip* loaded = eng::AudioLibrary::load(content::findAsset(c.file), nullptr, c.edgeFrames);
+            ASSERT_TRUE(loaded) << c.file;
+            EXPECT_FALSE(c.clip->streamed()) << c.file;
+            EXPECT_EQ(c.clip->sampleRate, loaded->sampleRate) << c.file;
+            EXPECT_TRUE(c.clip->samples == loaded->samples) << c.file;
+        }
+    }
+    eng::AudioSource::setBackend(nullptr);
+    content::devOptions().soundsAfterFirstPicture = false;
 }
