@@ -75,6 +75,7 @@ struct Renderer::Impl {
     render::TextureCache textures;
     std::unique_ptr<OverlayPass> overlay;
     std::vector<DrawItem> items;
+    SDL_Rect clip{0, 0, 0, 0};  // a window's clip rectangle in the viewport (w 0: none)
     Engine* lastEngine = nullptr;
     bool drewFrame = false;
 
@@ -85,7 +86,10 @@ struct Renderer::Impl {
     void updatePixelRatio();
     void drawScene();
     void collectItems();
-    void drawWorld(const Camera& cam, const SDL_Rect& rect);
+    void drawWorld(const Camera& cam, const SDL_Rect& rect, SDL_Color clear);
+    void fillRows(SDL_Color clear, int vw, int rows);
+    void clipRows(int top, int bottom, int vw, int vh);
+    int clearAbove(const SpriteRenderer& sr, const View& v);
     void drawSprite(const SpriteRenderer& sr, const View& v);
     int opaqueCoverTop(const SpriteRenderer& sr, const View& v);
 };
@@ -354,21 +358,13 @@ void Renderer::Impl::drawScene() {
         SDL_Color cc = render::drawColor(cam->clearColor);
         if (soft) {
             batch.softClearLater(rect, cc);  // an opaque background drawn first takes its place
-        } else {
-            // SDL_RenderClear ignores the viewport, so fill it instead: opaque, so blended
-            // like everything else it is its colour alone, and the GPU needs no state of
-            // its own for it (a software GL builds a pipeline for each one it meets).
-            SDL_SetRenderDrawColor(renderer, cc.r, cc.g, cc.b, 255);
-            SDL_Rect local{0, 0, rect.w, rect.h};
-            SDL_RenderFillRect(renderer, &local);
-            batch.sdlDrew();
         }
         batch.setViewport(rect);
         // Headless, a camera's layers are drawn band by band: the sky, the land and a
         // darkness each cover most of the view, and drawn one after another each would
         // pass the whole target through memory again.
         if (soft) batch.softBeginBands();
-        drawWorld(*cam, rect);
+        drawWorld(*cam, rect, cc);
         if (soft) batch.softDrawBands();
         batch.settleSoftClear();
     }
@@ -377,8 +373,11 @@ void Renderer::Impl::drawScene() {
     batch.setViewport({0, 0, W, H});
 }
 
-void Renderer::Impl::drawWorld(const Camera& cam, const SDL_Rect& rect) {
-    if (!(cam.halfHeight > 0.0f)) return;
+void Renderer::Impl::drawWorld(const Camera& cam, const SDL_Rect& rect, SDL_Color clear) {
+    if (!(cam.halfHeight > 0.0f)) {
+        if (!batch.soft()) fillRows(clear, rect.w, rect.h);
+        return;
+    }
     const int vw = rect.w, vh = rect.h;
     Vec3 cp = cam.gameObject().position();
     View v;
@@ -391,17 +390,22 @@ void Renderer::Impl::drawWorld(const Camera& cam, const SDL_Rect& rect) {
     v.halfH = v.h * 0.5f;
     ShapeCopies copies(batch, textures, v);
     const bool soft = batch.soft();
-    if (soft) {
-        // From the top of the list down: the rows an opaque picture drawn later covers to
-        // the viewport's bottom (the land in front of the sky) are left alone before it.
-        int cover = INT_MAX;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            it->hiddenFrom = cover;
-            if (it->sprite) cover = std::min(cover, opaqueCoverTop(*it->sprite, v));
-        }
+    // From the top of the list down: the rows an opaque picture drawn later covers to the
+    // viewport's bottom (the land in front of the sky) are left alone before it, headless
+    // by the rasteriser, in a window by a clip rectangle.
+    int cover = INT_MAX;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        it->hiddenFrom = cover;
+        if (it->sprite) cover = std::min(cover, opaqueCoverTop(*it->sprite, v));
     }
+    if (!soft) fillRows(clear, vw, std::min(cover, vh));
     for (const DrawItem& it : items) {
-        if (soft) batch.softHideRowsFrom(it.hiddenFrom == INT_MAX ? INT_MAX : rect.y + it.hiddenFrom);
+        if (soft) {
+            batch.softHideRowsFrom(it.hiddenFrom == INT_MAX ? INT_MAX : rect.y + it.hiddenFrom);
+        } else {
+            // A picture's clear rows at its top change nothing either.
+            clipRows(it.sprite ? clearAbove(*it.sprite, v) : 0, it.hiddenFrom, vw, vh);
+        }
         if (it.sprite)
             drawSprite(*it.sprite, v);
         else
@@ -409,6 +413,54 @@ void Renderer::Impl::drawWorld(const Camera& cam, const SDL_Rect& rect) {
     }
     if (soft) batch.softHideRowsFrom(INT_MAX);
     batch.flush();
+    if (!soft) clipRows(0, INT_MAX, vw, vh);
+}
+
+void Renderer::Impl::fillRows(SDL_Color clear, int vw, int rows) {
+    // SDL_RenderClear ignores the viewport, so the clear colour is a fill, of the rows
+    // nothing covers: opaque, so blended like everything else it is its colour alone, and
+    // the GPU needs no state of its own for it (a software GL builds a pipeline for each
+    // one it meets).
+    if (rows <= 0) return;
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_Rect local{0, 0, vw, rows};
+    SDL_RenderFillRect(renderer, &local);
+    batch.sdlDrew();
+}
+
+void Renderer::Impl::clipRows(int top, int bottom, int vw, int vh) {
+    top = std::clamp(top, 0, vh);
+    bottom = std::clamp(bottom, top, vh);
+    const SDL_Rect want = top == 0 && bottom == vh ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{0, top, vw, bottom - top};
+    if (want.x == clip.x && want.y == clip.y && want.w == clip.w && want.h == clip.h) return;
+    batch.flush();  // what was batched is drawn under the clip it was meant for
+    clip = want;
+    // An empty rectangle in SDL means no clip at all: a picture hidden whole is clipped to
+    // one row outside the viewport instead.
+    const SDL_Rect none{0, vh, vw, 1};
+    SDL_RenderSetClipRect(renderer, clip.w == 0 ? nullptr : clip.h == 0 ? &none : &clip);
+}
+
+int Renderer::Impl::clearAbove(const SpriteRenderer& sr, const View& v) {
+    // An unturned picture drawn once down its height, in any colour: its clear texel rows
+    // at the top blend as nothing.
+    if (!sr.useMaterial || sr.material.tiling.y != 1.0f ||
+        sr.material.textureOffset.y != std::floor(sr.material.textureOffset.y) || sr.gameObject().worldRotationZ() != 0.0f)
+        return 0;
+    const render::TexRef tex = textures.get(sr.material.mainTexture);
+    if (!tex || tex.visibleFrom <= 0 || tex.h <= 0) return 0;
+    const Vec3 scale = sr.gameObject().lossyScale();
+    const float w = scale.x * sr.sprite.size.x, h = scale.y * sr.sprite.size.y;
+    if (!(w > 0.0f) || !(h > 0.0f)) return 0;
+    const Vec3 pos = sr.gameObject().position();
+    const float bottom = pos.y - sr.sprite.pivot.y * h;
+    const float top = v.toPixels(0.0f, bottom + h).y, height = v.toPixels(0.0f, bottom).y - top;
+    // A pixel whose filtered sample reaches the first visible texel row is drawn: one
+    // texel's height above that row, and a pixel more for the rounding.
+    const float texel = height / static_cast<float>(tex.h);
+    const float edge = top + texel * (static_cast<float>(tex.visibleFrom) - 1.0f) - 1.0f;
+    if (!std::isfinite(edge)) return 0;
+    return std::max(0, static_cast<int>(std::floor(edge)));
 }
 
 int Renderer::Impl::opaqueCoverTop(const SpriteRenderer& sr, const View& v) {
@@ -432,7 +484,9 @@ int Renderer::Impl::opaqueCoverTop(const SpriteRenderer& sr, const View& v) {
     if (topLeft.x > 0.0f || bottomRight.x < v.w || bottomRight.y < v.h + 1.0f) return INT_MAX;
     // The first row whose pixel centre samples an opaque texture row, with a pixel to
     // spare for the rounding of the texel positions.
-    const float edge = topLeft.y + (bottomRight.y - topLeft.y) * static_cast<float>(tex.opaqueFrom) /
+    // A window's GPU filters: a pixel's sample reaches half a texel above its centre's row.
+    const float reach = batch.soft() ? 0.0f : 0.5f;
+    const float edge = topLeft.y + (bottomRight.y - topLeft.y) * (static_cast<float>(tex.opaqueFrom) + reach) /
                                        static_cast<float>(tex.h);
     if (!std::isfinite(edge)) return INT_MAX;
     return std::max(0, static_cast<int>(std::ceil(edge)) + 1);

@@ -67,6 +67,7 @@ TexRef TextureCache::get(TextureId id) {
             // The library lets these texels go once the GPU has them, so they are made
             // ready for it where they lie.
             uint32_t* texels = data->pixels.data();
+            clearAndOpaqueRows(texels, data->width, data->height, e.visibleFrom, e.opaqueFrom);
             padClearTexels(texels, data->width, data->height);
             for (size_t i = 0; i < count; ++i) texels[i] = (texels[i] >> 8) | (texels[i] << 24);
             SDL_UpdateTexture(e.texture, nullptr, texels, data->width * 4);
@@ -91,9 +92,25 @@ TexRef TextureCache::get(TextureId id) {
         r.rowStart = e.rowStart.data();
         r.opaque = e.opaque;
         r.opaqueFrom = e.opaqueFrom;
-    } else
+    } else {
         r.gpu = e.texture;
+        r.opaqueFrom = e.opaqueFrom;
+        r.visibleFrom = e.visibleFrom;
+    }
     return r;
+}
+
+void clearAndOpaqueRows(const uint32_t* rgba, int w, int h, int& visibleFrom, int& opaqueFrom) {
+    auto rowAlpha = [&](int y, uint32_t want) {
+        const uint32_t* row = rgba + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            if ((row[x] & 255u) != want) return false;
+        return true;
+    };
+    visibleFrom = 0;
+    while (visibleFrom < h && rowAlpha(visibleFrom, 0u)) ++visibleFrom;
+    opaqueFrom = h;
+    while (opaqueFrom > 0 && rowAlpha(opaqueFrom - 1, 255u)) --opaqueFrom;
 }
 
 

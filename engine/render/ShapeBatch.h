@@ -38,6 +38,9 @@ inline Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b,
 // clear texel's own colour (black, mostly) would show as a dark fringe along every
 // outline; with its neighbours' colour the fringe only fades.
 void padClearTexels(uint32_t* rgba, int w, int h);
+// The first row of RGBA8888 texels with a visible texel (h: none) and the first of the rows
+// that are opaque in every texel down to the bottom (h: none).
+void clearAndOpaqueRows(const uint32_t* rgba, int w, int h, int& visibleFrom, int& opaqueFrom);
 
 // Uploads each library texture once and again whenever its version moves on.
 class TextureCache {
@@ -67,6 +70,7 @@ private:
         std::vector<uint32_t> rowStart;
         bool opaque = false;
         int opaqueFrom = 0;
+        int visibleFrom = 0;
         const TextureData* data = nullptr;  // which library record it was made from
         uint32_t version = 0;
         int width = 0;

@@ -56,6 +56,7 @@ struct TexRef {
     int h = 0;
     bool opaque = false;  // every texel has alpha 255
     int opaqueFrom = INT_MAX;  // the rows from here to the bottom are opaque in every texel (h or more: none)
+    int visibleFrom = 0;       // the rows above this one are clear in every texel (known in a window only)
     explicit operator bool() const { return gpu || argb; }
 };
 
