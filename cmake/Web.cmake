@@ -112,6 +112,10 @@ foreach(f ${POLYRUN_PAGE_FILES})
 endforeach()
 
 set_target_properties(polyrun PROPERTIES SUFFIX ".html")
+# The link's own optimiser for size (the compiled code keeps its flags): 9 KB less compressed
+# wasm and a smaller loader, the frame no slower (scripts/bench-web-frame); the page's
+# script carries only its code for a browser.
+target_link_options(polyrun PRIVATE -Oz -sENVIRONMENT=web)
 target_link_options(polyrun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -lidbfs.js
@@ -164,4 +168,5 @@ target_include_directories(polyrun_node PRIVATE ${CMAKE_BINARY_DIR}/layers/app)
 target_link_libraries(polyrun_node PRIVATE polyrun_game)
 set_target_properties(polyrun_node PROPERTIES OUTPUT_NAME polyrun-node SUFFIX ".js")
 target_link_options(polyrun_node PRIVATE ${POLYRUN_NODE_LINK_OPTIONS})
+target_link_options(polyrun_node PRIVATE -Oz)  # optimised as the page's wasm is, for the benchmark
 add_dependencies(polyrun_node polyrun_assets)
