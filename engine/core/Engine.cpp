@@ -12,6 +12,10 @@
 namespace eng {
 
 namespace {
+constexpr size_t kBuildListRoom = 512;  // objects made in one build before hooks run
+}  // namespace
+
+namespace {
 Engine* g_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr double kTimeEpsilon = 1e-6;
@@ -37,9 +41,11 @@ Engine::Engine() {
     destroyQueue_.reserve(64);
     objectScratch_.reserve(64);
     destroyOrder_.reserve(64);
-    // Room for the components a large model brings live at once (each starts once).
+    // Room for the components a large model brings live at once (each starts once), and for
+    // the objects of one build (the build list trades its room with the finishing lists).
     pendingStarts_.reserve(256);
     startBatch_.reserve(256);
+    buildCreated_.reserve(kBuildListRoom);
 }
 
 Engine::~Engine() {
@@ -132,7 +138,7 @@ void Engine::finishPendingBuilds() {
     // finishing has a list of its own; the lists keep their room, so a spawn in mid-run
     // allocates nothing here.
     const size_t depth = finishDepth_++;
-    if (finishing_.size() <= depth) finishing_.emplace_back();
+    if (finishing_.size() <= depth) finishing_.emplace_back().reserve(kBuildListRoom);
     std::vector<Ref<GameObject>>& made = finishing_[depth];
     while (!buildCreated_.empty()) {
         made.swap(buildCreated_);

@@ -68,11 +68,12 @@ TEST_P(SteadyFrame, AMinuteOfPlayAllocatesNothing) {
 
 // The stages whose minute holds no event that allocates on purpose. Left out: the first
 // vision event of stages 3 and 5 paints the dark cover in the frame that raises it (so that
-// the picture is in memory only on a stage that uses it), and some seeds still bring a
-// frame that allocates once (stage_bench's BM_StagePlay with STAGE_BENCH_TRACE finds it).
+// the picture is in memory only on a stage that uses it), and on some other seeds a frame
+// still allocates once (stage_bench's BM_StagePlay with STAGE_BENCH_TRACE finds it).
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrame,
                          ::testing::Values(Case{1, bench_support::kStageSeed}, Case{2, bench_support::kStageSeed},
-                                           Case{4, bench_support::kStageSeed}, Case{6, bench_support::kStageSeed}),
+                                           Case{4, bench_support::kStageSeed},
+                                           Case{6, bench_support::kStageSeed}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Stage" + std::to_string(info.param.stage) + "Seed" + std::to_string(info.param.seed);
                          });
