@@ -152,6 +152,19 @@ eng::Routine LevelSystem::Fade(FadeLook look) {
     // Alpha in 32-bit float steps of 0.1: the tenth step up passes 1, the tenth step down
     // falls below 0, so the fade is 20 waits of `delay`, 2 seconds.
     if (GameManager* g = gm.get()) g->nowLevelUp = true;
+    // Whatever stops the sequence before its end (its object switched off, its sequences
+    // stopped) destroys it at a wait, and with it this guard: a look changed to at the peak
+    // and not yet handed over would stay blank, the cover and the level-up's hold on the
+    // run would stay for good. A scene's end needs none of it: the next paints its own.
+    struct Cut {
+        eng::Ref<LevelSystem> self;
+        eng::TextureId unshown = 0;
+        bool ended = false;
+        ~Cut() {
+            LevelSystem* ls = self.get();
+            if (!ended && ls && !ls->gameObject().isBeingDestroyed()) ls->FadeCut(unshown);
+        }
+    } cut{this};
     // The random look is drawn as the fade begins; it may repeat the texture on show.
     int r = look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0;
     float alpha = 0.0f;
@@ -164,17 +177,27 @@ eng::Routine LevelSystem::Fade(FadeLook look) {
         co_await delay;
     }
     const eng::TextureId shown = FadePeak(look, r);
+    cut.unshown = shown;
     alpha = 1.0f;
     showAlpha(alpha);
     co_await delay;
     // The new look is painted by the time the fade lets the first of it through.
     if (shown && showLook) showLook(shown);
+    cut.unshown = 0;
     for (;;) {
         alpha -= 0.1f;
         if (alpha < 0.0f) break;
         showAlpha(alpha);
         co_await delay;
     }
+    cut.ended = true;
+    FadeCut(0);
+}
+
+void LevelSystem::FadeCut(eng::TextureId unshown) {
+    // Handed over at once (waiting for the painter if it is not done), so the view the
+    // cover leaves is whole.
+    if (unshown && showLook) showLook(unshown);
     showAlpha(0.0f);
     if (GameManager* g = gm.get()) g->nowLevelUp = false;
 }

@@ -57,6 +57,8 @@ private:
     eng::Routine StageRandom();  // fade of the random stage: a texture drawn at random
     enum class FadeLook { LevelTexture, RandomTexture };
     eng::Routine Fade(FadeLook look);
+    // A fade stopped before its end while the stage goes on: what its end would have done.
+    void FadeCut(eng::TextureId unshown);
     void LevelStep(bool fade);
     // The look change at a fade's peak; returns the look changed to (0: none).
     eng::TextureId FadePeak(FadeLook look, int r);

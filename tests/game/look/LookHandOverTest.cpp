@@ -125,3 +125,46 @@ TEST(LookHandOver, TheDarkCoverIsPaintedAtTheBuildOfAStageThatCanDarkenAndNeverO
         EXPECT_TRUE(std::any_of(drawn->begin(), drawn->end(), [&](const eng::TextureDraw& d) { return d.texture == cover; }));
     }
 }
+
+TEST(LookHandOver, AFadeHeldOrCutShortAtItsPeakStillLeavesTheNewLookPaintedAndShown) {
+    // What the run can do to a level-up's fade while its cover is full, between the look
+    // changing under it and the hand-over: hold it (a pause, a game over and its continue;
+    // the fade waits in game time) or stop it (the level system switched off and on again,
+    // which ends its sequences).
+    const struct {
+        const char* what;
+        void (*interrupt)(game::GameManager&, eng::GameObject& levels);
+        void (*resume)(game::GameManager&, eng::GameObject& levels);
+    } cases[] = {
+        {"pause", [](game::GameManager& gm, eng::GameObject&) { gm.PauseGame(); },
+         [](game::GameManager& gm, eng::GameObject&) { gm.TimeSet(); }},
+        {"game over and continue", [](game::GameManager& gm, eng::GameObject&) { gm.GameOver(); },
+         [](game::GameManager& gm, eng::GameObject&) { gm.NoAdsContinue(); }},
+        {"level system switched off", [](game::GameManager&, eng::GameObject& levels) { levels.setActive(false); },
+         [](game::GameManager&, eng::GameObject& levels) { levels.setActive(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s(2);
+        s.step(70);
+        auto* sky = s.e.find("Background")->getComponent<eng::SpriteRenderer>();
+        auto* ls = s.e.findComponent<game::LevelSystem>();
+        auto* gm = s.e.findComponent<game::GameManager>();
+        ASSERT_TRUE(sky && ls && gm && ls->fadeInOut);
+        const eng::TextureId before = sky->material.mainTexture;
+        ls->LevelUp();
+        for (int frame = 0; frame < 120 && ls->fadeInOut->color.a < 1.0f; ++frame) s.step(1);
+        ASSERT_GE(ls->fadeInOut->color.a, 1.0f);
+        const eng::TextureId next = sky->material.mainTexture;
+        ASSERT_NE(next, before) << "the look changes at the peak";
+        c.interrupt(*gm, ls->gameObject());
+        s.step(30);
+        c.resume(*gm, ls->gameObject());
+        for (int frame = 0; frame < 300 && gm->nowLevelUp; ++frame) s.step(1);
+        EXPECT_FALSE(gm->nowLevelUp) << "the run is out of the level-up";
+        EXPECT_EQ(ls->fadeInOut->color.a, 0.0f) << "the cover is gone";
+        EXPECT_EQ(sky->material.mainTexture, next);
+        EXPECT_TRUE(painted(next) && painted(content::landLayerOf(next))) << "the look on show is painted";
+        EXPECT_EQ(paintedLayers(), 2) << "and alone";
+    }
+}
