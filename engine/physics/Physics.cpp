@@ -81,6 +81,7 @@ Physics::World::~World() { world.SetContactListener(nullptr); }
 Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>(*this)) {
     pairs_.reserve(64);
     bodies_.reserve(kBodiesReserved);
+    active_.reserve(kBodiesReserved);
 }
 
 Physics::~Physics() {
@@ -134,6 +135,7 @@ PhysicsBody* Physics::createBody(GameObject& obj, BodyType type) {
     pb->checkedAt = GameObject::transformClock();
     PhysicsBody* raw = pb.get();
     bodies_.push_back(std::move(pb));
+    activeStale_ = true;
     return raw;
 }
 
@@ -146,6 +148,7 @@ void Physics::destroyBody(PhysicsBody* body) {
         world_->world.DestroyBody(body->body);  // EndContact runs for its touching contacts
     }
     bodies_.erase(it);
+    activeStale_ = true;
     if (obj) endContactsOf(obj);
 }
 
@@ -182,6 +185,7 @@ void Physics::pushPose(PhysicsBody& pb, Vec3 p, float rot) {
 void Physics::setBodyEnabled(PhysicsBody* body, bool enabled) {
     if (!body || !body->body || body->enabled == enabled) return;
     body->enabled = enabled;
+    activeStale_ = true;
     if (enabled) pushPose(*body);
     body->body->SetEnabled(enabled);
     world_->note({enabled ? WorldRequest::Kind::Enable : WorldRequest::Kind::Disable, body->body});
@@ -200,9 +204,15 @@ void Physics::step(float dt) {
 }
 
 void Physics::advance(float dt) {
-    for (auto& pbp : bodies_) {
+    if (activeStale_) {
+        active_.clear();
+        for (auto& pb : bodies_)
+            if (pb->enabled && pb->body) active_.push_back(pb.get());
+        activeStale_ = false;
+    }
+    // Nothing below makes, destroys or switches a body, so the list holds for the step.
+    for (PhysicsBody* pbp : active_) {
         PhysicsBody& pb = *pbp;
-        if (!pb.enabled || !pb.body) continue;
         if (pb.rigidbody) pb.rigidbody->syncSettings();
         // Most bodies stand still from one step to the next (the floor, parked pickups):
         // their pose is worked out again only when something on their way up has moved.
@@ -230,9 +240,9 @@ void Physics::advance(float dt) {
     // length runs that test again on the new positions and moves nothing, so the contacts
     // delivered below are those of the world as it now is.
     world_->world.Step(0.0f, kVelocityIterations, kPositionIterations);
-    for (auto& pbp : bodies_) {
+    for (PhysicsBody* pbp : active_) {
         PhysicsBody& pb = *pbp;
-        if (!pb.enabled || !pb.body || pb.body->GetType() != b2_dynamicBody) continue;
+        if (pb.body->GetType() != b2_dynamicBody) continue;
         b2Vec2 bp = pb.body->GetPosition();
         Vec3 p = pb.object->position();
         p.x = bp.x;

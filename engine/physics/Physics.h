@@ -87,6 +87,10 @@ private:
     Engine& engine_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    // The switched-on bodies, in bodies_'s order, made again after a body is made,
+    // destroyed or switched: a stage holds many more parked bodies than moving ones.
+    std::vector<PhysicsBody*> active_;
+    bool activeStale_ = true;
     std::vector<Pair> pairs_;
 };
 
