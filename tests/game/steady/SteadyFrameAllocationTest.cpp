@@ -66,14 +66,13 @@ TEST_P(SteadyFrame, AMinuteOfPlayAllocatesNothing) {
     EXPECT_GT(gm->gameScore, scoreBefore);
 }
 
-// The stages whose minute holds no event that allocates on purpose. Left out: the first
-// vision event of stages 3 and 5 paints the dark cover in the frame that raises it (so that
-// the picture is in memory only on a stage that uses it), and on some other seeds a frame
-// still allocates once (stage_bench's BM_StagePlay with STAGE_BENCH_TRACE finds it).
+// The stages whose minute holds no frame that still allocates: on stage 3 and on other seeds
+// a frame still allocates once or twice (stage_bench's BM_StagePlay with STAGE_BENCH_TRACE
+// shows where).
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrame,
                          ::testing::Values(Case{1, bench_support::kStageSeed}, Case{2, bench_support::kStageSeed},
                                            Case{4, bench_support::kStageSeed},
-                                           Case{6, bench_support::kStageSeed}),
+                                           Case{5, bench_support::kStageSeed}, Case{6, bench_support::kStageSeed}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Stage" + std::to_string(info.param.stage) + "Seed" + std::to_string(info.param.seed);
                          });
