@@ -203,7 +203,8 @@ test('the loading screen counts the bytes and says when the download failed', as
   const broken = await browser.newPage({viewport: sizes[0].viewport});
   await broken.route('**/polyrun.wasm', (route) => route.abort('internetdisconnected'));
   await broken.goto(`${server.url}/polyrun.html`);
-  await broken.waitForFunction(() => !document.getElementById('retry').hidden);
+  // Generous: on a loaded machine the page's start alone has taken longer than the default 30 s.
+  await broken.waitForFunction(() => !document.getElementById('retry').hidden, null, {timeout: 120000});
   const text = await broken.evaluate(() => document.getElementById('status').textContent);
   assert.match(text, /could not be downloaded.*offline/);
   await broken.close();
