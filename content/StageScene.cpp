@@ -14,6 +14,7 @@
 #include "game/run/GameManager.h"
 #include "game/run/Tag.h"
 #include "game/extras/HandedLayout.h"
+#include "game/extras/RunMode.h"
 #include "game/run/LevelSystem.h"
 #include "game/screen/SD_scripts.h"
 #include "game/run/Stages.h"
@@ -95,7 +96,10 @@ void buildStageScene(eng::Engine& e, int sceneIndex) {
         ls.levelTextures = {ls.randomTex[0], ls.randomTex[1], ls.randomTex[2]};
         bgr.material.mainTexture = ls.randomTex[0];
     } else {
-        ls.levelTextures = stageLevelTextures(sceneIndex);
+        // A practice run's start skips to its level's look: that one is painted here, so
+        // that its first frame paints nothing.
+        const game::RunMode& mode = game::RunMode::current();
+        ls.levelTextures = stageLevelTextures(sceneIndex, mode.practice() ? game::LevelSystem::lookAtLevel(mode.practiceLevel) : 0);
         bgr.material.mainTexture = ls.levelTextures[0];
     }
     ls.prepareLook = prepareLook;

@@ -81,8 +81,13 @@ void LevelSystem::LevelUp() { LevelStep(true); }
 
 void LevelSystem::SkipToLevel(int target) {
     // Each level on the way takes effect as its level-up would have made it (speed, look,
-    // music, and the spawner's share through `levelup`), only without the fade.
+    // music, and the spawner's share through `levelup`), only without the fade. Of the looks
+    // only the last is shown: a fixed stage's build painted it already (the random stage's
+    // is drawn here, so it is painted here), the ones passed on the way are never painted.
+    skipping_ = true;
     while (gm && level < target && level < 5) LevelStep(false);
+    skipping_ = false;
+    if (eng::SpriteRenderer* r = bgRenderer_.get(); r && showLook) showLook(r->material.mainTexture);
 }
 
 void LevelSystem::LevelStep(bool fade) {
@@ -92,9 +97,8 @@ void LevelSystem::LevelStep(bool fade) {
     auto changeLook = [&](FadeLook look) {
         if (fade)
             startRoutine(look == FadeLook::RandomTexture ? StageRandom() : StageUp());
-        else if (const eng::TextureId shown = FadePeak(look, look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0);
-                 shown && showLook)
-            showLook(shown);
+        else
+            FadePeak(look, look == FadeLook::RandomTexture ? eng::Random::range(0, static_cast<int>(randomTex.size())) : 0);
     };
     if (level <= 4) level += 1;
     if (g->worldSpeed < 2.5f) {
@@ -125,7 +129,7 @@ void LevelSystem::setBackground(eng::TextureId tex) {
     // Under a fade's full cover (or before a practice run's first frame): the look on show
     // goes, the next one starts painting.
     if (r->material.mainTexture != tex && dropLook) dropLook(r->material.mainTexture);
-    if (prepareLook) prepareLook(tex);
+    if (prepareLook && !skipping_) prepareLook(tex);
     r->material.mainTexture = tex;
 }
 
@@ -141,7 +145,7 @@ eng::TextureId LevelSystem::FadePeak(FadeLook look, int r) {
         if (tex) setBackground(tex);
     } else if (level == 3 || level == 2) {
         // The level at the peak decides, not the level the fade began with.
-        tex = levelTextures[level == 3 ? 2 : 1];
+        tex = levelTextures[static_cast<size_t>(lookAtLevel(level))];
         setBackground(tex);
         if (SoundManger* s = SoundManger::instance.get()) s->BgmPitchUp();
     }

@@ -45,6 +45,9 @@ public:
     void LevelUp();
     // A practice run's start: the level-ups up to `target` at once, without their fades.
     void SkipToLevel(int target);
+    // Which of `levelTextures` a fixed stage shows at `level` (1 to 5): its first look, then
+    // one more at each of levels 2 and 3.
+    static int lookAtLevel(int level) { return level >= 3 ? 2 : level == 2 ? 1 : 0; }
     void dumpState(nlohmann::ordered_json& root) const override;
 
     int level = 1;
@@ -74,6 +77,7 @@ private:
     std::string labelBuffer_;
     int scoreShown_ = -1;
     int bestShown_ = -1;
+    bool skipping_ = false;  // inside SkipToLevel: the looks passed on the way are not painted
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "content/StageLooks.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/extras/RunMode.h"
 #include "game/run/GameManager.h"
 #include "game/run/LevelSystem.h"
 #include "game/run/Stages.h"
@@ -166,5 +167,36 @@ TEST(LookHandOver, AFadeHeldOrCutShortAtItsPeakStillLeavesTheNewLookPaintedAndSh
         EXPECT_EQ(sky->material.mainTexture, next);
         EXPECT_TRUE(painted(next) && painted(content::landLayerOf(next))) << "the look on show is painted";
         EXPECT_EQ(paintedLayers(), 2) << "and alone";
+    }
+}
+
+TEST(LookHandOver, APracticeRunOpensOnItsLevelsLookPaintedByItsBuild) {
+    // Its start, in its first frame, skips the level-ups up to its level at once.
+    const struct {
+        int stage, level, look;  // the look of `levelTextures` it opens on
+    } cases[] = {{2, 2, 1}, {4, 3, 2}, {6, 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " from level " + std::to_string(c.level));
+        game::RunMode& mode = game::RunMode::current();
+        mode.setNormal();
+        mode.kind = game::RunKind::Practice;
+        mode.stage = c.stage;
+        mode.practiceLevel = c.level;
+        struct Normal {
+            ~Normal() { game::RunMode::current().setNormal(); }
+        } normal;
+        Scene s(c.stage);
+        auto* sky = s.e.find("Background")->getComponent<eng::SpriteRenderer>();
+        auto* ls = s.e.findComponent<game::LevelSystem>();
+        ASSERT_TRUE(sky && ls);
+        const eng::TextureId look = ls->levelTextures[static_cast<size_t>(c.look)];
+        EXPECT_TRUE(painted(look) && painted(content::landLayerOf(look))) << "painted by the build";
+        EXPECT_EQ(paintedLayers(), 2);
+        const uint32_t built = eng::TextureLibrary::get(look)->version;
+        s.step(1);
+        EXPECT_EQ(ls->level, c.level);
+        EXPECT_EQ(sky->material.mainTexture, look);
+        EXPECT_EQ(eng::TextureLibrary::get(look)->version, built) << "the first frame painted it again";
+        EXPECT_EQ(paintedLayers(), 2);
     }
 }
