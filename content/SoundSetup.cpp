@@ -33,12 +33,26 @@ const eng::AudioClip* silentClip() {
 // (short, and started often), a one-shot's ends ramped to exact zero; the tunes are
 // streamed from their files as they play.
 enum class Clip { OneShot, Loop, Tune };
+
+// In a browser the page fetches the sounds after the first menu frame, so a sound not among
+// the assets yet is on its way. An installed game has every sound it will ever have: one
+// missing there is a broken install, worth a line in the log though the game plays on.
+void noteSoundNotYetThere(const char* relative) {
+#if defined(__EMSCRIPTEN__)
+    (void)relative;
+#else
+    eng::Log::warn(std::string("Sound: ") + relative + " not found among the assets; it stays silent.");
+#endif
+}
+
 const eng::AudioClip* loadClip(const char* relative, const eng::AudioClip*& silence, Clip kind) {
     std::string path = findAsset(relative);
     // An effect not among the assets may still come (the browser fetches the sounds after
     // the first menu frame): it is silent until soundArrived() brings it.
-    if (path.empty() && kind != Clip::Tune)
+    if (path.empty() && kind != Clip::Tune) {
+        noteSoundNotYetThere(relative);
         return eng::AudioLibrary::waitToLoad(relative, kind == Clip::OneShot ? eng::kOneShotEdgeFrames : 0);
+    }
     std::string error;
     const eng::AudioClip* clip = nullptr;
     if (path.empty())
@@ -71,7 +85,10 @@ const eng::AudioClip* sound(const char* relative, const eng::AudioClip*& silence
 // A tune not among the assets may still come (the browser fetches the music after the
 // first menu frame): its scene plays in silence until soundArrived() brings it.
 const eng::AudioClip* loadMusic(const char* relative, const eng::AudioClip*& silence) {
-    if (findAsset(relative).empty()) return eng::AudioLibrary::waitFor(relative);
+    if (findAsset(relative).empty()) {
+        noteSoundNotYetThere(relative);
+        return eng::AudioLibrary::waitFor(relative);
+    }
     return sound(relative, silence, Clip::Tune);
 }
 
