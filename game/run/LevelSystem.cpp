@@ -126,8 +126,9 @@ void LevelSystem::showAlpha(float alpha) {
 void LevelSystem::setBackground(eng::TextureId tex) {
     eng::SpriteRenderer* r = bgRenderer_.get();
     if (!r) return;
-    // Under a fade's full cover (or before a practice run's first frame): the look on show
-    // goes, the next one starts painting.
+    // Under a fade's full cover (or in a practice run's skip to its level, where nothing is
+    // drawn meanwhile): the look on show goes, the next one starts painting (not in the skip:
+    // only the look it ends on is shown).
     if (r->material.mainTexture != tex && dropLook) dropLook(r->material.mainTexture);
     if (prepareLook && !skipping_) prepareLook(tex);
     r->material.mainTexture = tex;
