@@ -61,7 +61,7 @@ void HudFit::onFrame() {
     eng::UiRect* s = score.get();
     eng::UiRect* b = best.get();
     if (!c || !s || !b) return;
-    const float width = c->rect().w;
+    const float width = canvasRect_.get(*c).w;
     const float unitsPerCss = eng::Canvas::unitsPerCssPx();
     const float hang = hangBelowBest();
     if (width == laidOutWidth_ && unitsPerCss == laidOutUnits_ && hang == laidOutHang_) return;

@@ -37,6 +37,7 @@ public:
 private:
     // How far the shown lines under the best score reach below its box.
     float hangBelowBest() const;
+    eng::RootRectCache canvasRect_;
     float laidOutWidth_ = -1.0f;
     float laidOutUnits_ = -1.0f;
     float laidOutHang_ = -1.0f;

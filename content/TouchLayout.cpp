@@ -98,7 +98,7 @@ void TouchControlsFit::onFrame() {
     const eng::UiRect* c = canvas.get();
     if (!c) return;
     const game::GameSettings& s = game::SettingsStore::current().values();
-    const eng::Rect cr = c->rect();
+    const eng::Rect cr = canvasRect_.get(*c);
     const Key key{{cr.w, cr.h}, eng::Canvas::unitsPerCssPx(), s.controlSize, s.controlOpacity};
     if (key == key_) return;
     const PlayControlsPlan before = plan_;

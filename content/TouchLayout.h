@@ -67,6 +67,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key key_;
+    eng::RootRectCache canvasRect_;
     PlayControlsPlan plan_;
     // The buttons' labels with their reference font sizes, which grow with the buttons.
     std::vector<std::pair<eng::Ref<eng::UiLabel>, float>> labels_;

@@ -92,6 +92,29 @@ Rect UiRect::rectIn(Rect pr) const {
     return {px - w * pivot.x, py - h * pivot.y, w, h};
 }
 
+Rect RootRectCache::get(const UiRect& r) {
+    const GameObject& obj = r.gameObject();
+    if (obj.parent()) return r.rect();
+    if (!(last_.rect == Ref<const UiRect>(&r)) || !canvas_) canvas_ = obj.getComponent<Canvas>();
+    const Canvas* c = canvas_.get();
+    const Inputs now{&r,
+                     Screen::size(),
+                     c ? c->referenceResolution : Vec2{},
+                     c ? c->matchWidthOrHeight : 0.0f,
+                     Screen::pixelsPerCssPx(),
+                     r.anchorMin,
+                     r.anchorMax,
+                     r.pivot,
+                     r.size,
+                     r.anchoredPosition,
+                     r.minCssSize};
+    if (!(now == last_)) {
+        rect_ = r.rect();
+        last_ = now;
+    }
+    return rect_;
+}
+
 Vec2 UiRect::canvasPosition() const {
     Rect r = rect();
     return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};

@@ -69,6 +69,26 @@ public:
     static Rect parentRectOf(const GameObject& obj);
 };
 
+// The laid-out rectangle of a root UiRect (a canvas's own rectangle), kept between frames:
+// worked out again only when the screen, the canvas's scaler or the rectangle's own layout
+// changes. A rectangle under a parent is worked out on every call, as its parents may move.
+class RootRectCache {
+public:
+    Rect get(const UiRect& r);
+
+private:
+    struct Inputs {
+        Ref<const UiRect> rect;
+        Vec2 screen{}, reference{};
+        float match = 0.0f, pixelsPerCss = 0.0f;
+        Vec2 anchorMin{}, anchorMax{}, pivot{}, size{}, anchoredPosition{}, minCssSize{};
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs last_;
+    Ref<Canvas> canvas_;  // the root's scaler, found when the rectangle changes
+    Rect rect_{};
+};
+
 class UiImage : public Component {
 public:
     const char* className() const override { return "UiImage"; }

@@ -48,7 +48,10 @@ void RunSparkles::onFrame() {
             continue;
         }
         eng::Vec2 lo, hi;
-        const auto* collider = p->gameObject().getComponent<eng::Collider2D>();
+        // A figure keeps its collider for the stage's life: found once, not every frame.
+        eng::Ref<eng::Collider2D>& found = colliders_[i];
+        if (!found || &found->gameObject() != &p->gameObject()) found = p->gameObject().getComponent<eng::Collider2D>();
+        const eng::Collider2D* collider = found.get();
         if (!collider || !collider->worldBounds(lo, hi)) continue;
         const eng::Vec3 feet{0.5f * (lo.x + hi.x), lo.y, 0.0f};
         const eng::Vec3 middle{feet.x, 0.5f * (lo.y + hi.y), 0.0f};

@@ -10,6 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace eng {
+class Collider2D;
+}  // namespace eng
+
 namespace game {
 
 class PlayerController;
@@ -38,6 +42,7 @@ private:
         int airFrames = 0;
     };
     std::array<Seen, 3> seen_{};
+    std::array<eng::Ref<eng::Collider2D>, 3> colliders_{};  // each figure's, once found
     int hp_ = -1;
     std::array<int, 3> fullBursts_{};  // each effect's burst as built
     float fullRate_ = 0.0f;            // the streak's emission as built

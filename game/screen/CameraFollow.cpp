@@ -8,7 +8,8 @@
 namespace game {
 
 void CameraFollow::onFrame() {
-    const eng::Camera* cam = gameObject().getComponent<eng::Camera>();
+    if (!cam_) cam_ = gameObject().getComponent<eng::Camera>();
+    const eng::Camera* cam = cam_.get();
     if (!cam) return;
     float want = 0.0f;
     for (const auto& f : figures) {

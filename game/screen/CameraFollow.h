@@ -33,6 +33,7 @@ public:
     float lift() const { return lift_; }
 
 private:
+    eng::Ref<eng::Camera> cam_;  // the camera on this object, found once
     float lift_ = 0.0f;
     float carried_ = 0.0f;  // the part of the lift in the camera's place while a parent carries it
     bool wasCarried_ = false;

@@ -1,6 +1,7 @@
 // Canvas layout at several screen shapes, button hit-testing and presses, slider values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -311,3 +312,45 @@ TEST(UiSliderValue, StoresValuesClampedToItsRange) {
 }
 
 }  // namespace
+
+// A kept canvas rectangle must follow every input it is laid out from: after each change
+// the cached answer is the one worked out afresh.
+TEST(RootRectCache, FollowsTheScreenTheScalerAndTheRectanglesOwnLayout) {
+    Engine engine;
+    GameObject& root = engine.createObject("Canvas");
+    Canvas& canvas = root.addComponent<Canvas>();
+    UiRect& r = root.addComponent<UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.size = {0, 0};
+    UiRect& child = engine.createObject("Child", &root).addComponent<UiRect>();
+    child.anchorMin = child.anchorMax = {1, 1};
+    child.pivot = {1, 1};
+    RootRectCache rootCache, childCache;
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as built", [] {}},
+        {"phone screen", [] { Screen::setSize(2532, 1170); }},
+        {"scaler matches width", [&] { canvas.matchWidthOrHeight = 0.0f; }},
+        {"scaler reference", [&] { canvas.referenceResolution = {1280, 720}; }},
+        {"own size", [&] { r.size = {-200, -100}; }},
+        {"own position", [&] { r.anchoredPosition = {40, 10}; }},
+        {"own anchors", [&] { r.anchorMax = {0.5f, 1}; }},
+        {"own pivot", [&] { r.pivot = {0, 0}; }},
+        {"floor in CSS px", [&] { r.minCssSize = {3000, 0}; }},
+        {"denser screen", [] { Screen::setPixelsPerCssPx(3.0f); }},
+        {"child moves", [&] { child.anchoredPosition = {-15, -25}; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_EQ(rootCache.get(r), r.rect());
+        EXPECT_EQ(childCache.get(child), child.rect());
+    }
+    Screen::setSize(1920, 1080);
+    Screen::setPixelsPerCssPx(1.0f);
+}
