@@ -102,9 +102,12 @@ void ParticleEffect::onFrame() {
         }
         if (duration > 0.0f && emitTime_ >= duration) emitting_ = false;
     }
-    if (liveCount_ == 0) return;
+    // The pool is sized for the busiest moment; the walk ends at the last live particle.
+    size_t unseen = liveCount_;
     for (auto& p : particles_) {
+        if (unseen == 0) break;
         if (!p.alive) continue;
+        --unseen;
         p.age += dt;
         if (p.age >= p.lifetime) {
             p.alive = false;

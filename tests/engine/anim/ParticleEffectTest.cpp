@@ -1,6 +1,8 @@
 // Particle effects: play, stop, emission time, the fixed pool and the start colour.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Engine.h"
 
@@ -96,5 +98,26 @@ TEST_F(ParticleFixture, PausedGameFreezesParticles) {
     EXPECT_EQ(e.liveCount(), 4u);
     engine.setTimeScale(1.0f);
     seconds(0.6f);
+    EXPECT_EQ(e.liveCount(), 0u);
+}
+
+TEST_F(ParticleFixture, LiveParticlesBehindDeadSlotsKeepFlying) {
+    // A short-lived burst takes the pool's first slots, a long-lived one the next; once the
+    // first has died every frame must still age each particle of the second, to its end.
+    auto& e = make(8, 3, 0.0f, 0.05f, 0.2f);
+    e.play();
+    seconds(0.1f);
+    e.lifetime = 1.0f;
+    e.play();
+    seconds(0.2f);
+    ASSERT_EQ(e.liveCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(e.particles()[i].alive) << "slot " << i;
+    for (int frame = 0; frame < 10; ++frame) {
+        std::vector<float> before;
+        for (const Particle& p : e.particles()) before.push_back(p.age);
+        engine.frame(1.0f / 60.0f);
+        for (size_t i = 3; i < 6; ++i) EXPECT_GT(e.particles()[i].age, before[i]) << "slot " << i;
+    }
+    seconds(1.0f);
     EXPECT_EQ(e.liveCount(), 0u);
 }
