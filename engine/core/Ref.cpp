@@ -4,10 +4,6 @@
 namespace eng {
 
 namespace detail {
-std::vector<Slot>& slotTable() {
-    static std::vector<Slot> table(1);  // slot 0 stays empty forever
-    return table;
-}
 namespace {
 std::vector<uint32_t>& freeSlots() {
     static std::vector<uint32_t> list;

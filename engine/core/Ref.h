@@ -41,7 +41,11 @@ struct Slot {
     uint32_t generation = 1;
 };
 // The one table. Slot 0 is never handed out, so a default Ref is empty.
-std::vector<Slot>& slotTable();
+// Every Ref read goes through here: inline, so a read is a few loads rather than a call.
+inline std::vector<Slot>& slotTable() {
+    static std::vector<Slot> table(1);  // slot 0 stays empty forever
+    return table;
+}
 inline Tracked* lookup(uint32_t index, uint32_t generation) {
     auto& t = slotTable();
     if (index == 0 || index >= t.size()) return nullptr;
